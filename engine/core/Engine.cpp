@@ -1,0 +1,385 @@
+// The frame loop, clocks, sequences, delayed calls and scene loading.
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/core/Random.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options)
+    : _options(std::move(options)), _start(std::chrono::steady_clock::now()) {
+    if (_options.assetsDir.empty()) _options.assetsDir = PAIRHUNT_ASSETS_DIR;
+    _previous = g_current;
+    g_current = this;
+    Random::SetGlobalSeed(_options.seed);
+}
+
+Engine::~Engine() {
+    // Sequences first (their frames may refer to components), then every object
+    // with its OnDisable/OnDestroy, then the services in reverse order.
+    for (auto& s : _sequences) {
+        s->root.Reset();
+        s->done = true;
+    }
+    _sequences.clear();
+    for (auto& o : _objects)
+        if (!o->_parent) SceneObject::Destroy(o.get());
+    FlushDestroyed();
+    _invokes.clear();
+    while (!_services.empty()) _services.pop_back();
+    g_current = _previous;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) {
+        std::fputs("engine: no engine exists; create one before using scene objects\n", stderr);
+        std::abort();
+    }
+    return *g_current;
+}
+
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
+
+double Engine::RealtimeSinceStartup() const {
+    if (_options.virtualClock) return _virtualNow;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+}
+
+void Engine::Step() {
+    double now = RealtimeSinceStartup();
+    float d = static_cast<float>(now - _lastStepReal);
+    Frame(d < 0 ? 0 : d);
+}
+
+void Engine::Step(float realDelta) {
+    if (_options.virtualClock) _virtualNow += realDelta;
+    Frame(realDelta);
+}
+
+void Engine::Frame(float realDelta) {
+    _lastStepReal = RealtimeSinceStartup();
+    ++_frame;
+    _unscaledDelta = std::min(realDelta, _options.maxDeltaTime);
+    _delta = _unscaledDelta * std::max(0.0f, timeScale);
+    _time += _delta;
+    _unscaledTime += _unscaledDelta;
+
+    RunPhase(Phase::Input);
+    _phase = Phase::Update;
+    RunComponents(false);
+    RunPhase(Phase::Update);
+    _phase = Phase::Sequences;
+    RunInvokes();
+    RunSequences();
+    RunPhase(Phase::Sequences);
+    RunPhase(Phase::Tweens);
+    _phase = Phase::LateUpdate;
+    RunComponents(true);
+    RunPhase(Phase::LateUpdate);
+    RunPhase(Phase::LateTweens);
+    _phase = Phase::Destroy;
+    FlushDestroyed();
+    StepSceneLoad();
+    RunPhase(Phase::Destroy);
+    RunPhase(Phase::Render);
+    _phase = Phase::Input;
+}
+
+void Engine::RunPhase(Phase p) {
+    _phase = p;
+    for (size_t i = 0; i < _services.size(); ++i) _services[i]->OnPhase(p);
+}
+
+void Engine::RunComponents(bool late) {
+    // The list is taken once: what is created during the phase runs next frame.
+    std::vector<Ref<Component>> live;
+    live.reserve(_objects.size() * 2);
+    for (auto& o : _objects) {
+        if (o->_destroyPending) continue;
+        for (auto& c : o->_components)
+            if (c->_live) live.emplace_back(c.get());
+    }
+    for (auto& ref : live) {
+        Component* c = ref.Get();
+        if (!c || !c->_live || c->_destroyPending || c->_object->_destroyPending) continue;
+        if (late) {
+            if (c->_started) c->LateUpdate();
+            continue;
+        }
+        if (!c->_started) {
+            c->_started = true;
+            c->Start();
+            if (!ref || !c->_live) continue;
+        }
+        c->Update();
+    }
+}
+
+// ---- sequences ----
+
+Coroutine Engine::StartSequence(Task task, Component* owner, std::string name) {
+    auto s = std::make_shared<SequenceState>();
+    s->root = std::move(task);
+    s->owner = owner;
+    s->name = std::move(name);
+    if (!s->root.Valid()) {
+        s->done = true;
+        return Coroutine(s);
+    }
+    _sequences.push_back(s);
+    s->parked = s->root.RawHandle();
+    ResumeSequence(s);
+    return Coroutine(s);
+}
+
+void Engine::ResumeSequence(const std::shared_ptr<SequenceState>& s) {
+    SequenceState* previous = _runningSequence;
+    _runningSequence = s.get();
+    s->running = true;
+    auto h = std::exchange(s->parked, {});
+    s->ready = nullptr;
+    h.resume();
+    s->running = false;
+    _runningSequence = previous;
+    if (s->root.Done() && !s->done) {
+        s->done = true;
+        if (auto& error = s->root.RawHandle().promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "engine: sequence '%s' failed: %s\n", s->name.c_str(), e.what());
+            } catch (...) {
+                std::fprintf(stderr, "engine: sequence '%s' failed\n", s->name.c_str());
+            }
+        }
+    }
+    if (s->stopRequested) {
+        s->stopRequested = false;
+        s->root.Reset();
+        s->done = true;
+    }
+}
+
+void Engine::StopSequence(const std::shared_ptr<SequenceState>& s) {
+    if (!s || s->done) return;
+    if (s->running) {
+        s->stopRequested = true;
+        return;
+    }
+    s->parked = {};
+    s->ready = nullptr;
+    s->root.Reset();
+    s->done = true;
+}
+
+void Engine::StopSequencesOf(const Component* owner) {
+    for (size_t i = 0; i < _sequences.size(); ++i) {
+        auto s = _sequences[i];
+        if (s->owner == owner) StopSequence(s);
+    }
+}
+
+void Engine::RunSequences() {
+    std::vector<std::shared_ptr<SequenceState>> snapshot = _sequences;
+    for (auto& s : snapshot) {
+        if (s->done || s->running || !s->parked || s->parkedFrame >= _frame) continue;
+        if (!s->ready || s->ready()) ResumeSequence(s);
+    }
+    std::erase_if(_sequences, [](const std::shared_ptr<SequenceState>& s) { return s->done; });
+}
+
+void Wait::await_suspend(std::coroutine_handle<> h) {
+    Engine& e = Engine::Current();
+    SequenceState* s = e.RunningSequence();
+    if (!s) {
+        std::fputs("engine: a wait was awaited outside a running sequence\n", stderr);
+        std::abort();
+    }
+    s->parked = h;
+    s->ready = std::move(ready);
+    s->parkedFrame = e.FrameCount();
+}
+
+Coroutine::Awaiter Coroutine::operator co_await() const {
+    auto s = _s;
+    return Awaiter{{[s] { return !s || s->done; }}};
+}
+
+Wait WaitForSeconds(float seconds) {
+    double end = Engine::Current().GameTimeExact() + seconds;
+    return Wait{[end] { return Engine::Current().GameTimeExact() >= end - 1e-7; }};
+}
+
+Wait WaitForSecondsRealtime(float seconds) {
+    double end = Engine::Current().RealtimeSinceStartup() + seconds;
+    return Wait{[end] { return Engine::Current().RealtimeSinceStartup() >= end - 1e-7; }};
+}
+
+Wait NextFrame() {
+    return Wait{nullptr};
+}
+
+Wait WaitUntil(std::function<bool()> condition) {
+    return Wait{std::move(condition)};
+}
+
+Wait WaitWhile(std::function<bool()> condition) {
+    return Wait{[c = std::move(condition)] { return !c(); }};
+}
+
+// ---- delayed calls ----
+
+void Engine::AddInvoke(const Component* owner, const std::string& name, float delay,
+                       std::function<void()> call) {
+    auto inv = std::make_shared<Invocation>();
+    inv->owner = owner;
+    inv->name = name;
+    inv->due = static_cast<float>(_time) + delay;
+    inv->call = std::move(call);
+    _invokes.push_back(std::move(inv));
+}
+
+void Engine::CancelInvokes(const Component* owner, const std::string* name) {
+    for (auto& inv : _invokes)
+        if (inv->owner == owner && (!name || inv->name == *name)) inv->cancelled = true;
+}
+
+bool Engine::HasInvoke(const Component* owner, const std::string& name) const {
+    for (auto& inv : _invokes)
+        if (!inv->cancelled && inv->owner == owner && inv->name == name) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    auto snapshot = _invokes;
+    for (auto& inv : snapshot) {
+        if (inv->cancelled || inv->due > static_cast<float>(_time) + 1e-6f) continue;
+        inv->cancelled = true;
+        inv->call();
+    }
+    std::erase_if(_invokes, [](const std::shared_ptr<Invocation>& i) { return i->cancelled; });
+}
+
+// ---- objects ----
+
+SceneObject* Engine::Register(std::unique_ptr<SceneObject> obj) {
+    obj->_serial = _nextSerial++;
+    SceneObject* raw = obj.get();
+    _objects.push_back(std::move(obj));
+    return raw;
+}
+
+std::vector<SceneObject*> Engine::Roots() const {
+    std::vector<SceneObject*> roots;
+    for (auto& o : _objects)
+        if (!o->_parent) roots.push_back(o.get());
+    return roots;
+}
+
+void Engine::DestroyNow(SceneObject* obj) {
+    // Children first, then this object's components: OnDisable for the live
+    // ones, OnDestroy for those that were awoken.
+    std::vector<SceneObject*> children = obj->_children;
+    for (auto* c : children) DestroyNow(c);
+    for (auto& c : obj->_components) {
+        StopSequencesOf(c.get());
+        CancelInvokes(c.get(), nullptr);
+        if (c->_live) {
+            c->_live = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& c : obj->_components)
+        if (c->_awoken && !c->_destroyedCalled) {
+            c->_destroyedCalled = true;
+            c->OnDestroy();
+        }
+    obj->Detach();
+    obj->_freed = true;
+}
+
+void Engine::FlushDestroyed() {
+    bool any = false;
+    while (!_pendingDestroy.empty() || !_pendingComponents.empty()) {
+        any = true;
+        auto comps = std::exchange(_pendingComponents, {});
+        for (Component* c : comps) {
+            SceneObject* o = c->_object;
+            if (o->_freed) continue;
+            CancelInvokes(c, nullptr);
+            if (c->_awoken && !c->_destroyedCalled) {
+                c->_destroyedCalled = true;
+                c->OnDestroy();
+            }
+            auto& list = o->_components;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        auto objs = std::exchange(_pendingDestroy, {});
+        for (SceneObject* o : objs)
+            if (!o->_freed) DestroyNow(o);
+    }
+    if (any) {
+        // Free in one pass; the hooks above may still have looked at siblings.
+        std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return o->_freed; });
+    }
+}
+
+// ---- scenes ----
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    _scenes[name] = std::move(builder);
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name = name;
+    if (!HasScene(name)) {
+        load->error = "no scene named '" + name + "' is registered";
+        load->isDone = true;
+        std::fprintf(stderr, "engine: cannot load scene: %s; the current scene stays\n", load->error.c_str());
+        return load;
+    }
+    if (_pendingLoad) _pendingLoad->error = "replaced by a load of '" + name + "'";
+    _pendingLoad = load;
+    _pendingLoadStage = 0;
+    return load;
+}
+
+void Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) throw std::invalid_argument("no scene named '" + name + "' is registered");
+    DoLoadScene(name);
+}
+
+void Engine::StepSceneLoad() {
+    if (!_pendingLoad) return;
+    if (_pendingLoadStage == 0) {
+        _pendingLoad->progress = 0.5f;
+        _pendingLoadStage = 1;
+        return;
+    }
+    auto load = std::exchange(_pendingLoad, nullptr);
+    DoLoadScene(load->name);
+    load->progress = 1;
+    load->isDone = true;
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    for (size_t i = 0; i < _services.size(); ++i) _services[i]->OnSceneUnload();
+    for (auto& o : _objects)
+        if (!o->_parent && !o->_persistent) SceneObject::Destroy(o.get());
+    FlushDestroyed();
+    _sceneName = name;
+    _scenes.at(name)();
+}
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+// The engine: owns every scene object, the clocks, the running sequences and
+// delayed calls, the registered scenes and the services (tweens, store, audio,
+// rendering, ...), and runs one frame in a fixed order:
+//
+//   1. Input           services read the pointer and keys
+//   2. Update          Start (first time) then Update of every live component
+//   3. Sequences       delayed calls due, then sequences whose wait is over
+//   4. Tweens          tweens on the game clock
+//   5. LateUpdate      LateUpdate of every live component
+//   6. LateTweens      unscaled tweens and tweens of the late phase
+//   7. Destroy         deferred destruction, then a pending scene load step
+//   8. Render          services draw the frame
+//
+// One engine exists at a time (the program's, or a test's); `Engine::Current()`
+// reaches it. Time comes from a clock: the real one, or a virtual clock that a
+// test advances by hand.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+enum class Phase { Input, Update, Sequences, Tweens, LateUpdate, LateTweens, Destroy, Render };
+
+// A part of the engine that takes part in the frame and lives as long as it.
+class Service {
+  public:
+    virtual ~Service() = default;
+    virtual void OnPhase(Phase) {}
+    // Called before the objects of a scene are destroyed by a scene load.
+    virtual void OnSceneUnload() {}
+};
+
+struct EngineOptions {
+    bool virtualClock = false;               // tests: time moves only when advanced
+    bool headless = true;                    // no window; rendering (if any) goes off screen
+    std::filesystem::path dataDir;           // the per-user data folder (store, analytics log)
+    std::filesystem::path assetsDir;         // the content folder; defaults to the build's assets/
+    std::optional<unsigned long long> seed;  // reproducible randomness when set
+    float maxDeltaTime = 1.0f / 3.0f;        // a long stall counts as this much time
+};
+
+// State of an asynchronous scene load.
+struct SceneLoad {
+    std::string name;
+    float progress = 0;
+    bool isDone = false;
+    std::string error;  // set when the load failed; the current scene stays
+};
+
+class Engine {
+  public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    const EngineOptions& Options() const { return _options; }
+
+    // Frames.
+    void Step();  // one frame, its length read from the clock
+    // One frame of the given real length; on the virtual clock it also moves the clock.
+    void Step(float realDelta);
+    unsigned long long FrameCount() const { return _frame; }
+    Phase CurrentPhase() const { return _phase; }
+
+    // Clocks.
+    float timeScale = 1.0f;
+    float DeltaTime() const { return _delta; }
+    float UnscaledDeltaTime() const { return _unscaledDelta; }
+    float GameTime() const { return static_cast<float>(_time); }
+    float UnscaledTime() const { return static_cast<float>(_unscaledTime); }
+    // The same clocks at full precision, for waits and tweens.
+    double GameTimeExact() const { return _time; }
+    double UnscaledTimeExact() const { return _unscaledTime; }
+    // Real seconds since the engine started: the virtual clock's reading in tests.
+    double RealtimeSinceStartup() const;
+    void AdvanceVirtualClock(double seconds) { _virtualNow += seconds; }
+
+    // Quitting.
+    void Quit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+    // Scenes.
+    using SceneBuilder = std::function<void()>;
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return _scenes.count(name) > 0; }
+    // Starts replacing the current scene; the load happens at the end of this
+    // frame and completes at the end of the next. An unknown name fails at once
+    // (the returned load carries the error) and the current scene stays.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+    // Replaces the current scene at once (start-up and tests).
+    void LoadScene(const std::string& name);
+    const std::string& CurrentSceneName() const { return _sceneName; }
+
+    // Services, created on first use.
+    template <class T>
+    T& Get() {
+        auto it = _serviceIndex.find(std::type_index(typeid(T)));
+        if (it != _serviceIndex.end()) return static_cast<T&>(*_services[it->second]);
+        auto s = std::make_unique<T>();
+        T& ref = *s;
+        _serviceIndex[std::type_index(typeid(T))] = _services.size();
+        _services.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* Find() {
+        auto it = _serviceIndex.find(std::type_index(typeid(T)));
+        return it == _serviceIndex.end() ? nullptr : static_cast<T*>(_services[it->second].get());
+    }
+    template <class T>
+    T& Install(std::unique_ptr<T> service) {
+        T& ref = *service;
+        auto key = std::type_index(typeid(T));
+        if (auto it = _serviceIndex.find(key); it != _serviceIndex.end()) {
+            _services[it->second] = std::move(service);
+        } else {
+            _serviceIndex[key] = _services.size();
+            _services.push_back(std::move(service));
+        }
+        return ref;
+    }
+
+    // Objects, in creation order.
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return _objects; }
+    std::vector<SceneObject*> Roots() const;
+
+    // Sequences (used by Component and the wait awaiters).
+    Coroutine StartSequence(Task task, Component* owner, std::string name);
+    void StopSequence(const std::shared_ptr<SequenceState>& s);
+    void StopSequencesOf(const Component* owner);
+    SequenceState* RunningSequence() const { return _runningSequence; }
+    size_t SequenceCount() const { return _sequences.size(); }
+
+    // Delayed calls.
+    void AddInvoke(const Component* owner, const std::string& name, float delay, std::function<void()> call);
+    void CancelInvokes(const Component* owner, const std::string* name);
+    bool HasInvoke(const Component* owner, const std::string& name) const;
+
+  private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Frame(float realDelta);
+    void RunPhase(Phase p);
+    void RunComponents(bool late);
+    void RunSequences();
+    void RunInvokes();
+    void ResumeSequence(const std::shared_ptr<SequenceState>& s);
+    void FlushDestroyed();
+    void StepSceneLoad();
+    void DoLoadScene(const std::string& name);
+    SceneObject* Register(std::unique_ptr<SceneObject> obj);
+    void DestroyNow(SceneObject* obj);
+
+    EngineOptions _options;
+    Phase _phase = Phase::Input;
+    unsigned long long _frame = 0;
+    float _delta = 0, _unscaledDelta = 0;
+    double _time = 0, _unscaledTime = 0;
+    double _virtualNow = 0;
+    double _lastStepReal = 0;
+    std::chrono::steady_clock::time_point _start;
+    bool _quitRequested = false;
+    unsigned long long _nextSerial = 1;
+
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<SceneObject*> _pendingDestroy;
+    std::vector<Component*> _pendingComponents;
+    std::vector<std::shared_ptr<SequenceState>> _sequences;
+    SequenceState* _runningSequence = nullptr;
+
+    struct Invocation {
+        const Component* owner;
+        std::string name;
+        float due;
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    std::vector<std::shared_ptr<Invocation>> _invokes;
+
+    std::map<std::string, SceneBuilder> _scenes;
+    std::string _sceneName;
+    std::shared_ptr<SceneLoad> _pendingLoad;
+    int _pendingLoadStage = 0;
+
+    std::vector<std::unique_ptr<Service>> _services;
+    std::map<std::type_index, size_t> _serviceIndex;
+    Engine* _previous = nullptr;
+};
+
+// Shorthands for the clocks of the current engine.
+namespace Time {
+inline float deltaTime() {
+    return Engine::Current().DeltaTime();
+}
+inline float unscaledDeltaTime() {
+    return Engine::Current().UnscaledDeltaTime();
+}
+inline float time() {
+    return Engine::Current().GameTime();
+}
+inline float unscaledTime() {
+    return Engine::Current().UnscaledTime();
+}
+inline double realtimeSinceStartup() {
+    return Engine::Current().RealtimeSinceStartup();
+}
+inline float timeScale() {
+    return Engine::Current().timeScale;
+}
+inline void setTimeScale(float s) {
+    Engine::Current().timeScale = s;
+}
+inline unsigned long long frameCount() {
+    return Engine::Current().FrameCount();
+}
+}  // namespace Time
+
+}  // namespace engine

@@ -1,0 +1,281 @@
+// Scene objects, components and their lifecycle.
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+
+Vec3 RotateZ(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * kDeg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+// Brings every component of the subtree in line with its object's activation:
+// Awake the first time the object is active, OnEnable/OnDisable on changes.
+// Works on copies of the lists, since the hooks may change them.
+void Refresh(SceneObject* o) {
+    bool active = o->ActiveInHierarchy();
+    std::vector<Ref<Component>> comps;
+    comps.reserve(o->Components().size());
+    for (auto& c : o->Components()) comps.emplace_back(c.get());
+    for (auto& ref : comps) {
+        if (auto* c = ref.Get()) c->SetEnabled(c->Enabled());  // re-evaluates its state
+    }
+    if (!active) {
+        for (auto& ref : comps)
+            if (auto* c = ref.Get()) Engine::Current().StopSequencesOf(c);
+    }
+    std::vector<Ref<SceneObject>> children(o->Children().begin(), o->Children().end());
+    for (auto& ref : children)
+        if (auto* child = ref.Get(); child && child->Parent() == o) Refresh(child);
+}
+
+}  // namespace
+
+// ---- Component ----
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+    _enabled = enabled;
+    if (!_object) return;
+    bool objectActive = _object->ActiveInHierarchy();
+    if (objectActive && !_awoken && !_destroyPending) {
+        _awoken = true;
+        Awake();
+    }
+    bool want = _enabled && objectActive && !_destroyPending && _object && !_object->_destroyPending;
+    // A hook above may have changed things; read the state again.
+    want = want && _enabled && _object->ActiveInHierarchy();
+    if (want && !_live) {
+        _live = true;
+        OnEnable();
+    } else if (!want && _live) {
+        _live = false;
+        OnDisable();
+    }
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _object && _object->ActiveInHierarchy();
+}
+
+Coroutine Component::StartCoroutine(Task task, std::string name) {
+    return Engine::Current().StartSequence(std::move(task), this, std::move(name));
+}
+
+void Component::StopCoroutine(const Coroutine& c) {
+    if (c.State()) Engine::Current().StopSequence(c.State());
+}
+
+void Component::StopAllCoroutines() {
+    Engine::Current().StopSequencesOf(this);
+}
+
+void Component::Invoke(const std::string& name, float delay, std::function<void()> call) {
+    Engine::Current().AddInvoke(this, name, delay, std::move(call));
+}
+
+void Component::CancelInvoke(const std::string& name) {
+    Engine::Current().CancelInvokes(this, &name);
+}
+
+void Component::CancelInvoke() {
+    Engine::Current().CancelInvokes(this, nullptr);
+}
+
+bool Component::IsInvoking(const std::string& name) const {
+    return Engine::Current().HasInvoke(this, name);
+}
+
+void Component::Destroy() {
+    if (_destroyPending) return;
+    _destroyPending = true;
+    if (_live) {
+        _live = false;
+        OnDisable();
+    }
+    Engine::Current().StopSequencesOf(this);
+    Engine::Current()._pendingComponents.push_back(this);
+}
+
+// ---- SceneObject ----
+
+SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+    SceneObject* raw = Engine::Current().Register(std::move(obj));
+    if (parent) {
+        raw->_parent = parent;
+        parent->_children.push_back(raw);
+    }
+    return raw;
+}
+
+SceneObject* SceneObject::FindWithTag(std::string_view tag) {
+    for (auto& o : Engine::Current().Objects())
+        if (o->_tag == tag && !o->_destroyPending && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view tag) {
+    std::vector<SceneObject*> out;
+    for (auto& o : Engine::Current().Objects())
+        if (o->_tag == tag && !o->_destroyPending && o->ActiveInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+void SceneObject::Destroy(SceneObject* object) {
+    if (!object || object->_destroyPending) return;
+    object->MarkDestroyed();
+    Engine::Current()._pendingDestroy.push_back(object);
+}
+
+void SceneObject::MarkDestroyed() {
+    _destroyPending = true;
+    for (auto* c : _children) c->MarkDestroyed();
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->_parent)
+        if (!o->_activeSelf) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    Refresh(this);
+}
+
+void SceneObject::DontDestroyOnLoad() {
+    SceneObject* root = this;
+    while (root->_parent) root = root->_parent;
+    root->_persistent = true;
+}
+
+bool SceneObject::Persistent() const {
+    const SceneObject* root = this;
+    while (root->_parent) root = root->_parent;
+    return root->_persistent;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    for (SceneObject* p = parent; p; p = p->_parent)
+        if (p == this) return;  // would make a cycle
+    Vec3 world = Position();
+    Vec3 worldScale = LossyScale();
+    float worldRot = WorldRotationZ();
+    if (_parent) Detach();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(world);
+        Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
+        _localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                       ps.z != 0 ? worldScale.z / ps.z : 0};
+        _localEuler.z = worldRot - (parent ? parent->WorldRotationZ() : 0);
+    }
+    Refresh(this);
+}
+
+void SceneObject::Detach() {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    _parent = nullptr;
+}
+
+SceneObject* SceneObject::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return _children[static_cast<size_t>(index)];
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (auto* c : _children)
+        if (c->_name == name) return c;
+    return nullptr;
+}
+
+int SceneObject::SiblingIndex() const {
+    if (!_parent) {
+        auto roots = Engine::Current().Roots();
+        auto it = std::find(roots.begin(), roots.end(), this);
+        return static_cast<int>(it - roots.begin());
+    }
+    auto& s = _parent->_children;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& s = _parent->_children;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void SceneObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+
+void SceneObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+    Vec3 q = RotateZ(local.Scaled(_localScale), _localEuler.z) + _localPosition;
+    return _parent ? _parent->TransformPoint(q) : q;
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+    Vec3 q = _parent ? _parent->InverseTransformPoint(world) : world;
+    q = RotateZ(q - _localPosition, -_localEuler.z);
+    return {_localScale.x != 0 ? q.x / _localScale.x : 0, _localScale.y != 0 ? q.y / _localScale.y : 0,
+            _localScale.z != 0 ? q.z / _localScale.z : 0};
+}
+
+Vec3 SceneObject::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void SceneObject::SetPosition(Vec3 world) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+float SceneObject::WorldRotationZ() const {
+    float r = 0;
+    for (const SceneObject* o = this; o; o = o->_parent) r += o->_localEuler.z;
+    return r;
+}
+
+Vec3 SceneObject::LossyScale() const {
+    Vec3 s = _localScale;
+    for (const SceneObject* o = _parent; o; o = o->_parent) s = s.Scaled(o->_localScale);
+    return s;
+}
+
+RectTransform& SceneObject::EnsureRect() {
+    if (!_rect) _rect = std::make_unique<RectTransform>();
+    return *_rect;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->_object = this;
+    _components.push_back(std::move(c));
+    if (!_destroyPending) raw->SetEnabled(raw->_enabled);
+}
+
+}  // namespace engine
