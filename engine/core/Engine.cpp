@@ -188,6 +188,12 @@ void Engine::StopSequencesOf(const Component* owner) {
     }
 }
 
+size_t Engine::SequenceCount() const {
+    return static_cast<size_t>(
+        std::count_if(_sequences.begin(), _sequences.end(),
+                      [](const std::shared_ptr<SequenceState>& s) { return !s->done; }));
+}
+
 void Engine::RunSequences() {
     std::vector<std::shared_ptr<SequenceState>> snapshot = _sequences;
     for (auto& s : snapshot) {

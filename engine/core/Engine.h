@@ -145,7 +145,7 @@ class Engine {
     void StopSequence(const std::shared_ptr<SequenceState>& s);
     void StopSequencesOf(const Component* owner);
     SequenceState* RunningSequence() const { return _runningSequence; }
-    size_t SequenceCount() const { return _sequences.size(); }
+    size_t SequenceCount() const;  // sequences still running
 
     // Delayed calls.
     void AddInvoke(const Component* owner, const std::string& name, float delay, std::function<void()> call);

@@ -1,0 +1,109 @@
+// Static multicast events and scene loading.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+
+using namespace engine;
+
+namespace {
+
+using ChangedAction = void(int);
+
+struct Listener {
+    std::vector<std::string>* log;
+    std::string id;
+    Event<ChangedAction>* ev;
+    bool removeSelf = false;
+    Listener* removeOther = nullptr;
+    void Handle(int v) {
+        log->push_back(id + std::to_string(v));
+        if (removeSelf) ev->Remove(this, &Listener::Handle);
+        if (removeOther) ev->Remove(removeOther, &Listener::Handle);
+    }
+};
+
+TEST(Events, HandlersRunInOrderAndMayRemoveThemselvesOrOthers) {
+    Event<ChangedAction> ev;
+    std::vector<std::string> log;
+    Listener a{&log, "a", &ev}, b{&log, "b", &ev}, c{&log, "c", &ev};
+    a.removeSelf = true;
+    b.removeOther = &c;  // c has not run yet: it is skipped
+    ev.Add(&a, &Listener::Handle);
+    ev.Add(&b, &Listener::Handle);
+    ev.Add(&c, &Listener::Handle);
+    ev(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"}));
+    ev(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "b2"}));
+    EXPECT_EQ(ev.Count(), 1u);
+}
+
+TEST(Events, HandlersAddedDuringARaiseRunNextTime) {
+    Event<void()> ev;
+    int late = 0;
+    ev.Add([&] { ev.Add([&] { ++late; }); });
+    ev();
+    EXPECT_EQ(late, 0);
+    ev();
+    EXPECT_EQ(late, 1);
+}
+
+TEST(Events, SameMethodOfTwoObjectsIsRemovedPerObject) {
+    Event<ChangedAction> ev;
+    std::vector<std::string> log;
+    Listener a{&log, "a", &ev}, b{&log, "b", &ev};
+    ev.Add(&a, &Listener::Handle);
+    ev.Add(&b, &Listener::Handle);
+    ev.Remove(&a, &Listener::Handle);
+    ev(7);
+    EXPECT_EQ(log, std::vector<std::string>{"b7"});
+}
+
+struct Keeper : Component {};
+
+TEST(Scenes, LoadOverFramesKeepsPersistentObjects) {
+    Engine engine{EngineOptions{.virtualClock = true}};
+    int built = 0;
+    engine.RegisterScene("one", [&] {
+        SceneObject::Create("in-one");
+        ++built;
+    });
+    engine.RegisterScene("two", [&] {
+        SceneObject::Create("in-two");
+        ++built;
+    });
+    engine.LoadScene("one");
+    auto* keeper = SceneObject::Create("keeper");
+    keeper->DontDestroyOnLoad();
+    Ref<SceneObject> kept = keeper, old = engine.Objects().front().get();
+    auto load = engine.LoadSceneAsync("two");
+    EXPECT_FALSE(load->isDone);
+    engine.Step(0.1f);
+    EXPECT_FALSE(load->isDone);
+    engine.Step(0.1f);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_EQ(engine.CurrentSceneName(), "two");
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(built, 2);
+}
+
+TEST(Scenes, UnknownNameIsAClearErrorAndTheSceneStays) {
+    Engine engine{EngineOptions{.virtualClock = true}};
+    engine.RegisterScene("one", [] { SceneObject::Create("in-one"); });
+    engine.LoadScene("one");
+    auto load = engine.LoadSceneAsync("nowhere");
+    EXPECT_TRUE(load->isDone);
+    EXPECT_NE(load->error.find("nowhere"), std::string::npos);
+    engine.Step(0.1f);
+    engine.Step(0.1f);
+    EXPECT_EQ(engine.CurrentSceneName(), "one");
+    EXPECT_EQ(engine.Objects().size(), 1u);
+    EXPECT_THROW(engine.LoadScene("nowhere"), std::invalid_argument);
+}
+
+}  // namespace
