@@ -1,0 +1,78 @@
+// The window and the SDL event pump. With a window: a resizable, high-DPI
+// window titled "Pair Hunt" and a hardware renderer (software when no
+// hardware one can be made). Headless (EngineOptions.headless): no window and
+// no video driver at all; frames are drawn by SDL's software renderer into an
+// off-screen surface, which is what screenshots read.
+//
+// In `Phase::Input` it pumps SDL events and forwards them: quit to
+// `Engine::Quit()`, the mouse and the first finger of a touch screen to
+// `engine::Input` as pointer events in output pixels (SDL's mouse events made
+// up from touches are ignored, and further fingers are ignored while one is
+// down), Escape and the Android back key as `Key::Escape`, other keys with
+// their SDL key code.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct PlatformSettings {
+    std::string title = "Pair Hunt";
+    int width = 540;  // window size in points (headless: pixels)
+    int height = 960;
+    bool vsync = true;
+};
+
+class Platform : public Service {
+  public:
+    Platform();
+    explicit Platform(PlatformSettings settings);
+    ~Platform() override;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    void OnPhase(Phase phase) override;
+
+    bool Headless() const { return _window == nullptr; }
+    SDL_Window* Window() const { return _window; }
+    SDL_Renderer* Renderer() const { return _renderer; }
+    // The off-screen surface of a headless platform, else null.
+    SDL_Surface* Surface() const { return _surface; }
+    bool SoftwareRendering() const { return _software; }
+    bool HasVsync() const { return _vsync; }
+
+    // Output size in pixels, and output pixels per window point.
+    Vec2 OutputSize() const;
+    float DpiScale() const;
+    // Resizes the window (headless: makes a new surface of that many pixels).
+    void Resize(int width, int height);
+
+    void Present();
+    // Forwards one SDL event as described above (public so that tests can
+    // feed events without a window).
+    void HandleEvent(const SDL_Event& event);
+
+  private:
+    void OpenWindow();
+    void OpenHeadless();
+    Vec2 WindowToPixels(float x, float y) const;
+
+    PlatformSettings _settings;
+    Uint32 _subsystems = 0;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;
+    bool _software = false;
+    bool _vsync = false;
+    bool _imageReady = false;
+    bool _fontsReady = false;
+    bool _fingerDown = false;
+    SDL_FingerID _finger = 0;
+};
+
+}  // namespace engine

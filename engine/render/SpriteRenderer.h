@@ -1,0 +1,60 @@
+// A sprite in the world: draws `sprite` (a path under assets without the
+// extension, e.g. "Sprites/tile") as a rectangle of `size` world units centred
+// on its object, turned and scaled by the object's world transform (a
+// negative scale mirrors), tinted by `color`. The world pass draws all live,
+// visible sprite renderers back to front: by sorting layer, then
+// `orderInLayer`, then creation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+class SpriteRenderer : public Component {
+  public:
+    SpriteRenderer();
+    explicit SpriteRenderer(std::string spritePath, Vec2 sizeWorld = {1, 1});
+
+    std::string sprite;
+    Vec2 size{1, 1};
+    Color color = Color::White();
+    std::string sortingLayer = "Default";
+    int orderInLayer = 0;
+    bool visible = true;
+
+    // Creation order, the last sorting key.
+    unsigned long long Serial() const { return _serial; }
+    // Whether `a` is drawn before (below) `b`.
+    static bool DrawsBefore(const SpriteRenderer& a, const SpriteRenderer& b);
+    // The live sprite renderers (enabled, on active objects), in no order.
+    static const std::vector<SpriteRenderer*>& All();
+
+    // Where the sprite lands on screen through `camera`: the centre in
+    // pixels, the size in pixels (signed: negative when mirrored) and the
+    // clockwise screen angle.
+    struct Placement {
+        Vec2 centre;
+        Vec2 sizePx;
+        float angleDeg;
+    };
+    Placement PlaceOnScreen(const Camera& camera) const;
+
+    // The world pass: draws every live sprite renderer through the main camera.
+    static void DrawWorld(Renderer& renderer);
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    unsigned long long _serial;
+};
+
+}  // namespace engine
