@@ -1,0 +1,242 @@
+// The key-value store: kinds and defaults, persistence across reopening, and
+// the rescue of files that cannot be read or written.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/data/KeyValueStore.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class StoreFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("pairhunt-store-" + std::string(info->name()) + "-" + std::to_string(std::random_device{}()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "store.db";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<fs::path> AsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().rfind("store.db.corrupt-", 0) == 0 &&
+                entry.path().filename().string().find("-wal") == std::string::npos &&
+                entry.path().filename().string().find("-shm") == std::string::npos)
+                found.push_back(entry.path());
+        return found;
+    }
+
+    static std::string ReadAll(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void WriteAll(const fs::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    fs::path dir, file;
+};
+
+// Every kind answers only for its own kind; the other getters give their
+// defaults, as if the key were absent.
+void ExpectKinds(const KeyValueStore& s) {
+    EXPECT_EQ(s.GetString("name"), "Ann");
+    EXPECT_EQ(s.GetInt("name", -7), -7);
+    EXPECT_EQ(s.GetFloat("name", 1.5f), 1.5f);
+    EXPECT_EQ(s.GetInt("count"), INT_MIN);
+    EXPECT_EQ(s.GetString("count", "none"), "none");
+    EXPECT_EQ(s.GetFloat("count", 2.5f), 2.5f);
+    EXPECT_EQ(s.GetFloat("volume"), 0.2f);
+    EXPECT_EQ(s.GetInt("volume", 3), 3);
+    EXPECT_EQ(s.GetString("volume", "x"), "x");
+    EXPECT_EQ(s.GetInt("max"), INT_MAX);
+    EXPECT_EQ(s.GetString("empty", "def"), "");
+    EXPECT_TRUE(s.HasKey("empty"));
+    EXPECT_EQ(s.GetString("binary"), std::string("a\0b\xff\xfe", 5));
+    EXPECT_EQ(s.GetString("текст"), "значение ✓");
+    EXPECT_EQ(s.GetString("quote'\"key"), "'); DROP TABLE kv; --");
+    EXPECT_EQ(s.GetInt("kind_changed"), 0);
+    EXPECT_EQ(s.GetString("kind_changed"), "now a string");
+    EXPECT_FALSE(s.HasKey("missing"));
+    EXPECT_EQ(s.GetString("missing", "d"), "d");
+    EXPECT_EQ(s.GetInt("missing", 9), 9);
+    EXPECT_EQ(s.GetFloat("missing", 0.9f), 0.9f);
+}
+
+void WriteKinds(KeyValueStore& s) {
+    s.SetString("name", "Ann");
+    s.SetInt("count", INT_MIN);
+    s.SetFloat("volume", 0.2f);
+    s.SetInt("max", INT_MAX);
+    s.SetString("empty", "");
+    s.SetString("binary", std::string("a\0b\xff\xfe", 5));
+    s.SetString("текст", "значение ✓");
+    s.SetString("quote'\"key", "'); DROP TABLE kv; --");
+    s.SetInt("kind_changed", 5);
+    s.SetString("kind_changed", "now a string");
+}
+
+}  // namespace
+
+TEST(Store, KindsInMemory) {
+    KeyValueStore s{fs::path{}};
+    WriteKinds(s);
+    ExpectKinds(s);
+    EXPECT_FALSE(s.IsPersistent());
+    EXPECT_FALSE(s.Problem());
+}
+
+TEST_F(StoreFiles, KindsSurviveReopening) {
+    {
+        KeyValueStore s(file);
+        ASSERT_TRUE(s.IsPersistent()) << s.Problem().value_or("");
+        WriteKinds(s);
+        ExpectKinds(s);
+    }
+    KeyValueStore again(file);
+    EXPECT_FALSE(again.Problem()) << *again.Problem();
+    ExpectKinds(again);
+}
+
+TEST_F(StoreFiles, DeletesSurviveReopening) {
+    {
+        KeyValueStore s(file);
+        s.SetInt("a", 1);
+        s.SetInt("b", 2);
+        s.SetString("c", "3");
+        s.DeleteKey("b");
+        s.DeleteKey("never there");
+        EXPECT_FALSE(s.HasKey("b"));
+    }
+    {
+        KeyValueStore s(file);
+        EXPECT_EQ(s.GetInt("a"), 1);
+        EXPECT_FALSE(s.HasKey("b"));
+        EXPECT_EQ(s.GetString("c"), "3");
+        s.DeleteAll();
+        EXPECT_FALSE(s.HasKey("a"));
+        s.SetInt("after", 4);
+    }
+    KeyValueStore s(file);
+    EXPECT_FALSE(s.HasKey("a"));
+    EXPECT_FALSE(s.HasKey("c"));
+    EXPECT_EQ(s.GetInt("after"), 4);
+    EXPECT_FALSE(s.Problem());
+}
+
+TEST_F(StoreFiles, EngineServiceUsesTheDataFolder) {
+    {
+        Engine engine{EngineOptions{.virtualClock = true, .dataDir = dir / "nested" / "data"}};
+        Prefs().SetString("progress", "abc");
+        EXPECT_EQ(&Prefs(), &engine.Get<KeyValueStore>());
+        EXPECT_TRUE(Prefs().IsPersistent());
+        engine.Step(0.1f);
+    }
+    EXPECT_TRUE(fs::exists(dir / "nested" / "data" / "store.db"));
+    {
+        Engine engine{EngineOptions{.virtualClock = true, .dataDir = dir / "nested" / "data"}};
+        EXPECT_EQ(Prefs().GetString("progress"), "abc");
+    }
+    Engine engine{EngineOptions{.virtualClock = true}};
+    EXPECT_FALSE(Prefs().IsPersistent());
+    EXPECT_FALSE(Prefs().HasKey("progress"));
+}
+
+// Files that are not a readable store: each is moved aside byte for byte, the
+// problem names the file, and a fresh store takes its place and keeps values.
+TEST_F(StoreFiles, UnreadableFileIsMovedAsideAndTheGameGoesOn) {
+    std::string validDb;
+    {
+        KeyValueStore s(file);
+        for (int i = 0; i < 400; ++i) s.SetString("key" + std::to_string(i), std::string(200, 'x'));
+    }
+    validDb = ReadAll(file);
+    ASSERT_GT(validDb.size(), 8192u);
+
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string reason;  // part of SQLite's message
+    };
+    std::string header = validDb.substr(0, 100);
+    const Case cases[] = {
+        {"garbage", "this is not a database at all, just some bytes \x01\x02\x03" + std::string(5000, '\x7f'),
+         "not a database"},
+        {"truncated", validDb.substr(0, validDb.size() / 2), "malformed"},
+        {"header only", header, ""},
+        {"scrambled pages", validDb.substr(0, 4096) + std::string(validDb.size() - 4096, '\x55'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+        WriteAll(file, c.bytes);
+
+        KeyValueStore s(file);
+        ASSERT_TRUE(s.Problem());
+        EXPECT_NE(s.Problem()->find(file.string()), std::string::npos) << *s.Problem();
+        EXPECT_NE(s.Problem()->find(c.reason), std::string::npos) << *s.Problem();
+        auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadAll(aside[0]), c.bytes);
+        EXPECT_NE(s.Problem()->find(aside[0].string()), std::string::npos) << *s.Problem();
+
+        EXPECT_TRUE(s.IsPersistent());
+        EXPECT_FALSE(s.HasKey("key1"));
+        s.SetInt("fresh", 1);
+        KeyValueStore again(file);
+        EXPECT_FALSE(again.Problem()) << *again.Problem();
+        EXPECT_EQ(again.GetInt("fresh"), 1);
+    }
+}
+
+TEST_F(StoreFiles, SecondCorruptionKeepsTheFirstCopy) {
+    WriteAll(file, std::string(3000, 'a'));
+    { KeyValueStore s(file); }
+    WriteAll(file, std::string(3000, 'b'));
+    { KeyValueStore s(file); }
+    auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::set<std::string> contents{ReadAll(aside[0]), ReadAll(aside[1])};
+    EXPECT_EQ(contents, (std::set<std::string>{std::string(3000, 'a'), std::string(3000, 'b')}));
+}
+
+TEST_F(StoreFiles, FolderThatCannotBeMadeFallsBackToMemory) {
+    WriteAll(dir / "blocker", "a file where a folder should be");
+    KeyValueStore s(dir / "blocker" / "data" / "store.db");
+    ASSERT_TRUE(s.Problem());
+    EXPECT_NE(s.Problem()->find((dir / "blocker").string()), std::string::npos) << *s.Problem();
+    EXPECT_FALSE(s.IsPersistent());
+    s.SetInt("still", 3);
+    EXPECT_EQ(s.GetInt("still"), 3);
+    EXPECT_EQ(ReadAll(dir / "blocker"), "a file where a folder should be");
+}
+
+TEST_F(StoreFiles, FailedWriteIsReportedAndHoldsForTheRun) {
+    KeyValueStore s(file);
+    s.SetString("kept", "yes");
+    s.SimulateDiskFullForTesting();
+    const std::string big(200000, 'z');
+    s.SetString("big", big);
+    ASSERT_TRUE(s.Problem());
+    EXPECT_NE(s.Problem()->find("\"big\""), std::string::npos) << *s.Problem();
+    EXPECT_NE(s.Problem()->find("full"), std::string::npos) << *s.Problem();
+    EXPECT_EQ(s.GetString("big"), big);
+
+    KeyValueStore other(file);
+    EXPECT_FALSE(other.Problem()) << *other.Problem();
+    EXPECT_EQ(other.GetString("kept"), "yes");
+    EXPECT_FALSE(other.HasKey("big"));
+}
