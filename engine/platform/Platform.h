@@ -49,8 +49,13 @@ class Platform : public Service {
     // Output size in pixels, and output pixels per window point.
     Vec2 OutputSize() const;
     float DpiScale() const;
-    // Resizes the window (headless: makes a new surface of that many pixels).
+    // Resizes the window. Headless, it makes a new surface and software
+    // renderer of that many pixels; the renderer's textures are dropped first
+    // and made again on demand.
     void Resize(int width, int height);
+
+    // Counts the SDL renderers made after the first (headless resizes).
+    unsigned Generation() const { return _generation; }
 
     void Present();
     // Forwards one SDL event as described above (public so that tests can
@@ -59,7 +64,8 @@ class Platform : public Service {
 
   private:
     void OpenWindow();
-    void OpenHeadless();
+    void OpenHeadless(int width, int height);
+    void CloseHeadless();
     Vec2 WindowToPixels(float x, float y) const;
 
     PlatformSettings _settings;
@@ -69,10 +75,9 @@ class Platform : public Service {
     SDL_Surface* _surface = nullptr;
     bool _software = false;
     bool _vsync = false;
-    bool _imageReady = false;
-    bool _fontsReady = false;
     bool _fingerDown = false;
     SDL_FingerID _finger = 0;
+    unsigned _generation = 0;
 };
 
 }  // namespace engine

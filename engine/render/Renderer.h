@@ -16,12 +16,9 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <list>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +29,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -107,8 +105,10 @@ class Renderer : public Service {
     Color clearColor = Color::Hex(0x141a33);
 
     // Passes run in ascending order (equal orders in the order added). Adding a
-    // name that exists replaces that pass. Passes may add or remove passes;
-    // the change takes effect in the next frame.
+    // name that exists replaces that pass. A pass added while a frame is drawn
+    // runs from the next frame; one removed does not run again, not even later
+    // in the same frame. A pass that throws is reported once and skipped for
+    // that frame; clips it left pushed are popped.
     void AddPass(int order, std::string name, std::function<void(Renderer&)> draw);
     void RemovePass(const std::string& name);
     bool HasPass(const std::string& name) const;
@@ -133,11 +133,14 @@ class Renderer : public Service {
     // is reported once).
     int SortingLayerIndex(std::string_view name);
 
-    SDL_Renderer* Sdl() const { return _sdl; }
+    SDL_Renderer* Sdl() const;
+    // Frees every cached texture (they are made again when next asked for).
+    // The platform calls this before it replaces the SDL renderer.
+    void DropTextures();
 
     // Cache sizes, for tests and the debug overlay.
-    size_t SpriteCacheSize() const { return _sprites.size(); }
-    size_t TextCacheSize() const { return _texts.size(); }
+    size_t SpriteCacheSize() const { return _sprites.Size(); }
+    size_t TextCacheSize() const { return _texts.Size(); }
 
   private:
     struct Pass {
@@ -146,17 +149,11 @@ class Renderer : public Service {
         std::string name;
         std::function<void(Renderer&)> draw;
     };
-    struct Entry {
-        Texture texture;
-        bool owned = true;  // false for the shared placeholder
-        size_t bytes = 0;
-        unsigned long long lastFrame = 0;
-        std::list<std::string>::iterator lru;
-    };
+    // A sprite file as found on disk, read once.
     struct SourceFile {
         bool exists = false;
         bool svg = false;
-        std::string bytes;  // SVG text, read once
+        std::string bytes;  // the SVG text
         std::filesystem::path file;
         std::optional<Vec2> naturalSize;
     };
@@ -164,32 +161,24 @@ class Renderer : public Service {
     const SourceFile& Source(std::string_view path);
     std::optional<std::filesystem::path> ResolveSprite(std::string_view path, std::string& why) const;
     SDL_Texture* Placeholder();
+    const Texture* MakeTexture(TextureCache& cache, const std::string& key, SDL_Surface* surface);
     TTF_Font* Font(int sizePx, bool bold);
-    Entry* Remember(std::unordered_map<std::string, Entry>& cache, std::list<std::string>& lru,
-                    const std::string& key, Entry entry);
-    void Touch(Entry& e, std::list<std::string>& lru);
-    void Trim(std::unordered_map<std::string, Entry>& cache, std::list<std::string>& lru, size_t maxBytes,
-              size_t maxEntries);
-    void ReleaseEntry(Entry& e);
+    void FindFonts();
     void DrawFrame();
     void ApplyClip();
     void ReportOnce(const std::string& key, const std::string& message);
 
     Platform& _platform;
-    SDL_Renderer* _sdl = nullptr;
+    bool _inFrame = false;
+    bool _ttfReady = false;
     std::vector<Pass> _passes;
     unsigned long long _passSerial = 0;
-    bool _drawing = false;
     bool _drewFrame = false;
     unsigned long long _frameNumber = 1;
 
     std::unordered_map<std::string, SourceFile> _sources;
-    std::unordered_map<std::string, Entry> _sprites;
-    std::list<std::string> _spriteLru;
-    size_t _spriteBytes = 0;
-    std::unordered_map<std::string, Entry> _texts;
-    std::list<std::string> _textLru;
-    size_t _textBytes = 0;
+    TextureCache _sprites;
+    TextureCache _texts;
     SDL_Texture* _placeholder = nullptr;
 
     std::map<std::pair<int, bool>, TTF_Font*> _fonts;
@@ -197,6 +186,7 @@ class Renderer : public Service {
     bool _fontsSearched = false;
 
     std::vector<SDL_Rect> _clips;
+    bool _clipEmpty = false;
     std::vector<std::string> _layers;
     std::set<std::string> _reported;
 };

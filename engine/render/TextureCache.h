@@ -1,0 +1,52 @@
+// A bounded cache of textures by key, dropping the least recently used.
+// Entries used in the current frame are never dropped, so a texture pointer
+// handed out during a frame stays good until that frame has been presented.
+// Pointers to entries are stable while the entry lives.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class TextureCache {
+  public:
+    TextureCache(size_t maxBytes, size_t maxEntries);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The entry for `key`, marked as used in `frame`, or null.
+    const Texture* Find(const std::string& key, unsigned long long frame);
+    // Stores a texture (owned ones are destroyed when dropped; a shared one,
+    // such as a placeholder, is not) and marks it used in `frame`.
+    const Texture* Put(const std::string& key, Texture texture, bool owned, unsigned long long frame);
+    // Drops the least recently used entries until the cache is within its
+    // bounds, keeping every entry used in `currentFrame`.
+    void Trim(unsigned long long currentFrame);
+    void Clear();
+
+    size_t Size() const { return _entries.size(); }
+    size_t Bytes() const { return _bytes; }
+
+  private:
+    struct Entry {
+        Texture texture;
+        bool owned = true;
+        size_t bytes = 0;
+        unsigned long long lastFrame = 0;
+        std::list<std::string>::iterator lru;
+    };
+    void Release(Entry& e);
+
+    size_t _maxBytes, _maxEntries;
+    size_t _bytes = 0;
+    std::unordered_map<std::string, Entry> _entries;
+    std::list<std::string> _lru;  // most recent first
+};
+
+}  // namespace engine
