@@ -1,0 +1,161 @@
+// The saved progress: its dictionaries, its entries and its JSON form. The
+// JSON is written through plain mirror records so that the entries can be
+// held by shared pointers in memory and as plain objects in the text.
+#include "game/entity/UserProgress.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "engine/data/Json.h"
+
+#if !defined(PAIRHUNT_SAVE_PASSWORD)
+#error "save cipher settings missing: config/save_cipher.cmake must set SAVE_PASSWORD"
+#endif
+static_assert(sizeof(PAIRHUNT_SAVE_PASSWORD) - 1 == 20, "SAVE_PASSWORD must be 20 characters");
+
+namespace App::Entity {
+
+const std::string UserProgress::password = PAIRHUNT_SAVE_PASSWORD;
+
+ENGINE_JSON_RECORD(UserAchievement, key, level, reward)
+ENGINE_JSON_RECORD(UserLevel, key, score)
+ENGINE_JSON_RECORD(UserBooster, key, count)
+
+namespace {
+
+struct SavedProgress {
+    int ruby = 0;
+    std::vector<UserAchievement> achievements;
+    std::vector<UserLevel> levels;
+    std::vector<UserBooster> boosters;
+};
+ENGINE_JSON_RECORD(SavedProgress, ruby, achievements, levels, boosters)
+
+template <class T>
+EntryDictionary<T> MakeDictionary(const std::vector<std::shared_ptr<T>>& entries) {
+    EntryDictionary<T> dictionary;
+    for (const auto& entry : entries) dictionary.Add(entry->key, entry);
+    return dictionary;
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> FromDictionary(const EntryDictionary<T>& dictionary) {
+    std::vector<std::shared_ptr<T>> entries;
+    for (const auto& [key, entry] : dictionary) entries.push_back(entry);
+    return entries;
+}
+
+template <class T>
+T& Append(std::vector<std::shared_ptr<T>>& entries, T entry) {
+    for (const auto& e : entries)
+        if (e->key == entry.key)
+            throw std::invalid_argument("the key \"" + entry.key + "\" is present already");
+    entries.push_back(std::make_shared<T>(std::move(entry)));
+    return *entries.back();
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> Share(std::vector<T> plain) {
+    std::vector<std::shared_ptr<T>> entries;
+    entries.reserve(plain.size());
+    for (auto& e : plain) entries.push_back(std::make_shared<T>(std::move(e)));
+    return entries;
+}
+
+template <class T>
+std::vector<T> Plain(const std::vector<std::shared_ptr<T>>& entries) {
+    std::vector<T> plain;
+    plain.reserve(entries.size());
+    for (const auto& e : entries) plain.push_back(*e);
+    return plain;
+}
+
+// Keys must be unique within each array.
+template <class T>
+void CheckKeys(const std::vector<T>& entries, const char* array) {
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        for (const auto& key : seen)
+            if (key == entries[i].key)
+                throw engine::JsonError(std::string(array) + "[" + std::to_string(i) + "].key",
+                                        "the key \"" + key + "\" is present twice");
+        seen.push_back(entries[i].key);
+    }
+}
+
+void CheckNotNegative(int value, const std::string& path) {
+    if (value < 0) throw engine::JsonError(path, "must not be negative, is " + std::to_string(value));
+}
+
+}  // namespace
+
+void UserProgress::ChangeRuby(int count) {
+    long long sum = static_cast<long long>(ruby) + count;
+    if (sum > std::numeric_limits<int>::max() || sum < std::numeric_limits<int>::min())
+        throw std::overflow_error("ruby balance out of range");
+    ruby = static_cast<int>(sum);
+}
+
+EntryDictionary<UserLevel> UserProgress::UserLevels() const {
+    return MakeDictionary(levels);
+}
+void UserProgress::SetUserLevels(const EntryDictionary<UserLevel>& value) {
+    levels = FromDictionary(value);
+}
+EntryDictionary<UserBooster> UserProgress::UserBoosters() const {
+    return MakeDictionary(boosters);
+}
+void UserProgress::SetUserBoosters(const EntryDictionary<UserBooster>& value) {
+    boosters = FromDictionary(value);
+}
+EntryDictionary<UserAchievement> UserProgress::UserAchievements() const {
+    return MakeDictionary(achievements);
+}
+void UserProgress::SetUserAchievements(const EntryDictionary<UserAchievement>& value) {
+    achievements = FromDictionary(value);
+}
+
+UserLevel& UserProgress::AddUserLevel(UserLevel entry) {
+    return Append(levels, std::move(entry));
+}
+UserBooster& UserProgress::AddUserBooster(UserBooster entry) {
+    return Append(boosters, std::move(entry));
+}
+UserAchievement& UserProgress::AddUserAchievement(UserAchievement entry) {
+    return Append(achievements, std::move(entry));
+}
+
+std::string UserProgress::ToJson() const {
+    SavedProgress saved{ruby, Plain(achievements), Plain(levels), Plain(boosters)};
+    return engine::Json::ToJson(saved);
+}
+
+UserProgress UserProgress::FromJson(std::string_view text) {
+    auto saved = engine::Json::FromJsonStrict<SavedProgress>(text);
+    CheckKeys(saved.achievements, "achievements");
+    CheckKeys(saved.levels, "levels");
+    CheckKeys(saved.boosters, "boosters");
+    CheckNotNegative(saved.ruby, "ruby");
+    for (size_t i = 0; i < saved.achievements.size(); ++i) {
+        const auto& a = saved.achievements[i];
+        std::string at = "achievements[" + std::to_string(i) + "]";
+        CheckNotNegative(a.level, at + ".level");
+        CheckNotNegative(a.reward, at + ".reward");
+        if (a.reward > a.level)
+            throw engine::JsonError(at + ".reward", "more tiers collected (" + std::to_string(a.reward) +
+                                                        ") than earned (" + std::to_string(a.level) + ")");
+    }
+    for (size_t i = 0; i < saved.levels.size(); ++i)
+        CheckNotNegative(saved.levels[i].score, "levels[" + std::to_string(i) + "].score");
+    for (size_t i = 0; i < saved.boosters.size(); ++i)
+        CheckNotNegative(saved.boosters[i].count, "boosters[" + std::to_string(i) + "].count");
+
+    UserProgress progress;
+    progress.ruby = saved.ruby;
+    progress.achievements = Share(std::move(saved.achievements));
+    progress.levels = Share(std::move(saved.levels));
+    progress.boosters = Share(std::move(saved.boosters));
+    return progress;
+}
+
+}  // namespace App::Entity
