@@ -1,0 +1,138 @@
+// Channel bookkeeping and back end choice for the audio service.
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/Synth.h"
+
+namespace engine {
+
+namespace {
+
+double EngineClock() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->RealtimeSinceStartup() : 0.0;
+}
+
+std::unique_ptr<AudioBackend> ChooseBackend() {
+    Engine* e = Engine::TryCurrent();
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    bool quiet = (e && (e->Options().virtualClock || e->Options().headless)) ||
+                 (driver && std::strcmp(driver, "dummy") == 0);
+    if (!quiet) {
+        std::string error;
+        if (auto mixer = MixerAudioBackend::Open(&error)) return mixer;
+        std::fprintf(stderr, "audio: no sound device (%s); playing silently\n", error.c_str());
+    }
+    return std::make_unique<NullAudioBackend>(EngineClock);
+}
+
+}  // namespace
+
+Audio::Audio() : Audio(ChooseBackend()) {}
+
+Audio::Audio(std::unique_ptr<AudioBackend> backend) : _backend(std::move(backend)) {
+    const auto n = static_cast<size_t>(std::max(0, _backend->ChannelCount()));
+    _reserved.assign(n, false);
+    _started.assign(n, 0.0);
+    _playing.assign(n, nullptr);
+}
+
+Audio::~Audio() = default;
+
+double Audio::Now() const {
+    return EngineClock();
+}
+
+std::shared_ptr<const AudioClip> Audio::Clip(const std::string& name) {
+    if (name.empty()) return nullptr;
+    Engine* e = Engine::TryCurrent();
+    std::filesystem::path assets = e ? e->Options().assetsDir : std::filesystem::path(PAIRHUNT_ASSETS_DIR);
+    std::string error;
+    auto clip = Synth::Load(assets, name, &error);
+    if (!clip && _reported.insert(name).second) std::fprintf(stderr, "audio: %s\n", error.c_str());
+    return clip;
+}
+
+int Audio::ReserveChannel() {
+    // Keep a few channels for one-shots whatever happens.
+    const int limit = static_cast<int>(_reserved.size()) - 4;
+    for (int i = 0; i < limit; ++i)
+        if (!_reserved[i]) {
+            _reserved[i] = true;
+            return i;
+        }
+    return -1;
+}
+
+void Audio::ReleaseChannel(int channel) {
+    if (channel < 0 || channel >= static_cast<int>(_reserved.size())) return;
+    Stop(channel);
+    _reserved[channel] = false;
+}
+
+void Audio::Play(int channel, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
+    if (channel < 0 || channel >= static_cast<int>(_reserved.size())) return;
+    if (!clip) {
+        Stop(channel);
+        return;
+    }
+    _backend->Play(channel, clip, std::clamp(volume, 0.0f, 1.0f), loop);
+    _started[channel] = Now();
+    _playing[channel] = clip;
+}
+
+void Audio::Stop(int channel) {
+    if (channel < 0 || channel >= static_cast<int>(_reserved.size())) return;
+    _backend->Stop(channel);
+    _playing[channel].reset();
+}
+
+void Audio::SetVolume(int channel, float volume) {
+    _backend->SetVolume(channel, std::clamp(volume, 0.0f, 1.0f));
+}
+
+bool Audio::IsPlaying(int channel) const {
+    if (channel < 0 || channel >= static_cast<int>(_reserved.size()) || !_playing[channel]) return false;
+    return _backend->IsPlaying(channel);
+}
+
+double Audio::PlaybackTime(int channel) const {
+    if (!IsPlaying(channel)) return 0.0;
+    double t = Now() - _started[channel];
+    double length = _playing[channel]->Seconds();
+    if (_playing[channel]->loop && length > 0) t = std::fmod(t, length);
+    return t;
+}
+
+bool Audio::PlayOneShot(const std::string& name, float volume) {
+    auto clip = Clip(name);
+    if (!clip) return false;
+    int chosen = -1;
+    for (int i = 0; i < static_cast<int>(_reserved.size()); ++i) {
+        if (_reserved[i]) continue;
+        if (!IsPlaying(i)) {
+            chosen = i;
+            break;
+        }
+        if (chosen < 0 || _started[i] < _started[chosen]) chosen = i;
+    }
+    if (chosen < 0) return false;
+    Play(chosen, clip, volume, false);
+    return true;
+}
+
+int Audio::OneShotsPlaying() const {
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(_reserved.size()); ++i)
+        if (!_reserved[i] && IsPlaying(i)) ++n;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// A sound held in memory: interleaved 16-bit PCM at a fixed rate, with the
+// name it was loaded by and whether it is made to loop seamlessly. Clips are
+// immutable once made and shared between sources through shared pointers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AudioClip {
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kChannels = 2;
+
+    std::string name;
+    int sampleRate = kSampleRate;
+    int channels = kChannels;
+    bool loop = false;  // the last frame runs on into the first without a step
+    std::vector<std::int16_t> samples;
+
+    std::size_t Frames() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
+    double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
+
+    // The clip as a RIFF/WAVE file (PCM, 16 bits), for the mixer and for tools.
+    std::string ToWav() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,330 @@
+// The synthesiser (lengths, levels, loops, score errors), the shipped clips,
+// and audio sources on the silent back end that tests run with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+int Peak(const AudioClip& clip) {
+    int peak = 0;
+    for (auto s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+}
+
+// Largest step between neighbouring frames of one channel.
+int LargestStep(const AudioClip& clip) {
+    int step = 0;
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t f = 1; f < clip.Frames(); ++f)
+            step = std::max(step, std::abs(clip.samples[2 * f + c] - clip.samples[2 * (f - 1) + c]));
+    return step;
+}
+
+TEST(AudioSynth, ClipLengthFollowsTempoNotesAndRelease) {
+    struct Case {
+        const char* score;
+        double seconds;
+    };
+    const Case cases[] = {
+        // one beat at 120 bpm (0.5 s) and a 0.1 s release
+        {"tempo 120\nvoice v release=0.1\nv: A4:1\n", 0.6},
+        // rests count, chords do not add length
+        {"tempo 60\nvoice v release=0.5\nv: r:1 C4+E4+G4:2\n", 3.5},
+        // two voices: the longer one decides
+        {"tempo 120\nvoice a release=0.1\nvoice b release=1\na: C4:4\nb: C4:1\n", 2.1},
+        // a loop is exactly its length, whatever rings past it
+        {"tempo 120\nloop 4\nvoice v release=3\nv: C4:4\n", 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        AudioClip clip = Synth::Render(c.score, "case");
+        EXPECT_EQ(clip.sampleRate, 44100);
+        EXPECT_EQ(clip.channels, 2);
+        EXPECT_EQ(clip.samples.size() % 2, 0u);
+        EXPECT_NEAR(clip.Seconds(), c.seconds, 1.5 / 44100);
+    }
+}
+
+TEST(AudioSynth, RenderIsScaledToItsPeakAndNeverClips) {
+    for (double peak : {0.05, 0.3, 1.0}) {
+        SCOPED_TRACE(peak);
+        // Eight loud saw voices stacked: far above full scale before scaling.
+        std::string score =
+            "peak " + std::to_string(peak) + "\nvoice v wave=saw gain=1\nv: " + "C3+E3+G3+C4+E4+G4+C5+E5:1\n";
+        AudioClip clip = Synth::Render(score, "loud");
+        EXPECT_NEAR(Peak(clip), peak * 32767, 2);
+        EXPECT_LE(Peak(clip), 32767);
+    }
+}
+
+TEST(AudioSynth, SameScoreGivesSameSamples) {
+    const char* score =
+        "voice n wave=noise lowpass=800\nvoice s wave=square detune=8 glide=-5\nn: C4:1\ns: C4:1\n";
+    EXPECT_EQ(Synth::Render(score, "a").samples, Synth::Render(score, "b").samples);
+}
+
+TEST(AudioSynth, LoopTailWrapsRoundToTheStart) {
+    // A note on the last beat rings on past the end; in a loop its release
+    // must appear at the start, so the seam has no step.
+    AudioClip loop =
+        Synth::Render("tempo 120\nloop 4\nvoice v attack=0.01 release=1 sustain=1\nv: r:3 A4:1\n", "loop");
+    ASSERT_TRUE(loop.loop);
+    int startLevel = 0;
+    for (size_t f = 0; f < 2000; ++f)
+        startLevel = std::max(startLevel, std::abs(static_cast<int>(loop.samples[2 * f])));
+    EXPECT_GT(startLevel, 1000);
+    const size_t last = loop.Frames() - 1;
+    for (size_t c = 0; c < 2; ++c)
+        EXPECT_LE(std::abs(loop.samples[c] - loop.samples[2 * last + c]), LargestStep(loop));
+}
+
+TEST(AudioSynth, BrokenScoresNameTheLineAndTheFault) {
+    struct Case {
+        const char* score;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tempo fast\n", "bad.txt:1: tempo: 'fast' is not a number"},
+        {"tempo 1000\n", "bad.txt:1: tempo must be between 20 and 400"},
+        {"voice v\nw: C4:1\n", "bad.txt:2: no voice named 'w'"},
+        {"voice v\n\nv: H4:1\n", "bad.txt:3: 'H4' is not a pitch"},
+        {"voice v\nv: C:1\n", "bad.txt:2: 'C' needs an octave from 0 to 9"},
+        {"voice v\nv: C4\n", "bad.txt:2: expected PITCH:BEATS, found 'C4'"},
+        {"voice v\nv: C4:0\n", "bad.txt:2: note length must be between"},
+        {"voice v wave=organ\n", "bad.txt:1: unknown wave 'organ'"},
+        {"voice v colour=red\n", "bad.txt:1: unknown voice setting 'colour'"},
+        {"voice v\nvoice v\n", "bad.txt:2: voice 'v' is defined twice"},
+        {"play loud\n", "bad.txt:1: unknown statement 'play'"},
+        {"# only a comment\nvoice v\n", "bad.txt: the score has no notes"},
+        {"voice v\nv: r:2\n", "bad.txt: the score has no notes"},
+        {"loop 2\nvoice v\nv: C4:3\n", "bad.txt: voice 'v' runs 3 beats, past the loop of 2"},
+        {"tempo 20\nvoice v\nv: C4:256\n", "bad.txt: the clip would last"},
+        {"voice v gain=0\nv: C4:1\n", "bad.txt: the score makes no sound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        try {
+            Synth::Render(c.score, "bad.txt");
+            ADD_FAILURE() << "no error";
+        } catch (const SynthError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(AudioSynth, SharpsAreNotComments) {
+    // '#' right after a letter is a sharp; after a space it starts a comment.
+    AudioClip sharp = Synth::Render("voice v\nv: F#4:1 # a comment\n", "s");
+    AudioClip natural = Synth::Render("voice v\nv: F4:1\n", "n");
+    EXPECT_EQ(sharp.Frames(), natural.Frames());
+    EXPECT_NE(sharp.samples, natural.samples);
+}
+
+TEST(AudioSynth, ClipNamesCannotLeaveTheFolder) {
+    for (const char* bad : {"", "../store", "Audio/tile", "a b", "tile.txt", "/etc/passwd"}) {
+        SCOPED_TRACE(bad);
+        std::string error;
+        EXPECT_EQ(Synth::Load(PAIRHUNT_ASSETS_DIR, bad, &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_EQ(Synth::Load(PAIRHUNT_ASSETS_DIR, "no_such_clip", &error), nullptr);
+    EXPECT_NE(error.find("no score for clip 'no_such_clip'"), std::string::npos) << error;
+}
+
+// Every clip the game plays: present, audible, unclipped, short and soft.
+TEST(AudioClips, ShippedEffectsAreShortSoftAndUnclipped) {
+    struct Case {
+        const char* name;
+        double maxSeconds;
+    };
+    const Case cases[] = {{"tile", 0.3},    {"button", 0.3}, {"wrong", 1.0}, {"match", 2.5},
+                          {"success", 3.0}, {"bomb", 1.0},   {"star", 2.5},  {"booster", 2.5},
+                          {"ruby", 2.5},    {"win", 5.0},    {"defeat", 5.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto clip = Synth::Load(PAIRHUNT_ASSETS_DIR, c.name, &error);
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_FALSE(clip->loop);
+        EXPECT_GT(clip->Seconds(), 0.03);
+        EXPECT_LE(clip->Seconds(), c.maxSeconds);
+        EXPECT_GT(Peak(*clip), 32767 / 20);      // louder than -26 dBFS
+        EXPECT_LE(Peak(*clip), 32767 * 6 / 10);  // soft: at most about -4.4 dBFS
+        // one-shots die away to silence at their end
+        EXPECT_LE(std::abs(clip->samples[clip->samples.size() - 1]), 64);
+    }
+}
+
+TEST(AudioClips, MusicIsASeamlessLoopOfHalfAMinute) {
+    std::string error;
+    auto music = Synth::Load(PAIRHUNT_ASSETS_DIR, "music", &error);
+    ASSERT_NE(music, nullptr) << error;
+    EXPECT_TRUE(music->loop);
+    EXPECT_GE(music->Seconds(), 30.0);
+    EXPECT_LE(music->Seconds(), 60.0);
+    EXPECT_LE(Peak(*music), 32767 * 6 / 10);
+    const size_t last = music->Frames() - 1;
+    const int inside = LargestStep(*music);
+    for (size_t c = 0; c < 2; ++c)
+        EXPECT_LE(std::abs(music->samples[c] - music->samples[2 * last + c]), inside / 2);
+}
+
+TEST(AudioClips, WavHeaderDescribesTheSamples) {
+    AudioClip clip = Synth::Render("voice v\nv: C4:0.1\n", "w");
+    std::string wav = clip.ToWav();
+    ASSERT_EQ(wav.size(), 44 + clip.samples.size() * 2);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    auto u32 = [&](size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(wav[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(wav[at + 1])) << 8 |
+               static_cast<unsigned>(static_cast<unsigned char>(wav[at + 2])) << 16 |
+               static_cast<unsigned>(static_cast<unsigned char>(wav[at + 3])) << 24;
+    };
+    EXPECT_EQ(u32(24), 44100u);
+    EXPECT_EQ(u32(40), clip.samples.size() * 2);
+}
+
+class AudioSources : public ::testing::Test {
+  protected:
+    Engine engine{EngineOptions{.virtualClock = true}};
+    Audio& audio = engine.Get<Audio>();
+    AudioSource* Source(const std::string& clip, bool loop = false) {
+        auto* s = SceneObject::Create("source")->AddComponent<AudioSource>();
+        s->clip = clip;
+        s->loop = loop;
+        return s;
+    }
+    // Advances the virtual clock in frames of 1/50 s.
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 50)); ++i) engine.Step(0.02f);
+    }
+};
+
+TEST_F(AudioSources, TestsRunOnTheSilentBackEnd) {
+    EXPECT_TRUE(audio.IsSilent());
+    EXPECT_STREQ(audio.BackendName(), "null");
+}
+
+TEST_F(AudioSources, OneShotClipStopsByItselfWhenItsTimeHasPassed) {
+    AudioSource* s = Source("tile");
+    EXPECT_FALSE(s->IsPlaying());
+    s->Play();
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(s->PlayingClip(), "tile");
+    const double length = audio.Clip("tile")->Seconds();
+    Run(length * 0.5);
+    EXPECT_TRUE(s->IsPlaying());
+    Run(length);
+    EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(AudioSources, LoopPlaysUntilStoppedAndRestartsFromTheBeginning) {
+    AudioSource* music = Source("music", true);
+    music->Play();
+    Run(2.0);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_NEAR(music->Time(), 2.0, 0.03);
+    music->Stop();
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->PlayingClip(), "");
+    music->Play();
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_NEAR(music->Time(), 0.0, 1e-9);
+}
+
+TEST_F(AudioSources, PlayCutsThePreviousClipAndStartsTheNewOneFromItsStart) {
+    AudioSource* effects = Source("wrong");
+    effects->Play();
+    Run(0.2);
+    effects->clip = "tile";
+    effects->Play();
+    EXPECT_EQ(effects->PlayingClip(), "tile");
+    EXPECT_NEAR(effects->Time(), 0.0, 1e-9);
+    EXPECT_TRUE(effects->IsPlaying());
+}
+
+TEST_F(AudioSources, MissingClipIsSilenceNotAnError) {
+    AudioSource* s = Source("does_not_exist");
+    s->Play();
+    EXPECT_FALSE(s->IsPlaying());
+    s->clip = "";
+    s->Play();
+    EXPECT_FALSE(s->IsPlaying());
+    s->PlayOneShot("../../etc/passwd");
+    EXPECT_EQ(audio.OneShotsPlaying(), 0);
+}
+
+TEST_F(AudioSources, VolumeIsClampedAndReachesThePlayingChannel) {
+    auto& backend = static_cast<NullAudioBackend&>(audio.Backend());
+    AudioSource* s = Source("music", true);
+    s->volume = 0.2f;
+    s->Play();
+    ASSERT_TRUE(s->IsPlaying());
+    // the channel is the one whose volume is 0.2; find it through a change
+    s->volume = 3.0f;
+    engine.Step(0.02f);
+    int channel = -1;
+    for (int i = 0; i < backend.ChannelCount(); ++i)
+        if (backend.IsPlaying(i)) channel = i;
+    ASSERT_GE(channel, 0);
+    EXPECT_FLOAT_EQ(backend.Volume(channel), 1.0f);
+    s->SetVolume(-1.0f);
+    EXPECT_FLOAT_EQ(backend.Volume(channel), 0.0f);
+}
+
+TEST_F(AudioSources, OneShotsPlayBesideTheMainClipAndStealTheOldestWhenFull) {
+    AudioSource* s = Source("music", true);
+    s->Play();
+    s->PlayOneShot("star");
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(audio.OneShotsPlaying(), 1);
+    for (int i = 0; i < 100; ++i) s->PlayOneShot("star");
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_GT(audio.OneShotsPlaying(), 1);
+    EXPECT_LE(audio.OneShotsPlaying(), audio.Backend().ChannelCount());
+}
+
+TEST_F(AudioSources, DisablingOrDestroyingTheObjectStopsTheSource) {
+    AudioSource* s = Source("music", true);
+    s->Play();
+    s->Object()->SetActive(false);
+    EXPECT_FALSE(s->IsPlaying());
+    s->Object()->SetActive(true);
+    s->Play();
+    EXPECT_TRUE(s->IsPlaying());
+    SceneObject::Destroy(s->Object());
+    engine.Step(0.02f);
+    // the freed channel no longer plays
+    auto& backend = audio.Backend();
+    for (int i = 0; i < backend.ChannelCount(); ++i) EXPECT_FALSE(backend.IsPlaying(i));
+}
+
+TEST_F(AudioSources, PlayOnEnableStartsTheClipWhenTheSourceIsEnabled) {
+    auto* o = SceneObject::Create("music");
+    o->SetActive(false);
+    auto* s = o->AddComponent<AudioSource>();
+    s->clip = "music";
+    s->loop = true;
+    s->playOnEnable = true;
+    EXPECT_FALSE(s->IsPlaying());
+    o->SetActive(true);
+    EXPECT_TRUE(s->IsPlaying());
+}
+
+}  // namespace
