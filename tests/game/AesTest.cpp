@@ -5,6 +5,8 @@
 // build's settings, so a changed setting that would orphan every save fails.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -66,12 +68,16 @@ TEST(Aes, PadsToWholeBlocksAndWritesPaddedBase64) {
         EXPECT_EQ(text.size(), c.base64);
         EXPECT_EQ(AES::FromBase64(text).size(), c.cipherBytes);
         EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
-        if (c.cipherBytes % 3 != 0) EXPECT_EQ(text.back(), '=');
+        if (c.cipherBytes % 3 != 0) {
+            EXPECT_EQ(text.back(), '=');
+        }
     }
 }
 
 TEST(Aes, RoundTripsRandomTextsThatDoNotEndInNul) {
-    unsigned seed = std::random_device{}();
+    // PAIRHUNT_TEST_SEED=<n> repeats a run.
+    const char* fixed = std::getenv("PAIRHUNT_TEST_SEED");
+    unsigned seed = fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
     std::printf("Aes.RoundTripsRandomTextsThatDoNotEndInNul seed %u\n", seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);

@@ -1,0 +1,123 @@
+// The saved progress record: its exact JSON layout, its shared entries and
+// dictionaries, and the saved forms it refuses to read.
+#include <gtest/gtest.h>
+
+#include "engine/data/Json.h"
+#include "game/entity/UserProgress.h"
+
+using namespace App::Entity;
+
+namespace {
+
+TEST(UserProgress, ANewRecordSavesFourKeysInOrder) {
+    UserProgress progress;
+    EXPECT_EQ(progress.ToJson(), R"({"ruby":0,"achievements":[],"levels":[],"boosters":[]})");
+    EXPECT_EQ(progress.Ruby(), 0);
+    EXPECT_EQ(progress.levelStar, std::vector<int>(3, 0));
+    EXPECT_EQ(progress.totalScore + progress.totalStar + progress.newAchieve, 0);
+}
+
+TEST(UserProgress, SavesEntriesInTheOrderAddedAndLeavesOutRunTimeFields) {
+    UserProgress progress;
+    progress.ChangeRuby(40);
+    progress.ChangeRuby(-15);
+    progress.AddUserLevel(UserLevel("2")).score = 300;
+    progress.AddUserLevel(UserLevel("1")).isOpen = true;
+    progress.AddUserBooster(UserBooster("x2", 1));
+    progress.AddUserBooster(UserBooster("freeze", 3));
+    auto& a = progress.AddUserAchievement(UserAchievement("jackpot"));
+    a.level = 2;
+    a.reward = 1;
+    progress.totalScore = 999;  // derived, never saved
+    const std::string saved = R"({"ruby":25,"achievements":[{"key":"jackpot","level":2,"reward":1}],)"
+                              R"("levels":[{"key":"2","score":300},{"key":"1","score":0}],)"
+                              R"("boosters":[{"key":"x2","count":1},{"key":"freeze","count":3}]})";
+    EXPECT_EQ(progress.ToJson(), saved);
+    UserProgress back = UserProgress::FromJson(saved);
+    EXPECT_EQ(back.ToJson(), saved);
+    EXPECT_EQ(back.Ruby(), 25);
+    EXPECT_FALSE(back.UserLevels()["1"].isOpen);
+}
+
+TEST(UserProgress, ReadsKeysInAnyOrderAndSkipsUnknownOnes) {
+    auto progress = UserProgress::FromJson(
+        R"({"boosters":[{"count":2,"key":"help"}],"extra":{"a":1},"levels":[{"score":5,"key":"1","isOpen":true}],"ruby":7})");
+    EXPECT_EQ(progress.Ruby(), 7);
+    EXPECT_EQ(progress.UserBoosters()["help"].count, 2);
+    EXPECT_EQ(progress.UserLevels()["1"].score, 5);
+    EXPECT_FALSE(progress.UserLevels()["1"].isOpen);
+    EXPECT_EQ(progress.UserAchievements().Count(), 0u);
+}
+
+TEST(UserProgress, AnEntryFromAThrownAwayDictionaryStillChangesTheRecord) {
+    UserProgress progress;
+    progress.AddUserLevel(UserLevel("1"));
+    UserLevel* entry = progress.UserLevels().Find("1");  // the dictionary is gone after this line
+    ASSERT_NE(entry, nullptr);
+    entry->score = 120;
+    // References stay good however many entries are added after them.
+    for (int i = 2; i < 200; ++i) progress.AddUserLevel(UserLevel(std::to_string(i)));
+    entry->score += 1;
+    EXPECT_EQ(progress.UserLevels()["1"].score, 121);
+    EXPECT_NE(progress.ToJson().find(R"("levels":[{"key":"1","score":121},{"key":"2","score":0})"),
+              std::string::npos);
+}
+
+TEST(UserProgress, AssigningADictionaryReplacesTheArrayInItsOrder) {
+    UserProgress progress;
+    progress.AddUserBooster(UserBooster("freeze", 1));
+    progress.AddUserBooster(UserBooster("help", 2));
+    EntryDictionary<UserBooster> replacement;
+    replacement.Add("x2", std::make_shared<UserBooster>("x2", 5));
+    replacement.Add("help", progress.UserBoosters().Shared("help"));
+    progress.SetUserBoosters(replacement);
+    EXPECT_EQ(
+        progress.ToJson(),
+        R"({"ruby":0,"achievements":[],"levels":[],"boosters":[{"key":"x2","count":5},{"key":"help","count":2}]})");
+}
+
+TEST(UserProgress, RefusesToAddAKeyTwice) {
+    UserProgress progress;
+    progress.AddUserAchievement(UserAchievement("genius"));
+    EXPECT_THROW(progress.AddUserAchievement(UserAchievement("genius")), std::invalid_argument);
+    EXPECT_EQ(progress.UserAchievements().Count(), 1u);
+}
+
+TEST(UserProgress, RefusesSavedFormsOurWriterNeverMakes) {
+    struct Case {
+        const char* text;
+        const char* path;  // where the error points
+    };
+    const Case cases[] = {
+        {R"({"ruby":1,"ruby":2})", ""},
+        {R"({"levels":[{"key":"1","score":1,"score":2}]})", "levels[0]"},
+        {R"({"levels":[{"key":"1"},{"key":"1"}]})", "levels[1].key"},
+        {R"({"boosters":[{"key":"help","count":1},{"key":"help","count":3}]})", "boosters[1].key"},
+        {R"({"achievements":[{"key":"a"},{"key":"b"},{"key":"a"}]})", "achievements[2].key"},
+        {R"({"ruby":-1})", "ruby"},
+        {R"({"levels":[{"key":"1","score":-5}]})", "levels[0].score"},
+        {R"({"boosters":[{"key":"x2","count":-1}]})", "boosters[0].count"},
+        {R"({"achievements":[{"key":"a","level":1,"reward":2}]})", "achievements[0].reward"},
+        {R"({"ruby":"many"})", "ruby"},
+        {R"([1,2,3])", ""},
+        {R"({"ruby":1)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            UserProgress::FromJson(c.text);
+            ADD_FAILURE() << "read without error";
+        } catch (const engine::JsonError& e) {
+            EXPECT_EQ(e.Path().rfind(c.path, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(UserProgress, DictionaryOfAnArrayWithAKeyTwiceFails) {
+    EntryDictionary<UserLevel> d;
+    d.Add("1", std::make_shared<UserLevel>("1"));
+    EXPECT_THROW(d.Add("1", std::make_shared<UserLevel>("1")), std::invalid_argument);
+    EXPECT_THROW(d["9"], std::out_of_range);
+}
+
+}  // namespace
