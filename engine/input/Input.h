@@ -5,10 +5,21 @@
 // first release is taken as a move of the same pointer.
 //
 // A press goes to the topmost user-interface element under the pointer that
-// catches hits (see engine/ui/Canvas.h); when none does and `raycasterEnabled`
-// is set, to the topmost world object with a 2D collider under it. The object
-// that took the press receives the drag and the release; a click is a press
-// and a release over the same object.
+// catches hits (see engine/ui/UiSystem.h); when none does and
+// `raycasterEnabled` is set, to the topmost world object with a 2D collider
+// under it (engine/input/Collider2D.h), through the main camera. Handlers are
+// the components implementing IPointerHandler: a user-interface event goes to
+// the nearest element at or above the hit one that has a handler for it; a
+// world event goes to the hit object only.
+//
+// The object that took the press gets the release. A click is a press and a
+// release over the same element. A drag begins once the pointer has moved
+// `dragThreshold` pixels from the press (at once for handlers that ask); when
+// the drag goes to another object than the press (a scroll view around a
+// button), the pressed object gets its release at that moment and no click.
+// The end of a drag carries, as its delta, the pointer's movement during the
+// last frame in which it was held: the frame of the release when it moved in
+// that frame, else the frame before.
 #pragma once
 
 #include <vector>
@@ -16,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/input/IPointerHandler.h"
 
 namespace engine {
 
@@ -29,8 +41,10 @@ class Input : public Service {
     void PointerDown(Vec2 px);
     void PointerMove(Vec2 px);
     void PointerUp(Vec2 px);
-    // `sdlKey` keeps the platform's key code for keys that map to Key::Other.
+    // `sdlKey` keeps the platform's key code (for keys that map to Key::Other).
     void KeyDown(Key key, int sdlKey = 0);
+    // A press and a release at one point (tests, scripted play).
+    void Tap(Vec2 px);
 
     // Escape or the back button went down this frame.
     bool EscapeDown() const { return KeyWentDown(Key::Escape); }
@@ -46,18 +60,21 @@ class Input : public Service {
     // Pixels moved during the last frame.
     Vec2 PointerDelta() const { return _delta; }
 
-    // The object that took the current press (UI or world), if any.
-    SceneObject* PressedObject() const;
-    // Whether the current (or last) press was taken by a user-interface element.
+    // The object that took the current press and will get its release, if any.
+    SceneObject* PressedObject() const { return _pressed.Get(); }
+    // Whether the current (or last) press hit a user-interface element.
     bool PressOverUi() const { return _pressOverUi; }
+    bool Dragging() const { return _dragging; }
 
-    // Lets presses that no UI element takes reach world objects with 2D colliders.
+    // Lets presses that no user-interface element takes reach world objects
+    // with 2D colliders.
     bool raycasterEnabled = true;
     // Distance in pixels the pointer must travel from the press before a drag begins.
     float dragThreshold = 10.0f;
 
-    // The topmost object under a pixel position that would take a press, with
-    // the same rules as a real press (UI first, then world when enabled).
+    // The object a press at this pixel would hit (the element or collider
+    // object itself, before looking for handlers), with the same rules as a
+    // real press.
     SceneObject* HitTest(Vec2 px, bool* overUi = nullptr) const;
 
     void OnPhase(Phase phase) override;
@@ -74,8 +91,15 @@ class Input : public Service {
 
     void Handle(const Queued& e);
     void Press(Vec2 px);
-    void Drag(Vec2 px);
+    void Move(Vec2 px);
     void Release(Vec2 px);
+    void BeginDrag();
+    PointerEventData EventData(Vec2 delta) const;
+    // The object at or above `hit` that handles `e` (UI bubbles; the world does not).
+    SceneObject* Target(SceneObject* hit, PointerEvent e, bool bubble) const;
+    SceneObject* DragTarget(SceneObject* hit, bool bubble) const;
+    static void Send(SceneObject* target, PointerEvent e, const PointerEventData& data);
+    void Cancel();
 
     std::vector<Queued> _queue;
     std::vector<Key> _keysDown;
@@ -83,9 +107,11 @@ class Input : public Service {
     bool _held = false, _wentDown = false, _wentUp = false;
     bool _pressOverUi = false;
     bool _dragging = false;
-    Vec2 _position{}, _delta{}, _frameStart{}, _pressPosition{};
-    Vec2 _lastDragPosition{};
-    Ref<SceneObject> _pressed;
+    bool _eligibleForClick = false;
+    bool _movedThisFrame = false;
+    Vec2 _position{}, _delta{}, _frameStart{}, _lastFrameDelta{}, _pressPosition{};
+    Vec2 _lastEventPosition{};
+    Ref<SceneObject> _hit, _pressed, _clickTarget, _dragTarget;
 };
 
 }  // namespace engine

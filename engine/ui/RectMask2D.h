@@ -1,0 +1,12 @@
+// Clips everything under its element to the element's rectangle, for the eye
+// and for the pointer (a scroll view's viewport). The clip is the rectangle's
+// axis-aligned bounds on screen.
+#pragma once
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class RectMask2D : public Component {};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// A view that drags its `content` sideways inside its `viewport` (its own
+// object unless set), clipped to the viewport. Only horizontal scrolling is
+// built. The drag moves the content by the pointer's movement; with
+// `Clamped` movement a drag never pulls the content's edges inside the
+// viewport's (a drag that starts out of range may only go back towards it).
+//
+// When a drag ends, `onEndDrag` carries the pointer's horizontal movement in
+// pixels during the last frame of the drag: a quick flick gives a large
+// value, a finger that came to rest before lifting gives 0.
+#pragma once
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/IPointerHandler.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+class ScrollRect : public Component, public IPointerHandler {
+  public:
+    enum class MovementType { Unrestricted, Clamped };
+
+    SceneObject* content = nullptr;
+    SceneObject* viewport = nullptr;
+    bool horizontal = true;
+    MovementType movementType = MovementType::Clamped;
+    UiEvent<void(float)> onEndDrag;
+
+    // 0 with the content's left edge at the viewport's, 1 with the right edges together.
+    float HorizontalNormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float t);
+    bool IsDragging() const { return _dragging; }
+
+    void OnBeginDrag(const PointerEventData&) override;
+    void OnDrag(const PointerEventData&) override;
+    void OnEndDrag(const PointerEventData&) override;
+    bool HandlesPointerEvent(PointerEvent e) const override;
+
+  protected:
+    void Start() override;
+    void OnDisable() override;
+
+  private:
+    SceneObject* View() const { return viewport ? viewport : Object(); }
+    // Moves the content by a distance in canvas units along x.
+    void MoveContent(float canvasDx);
+
+    bool _dragging = false;
+};
+
+}  // namespace engine

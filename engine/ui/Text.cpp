@@ -1,0 +1,178 @@
+// Text layout and drawing. Plain texts are rendered by the renderer in one
+// piece; texts whose markup mixes styles are laid out here word by word.
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/RichText.h"
+
+namespace engine {
+
+namespace {
+
+Align HorizontalAlign(TextAnchor a) {
+    float x = AnchorFractions(a).x;
+    return x == 0 ? Align::Left : (x == 1 ? Align::Right : Align::Center);
+}
+
+bool UniformRuns(const std::vector<RichText::Run>& runs) {
+    for (size_t i = 1; i < runs.size(); ++i)
+        if (runs[i].bold != runs[0].bold || runs[i].color != runs[0].color) return false;
+    return true;
+}
+
+}  // namespace
+
+Text::Text() {
+    raycastTarget = false;
+}
+
+Text::Text(std::string text, float size) : Text() {
+    _text = std::move(text);
+    fontSize = size;
+}
+
+float Text::FittedFontSize(const Rect& local, float ppu) {
+    if (!bestFit || _text.empty()) return fontSize;
+    Renderer* renderer = Engine::Current().Find<Renderer>();
+    if (!renderer) return fontSize;
+    if (_fit.text == _text && _fit.w == local.w && _fit.h == local.h && _fit.ppu == ppu) return _fit.size;
+    std::string plain = richText ? RichText::Strip(_text) : _text;
+    float size = fontSize;
+    float lower = std::min(minFontSize, fontSize);
+    for (; size > lower; size = std::max(lower, size - 2)) {
+        TextStyle style{std::max(1, int(std::lround(size * ppu))), bold, Color::White(),
+                        HorizontalAlign(alignment)};
+        const Texture* t = renderer->Text(style, plain, wrap ? int(local.w * ppu) : 0);
+        if (!t || (t->h <= local.h * ppu + 0.5f && t->w <= local.w * ppu + 0.5f)) break;
+    }
+    _fit = {_text, local.w, local.h, ppu, size};
+    return size;
+}
+
+void Text::Draw(const UiDrawContext& ctx) {
+    if (_text.empty() || !ctx.renderer) return;
+    Color tint = DrawColor();
+    tint.a *= ctx.alpha;
+    if (tint.a <= 0) return;
+    float size = FittedFontSize(ctx.local, ctx.pixelsPerUnit);
+    std::string shown = _text;
+    if (richText) {
+        auto runs = RichText::Parse(_text, bold);
+        if (!UniformRuns(runs)) {
+            DrawRuns(ctx, size, tint);
+            return;
+        }
+        shown.clear();
+        for (auto& r : runs) shown += r.text;
+        if (!runs.empty() && runs[0].color) tint = tint * *runs[0].color;
+        if (!runs.empty() && runs[0].bold != bold) {
+            // A text wholly in <b> draws bold.
+            TextStyle style{std::max(1, int(std::lround(size * ctx.pixelsPerUnit))), true, Color::White(),
+                            HorizontalAlign(alignment)};
+            const Texture* t =
+                ctx.renderer->Text(style, shown, wrap ? int(ctx.local.w * ctx.pixelsPerUnit) : 0);
+            if (!t) return;
+            Vec2 frac = AnchorFractions(alignment);
+            float w = t->w / ctx.pixelsPerUnit, h = t->h / ctx.pixelsPerUnit;
+            Rect box{ctx.local.x + (ctx.local.w - w) * frac.x, ctx.local.y + (ctx.local.h - h) * (1 - frac.y),
+                     w, h};
+            ctx.renderer->DrawTexture(t, ctx.ScreenRect(box), tint, ctx.ScreenAngle());
+            return;
+        }
+    }
+    TextStyle style{std::max(1, int(std::lround(size * ctx.pixelsPerUnit))), bold, Color::White(),
+                    HorizontalAlign(alignment)};
+    const Texture* t = ctx.renderer->Text(style, shown, wrap ? int(ctx.local.w * ctx.pixelsPerUnit) : 0);
+    if (!t) return;
+    Vec2 frac = AnchorFractions(alignment);
+    float w = t->w / ctx.pixelsPerUnit, h = t->h / ctx.pixelsPerUnit;
+    // The block sits in the rectangle by the alignment (it may overflow it).
+    Rect box{ctx.local.x + (ctx.local.w - w) * frac.x, ctx.local.y + (ctx.local.h - h) * (1 - frac.y), w, h};
+    ctx.renderer->DrawTexture(t, ctx.ScreenRect(box), tint, ctx.ScreenAngle());
+}
+
+void Text::DrawRuns(const UiDrawContext& ctx, float size, Color tint) {
+    Renderer& renderer = *ctx.renderer;
+    float ppu = ctx.pixelsPerUnit;
+    int sizePx = std::max(1, int(std::lround(size * ppu)));
+    auto styleOf = [&](bool b) { return TextStyle{sizePx, b, Color::White(), Align::Left}; };
+
+    struct Word {
+        const Texture* tex;  // null for a line break
+        float w, h;          // canvas units
+        Color tint;
+        bool spaceBefore;
+    };
+    // Words of every run, with the spaces between them remembered.
+    std::vector<Word> words;
+    bool pendingSpace = false;
+    for (auto& run : RichText::Parse(_text, bold)) {
+        Color runTint = run.color ? tint * *run.color : tint;
+        std::string word;
+        auto flushWord = [&] {
+            if (word.empty()) return;
+            const Texture* t = renderer.Text(styleOf(run.bold), word);
+            if (t) words.push_back({t, t->w / ppu, t->h / ppu, runTint, pendingSpace});
+            pendingSpace = false;
+            word.clear();
+        };
+        for (char ch : run.text) {
+            if (ch == ' ') {
+                flushWord();
+                pendingSpace = true;
+            } else if (ch == '\n') {
+                flushWord();
+                words.push_back({nullptr, 0, 0, runTint, false});
+                pendingSpace = false;
+            } else {
+                word += ch;
+            }
+        }
+        flushWord();
+    }
+    const Texture* xx = renderer.Text(styleOf(bold), "xx");
+    const Texture* xsx = renderer.Text(styleOf(bold), "x x");
+    float space = (xx && xsx) ? (xsx->w - xx->w) / ppu : size * 0.3f;
+    float lineH = renderer.LineHeight(styleOf(bold)) / ppu;
+
+    // Lines, greedy, breaking before a word that would pass the right edge.
+    struct Line {
+        std::vector<std::pair<const Word*, float>> items;  // word and its x from the line start
+        float width = 0;
+    };
+    std::vector<Line> lines(1);
+    for (auto& w : words) {
+        Line& line = lines.back();
+        if (!w.tex) {
+            lines.emplace_back();
+            continue;
+        }
+        float x = line.items.empty() ? 0 : line.width + (w.spaceBefore ? space : 0);
+        if (wrap && !line.items.empty() && x + w.w > ctx.local.w) {
+            lines.emplace_back();
+            lines.back().items.push_back({&w, 0});
+            lines.back().width = w.w;
+            continue;
+        }
+        line.items.push_back({&w, x});
+        line.width = x + w.w;
+    }
+    Vec2 frac = AnchorFractions(alignment);
+    float blockH = lineH * lines.size();
+    float top = ctx.local.y + ctx.local.h - (ctx.local.h - blockH) * frac.y;
+    float angle = ctx.ScreenAngle();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        float left = ctx.local.x + (ctx.local.w - line.width) * frac.x;
+        float y = top - lineH * (i + 1);
+        for (auto& [word, x] : line.items) {
+            Rect box{left + x, y + (lineH - word->h) * 0.5f, word->w, word->h};
+            renderer.DrawTexture(word->tex, ctx.ScreenRect(box), word->tint, angle);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// A UTF-8 label laid out in its element's rectangle: `fontSize` in canvas
+// units, bold or not, aligned by `alignment` (horizontally line by line and
+// vertically as a block), wrapped at the rectangle's width when `wrap` is set
+// (newlines always break), tinted by `color`. With `richText`, <b> and
+// <color=#rrggbb> markup is shown as styling (see RichText.h). With
+// `bestFit` the size shrinks, down to `minFontSize`, until the text fits the
+// rectangle.
+//
+// Texts do not catch the pointer by default: a label over a button lets the
+// tap through to it, and floating labels never block the board.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+
+struct TextStyle;
+
+class Text : public Graphic {
+  public:
+    Text();
+    explicit Text(std::string text, float size = 48);
+
+    float fontSize = 48;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    bool richText = true;
+    bool bestFit = false;
+    float minFontSize = 40;
+
+    void SetText(std::string text) { _text = std::move(text); }
+    const std::string& GetText() const { return _text; }
+
+    // The font size used when drawn in this rectangle (bestFit applied), in canvas units.
+    float FittedFontSize(const Rect& local, float pixelsPerUnit);
+
+    void Draw(const UiDrawContext& ctx) override;
+
+  private:
+    void DrawRuns(const UiDrawContext& ctx, float size, Color tint);
+    std::string _text;
+    // Last best-fit answer, so that a text is measured again only when something changed.
+    struct Fit {
+        std::string text;
+        float w = -1, h = -1, ppu = 0, size = 0;
+    } _fit;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+// Canvas registry, pointer hits, layout groups and drawing of the user interface.
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+namespace {
+
+bool HasOwnCanvas(const SceneObject* o) {
+    auto* c = o->GetComponent<Canvas>();
+    return c && c->Enabled();
+}
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) return b;
+    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    float x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// State handed down the tree while it is walked in drawing order.
+struct Walk {
+    UiLayout::Placement placement;
+    float alpha = 1;
+    bool blocks = true;
+    std::optional<Rect> clip;  // canvas units
+};
+
+Walk Enter(const Walk& parent, const SceneObject* o, bool root) {
+    Walk w = parent;
+    if (!root) w.placement = UiLayout::PlaceChild(parent.placement, o);
+    for (auto& c : o->Components()) {
+        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        if (!g || !g->Enabled()) continue;
+        if (g->ignoreParentGroups) {
+            w.alpha = g->alpha;
+            w.blocks = g->blocksRaycasts;
+        } else {
+            w.alpha *= g->alpha;
+            w.blocks = w.blocks && g->blocksRaycasts;
+        }
+    }
+    return w;
+}
+
+std::optional<Rect> ChildClip(const Walk& w, const SceneObject* o) {
+    auto* mask = o->GetComponent<RectMask2D>();
+    if (!mask || !mask->Enabled()) return w.clip;
+    return Intersect(w.clip, UiLayout::Bounds(w.placement.toCanvas, w.placement.local));
+}
+
+void CollectHits(const SceneObject* o, const Walk& parent, bool root, Vec2 point,
+                 std::vector<Graphic*>& out) {
+    if (!o->ActiveSelf() || o->DestroyPending()) return;
+    if (!root && HasOwnCanvas(o)) return;
+    Walk w = Enter(parent, o, root);
+    if (w.blocks && (!w.clip || w.clip->Contains(point)) && w.placement.toCanvas.Invertible()) {
+        Vec2 local = w.placement.toCanvas.Inverse().Apply(point);
+        for (auto& c : o->Components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->Enabled() && g->raycastTarget && g->CatchesPointer(w.placement.local, local))
+                out.push_back(g);
+        }
+    }
+    w.clip = ChildClip(w, o);
+    if (w.clip && !w.clip->Contains(point)) return;
+    for (auto* child : o->Children()) CollectHits(child, w, false, point, out);
+}
+
+void CollectLayouts(const SceneObject* o, bool root, std::vector<HorizontalLayoutGroup*>& out) {
+    if (!o->ActiveSelf() || o->DestroyPending()) return;
+    if (!root && HasOwnCanvas(o)) return;
+    for (auto& c : o->Components())
+        if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(c.get()); g && g->Enabled()) out.push_back(g);
+    for (auto* child : o->Children()) CollectLayouts(child, false, out);
+}
+
+void DrawTree(Renderer& renderer, const Canvas& canvas, const SceneObject* o, const Walk& parent, bool root,
+              const Affine2& canvasToScreen) {
+    if (!o->ActiveSelf() || o->DestroyPending()) return;
+    if (!root && HasOwnCanvas(o)) return;
+    Walk w = Enter(parent, o, root);
+    // A pressed widget shows slightly smaller; only the picture changes, not the layout.
+    UiLayout::Placement shown = w.placement;
+    if (auto* sel = o->GetComponent<Selectable>(); sel && sel->VisualScale() != 1.0f) {
+        float s = sel->VisualScale();
+        shown.toCanvas = shown.toCanvas * Affine2::Scale({s, s});
+        w.placement = shown;
+    }
+    if (w.alpha > 0) {
+        UiDrawContext ctx;
+        ctx.renderer = &renderer;
+        ctx.canvas = &canvas;
+        ctx.local = shown.local;
+        ctx.toScreen = canvasToScreen * shown.toCanvas;
+        ctx.alpha = w.alpha;
+        ctx.pixelsPerUnit = canvas.Scale();
+        for (auto& c : o->Components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->Enabled()) g->Draw(ctx);
+        }
+    }
+    std::optional<Rect> clip = ChildClip(w, o);
+    bool clipped = clip && clip != w.clip;
+    if (clipped) {
+        if (clip->w <= 0 || clip->h <= 0) return;
+        renderer.PushClip(canvas.CanvasToScreen(*clip));
+    }
+    w.clip = clip;
+    for (auto* child : o->Children()) DrawTree(renderer, canvas, child, w, false, canvasToScreen);
+    if (clipped) renderer.PopClip();
+}
+
+}  // namespace
+
+UiSystem::~UiSystem() = default;
+
+Vec2 UiSystem::ScreenSize() const {
+    if (screenSizeOverride) return *screenSizeOverride;
+    if (auto* r = Engine::Current().Find<Renderer>()) {
+        Vec2 s = r->ScreenSize();
+        if (s.x > 0 && s.y > 0) return s;
+    }
+    return Canvas::kReferenceSize;
+}
+
+void UiSystem::Register(Canvas* canvas) {
+    for (auto& e : _canvases)
+        if (e.canvas == canvas) return;
+    _canvases.push_back({canvas, ++_nextSerial});
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase_if(_canvases, [&](const Entry& e) { return e.canvas == canvas; });
+}
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+    std::vector<Entry> sorted;
+    for (auto& e : _canvases)
+        if (e.canvas->IsActiveAndEnabled() && !e.canvas->Object()->DestroyPending()) sorted.push_back(e);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.serial < b.serial;
+    });
+    std::vector<Canvas*> out;
+    for (auto& e : sorted) out.push_back(e.canvas);
+    return out;
+}
+
+std::vector<Graphic*> UiSystem::RaycastAll(Vec2 px) const {
+    std::vector<Graphic*> all;
+    auto canvases = Canvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* canvas = *it;
+        std::vector<Graphic*> hits;
+        Walk root;
+        root.placement = UiLayout::PlaceRoot(*canvas);
+        CollectHits(canvas->Object(), root, true, canvas->ScreenToCanvas(px), hits);
+        all.insert(all.end(), hits.rbegin(), hits.rend());
+    }
+    return all;
+}
+
+Graphic* UiSystem::Raycast(Vec2 px) const {
+    auto all = RaycastAll(px);
+    return all.empty() ? nullptr : all.front();
+}
+
+void UiSystem::UpdateLayouts() {
+    std::vector<HorizontalLayoutGroup*> groups;
+    for (auto* canvas : Canvases()) CollectLayouts(canvas->Object(), true, groups);
+    // Parents come before children, so a group that sizes itself from its
+    // children sees them already placed only on the next pass; run twice so
+    // nested groups settle within the frame.
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto it = groups.rbegin(); it != groups.rend(); ++it) (*it)->Apply();
+}
+
+void UiSystem::Draw(Renderer& renderer) {
+    for (auto* canvas : Canvases()) {
+        float s = canvas->Scale();
+        Affine2 canvasToScreen{s, 0, 0, -s, 0, canvas->ScreenSize().y};
+        Walk root;
+        root.placement = UiLayout::PlaceRoot(*canvas);
+        DrawTree(renderer, *canvas, canvas->Object(), root, true, canvasToScreen);
+    }
+}
+
+void UiSystem::EnsurePass() {
+    if (_passAdded) return;
+    Renderer* renderer = Engine::Current().Find<Renderer>();
+    if (!renderer) return;
+    _passAdded = true;
+    // The pass finds the service again each frame rather than keeping a
+    // pointer, so the order in which services are torn down does not matter.
+    renderer->AddPass(100, "ui", [](Renderer& r) {
+        if (auto* ui = Engine::Current().Find<UiSystem>()) ui->Draw(r);
+    });
+}
+
+void UiSystem::OnPhase(Phase phase) {
+    switch (phase) {
+        case Phase::Input:
+        case Phase::LateUpdate:
+        case Phase::Render:
+            EnsurePass();
+            UpdateLayouts();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// The user-interface service: keeps the enabled canvases, finds the element
+// under the pointer, keeps layout groups up to date and draws every canvas in
+// the renderer's "ui" pass (order 100, above the world).
+//
+// Hits follow drawing order: within a canvas the element drawn last wins, and
+// a canvas of higher sorting order beats a lower one. Only graphics marked as
+// raycast targets catch the pointer; a canvas group that does not block
+// raycasts lets the pointer through everything under it, and a clipping mask
+// hides from the pointer what it hides from the eye.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class Renderer;
+class SceneObject;
+
+class UiSystem : public Service {
+  public:
+    ~UiSystem() override;
+
+    // Window size in pixels: the override when set (tests without a window),
+    // else the renderer's, else the reference size.
+    std::optional<Vec2> screenSizeOverride;
+    Vec2 ScreenSize() const;
+
+    // Enabled canvases, back to front.
+    std::vector<Canvas*> Canvases() const;
+
+    // The topmost graphic at a window pixel that catches the pointer, or nullptr.
+    Graphic* Raycast(Vec2 px) const;
+    // Every graphic there that catches the pointer, topmost first.
+    std::vector<Graphic*> RaycastAll(Vec2 px) const;
+
+    // Re-runs every layout group now (they also run before input and drawing).
+    void UpdateLayouts();
+
+    // Draws every canvas through the renderer.
+    void Draw(Renderer& renderer);
+
+    void OnPhase(Phase phase) override;
+
+  private:
+    friend class Canvas;
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+    void EnsurePass();
+
+    struct Entry {
+        Canvas* canvas;
+        unsigned long long serial;
+    };
+    std::vector<Entry> _canvases;
+    unsigned long long _nextSerial = 0;
+    bool _passAdded = false;
+};
+
+}  // namespace engine
