@@ -1,0 +1,70 @@
+// A sequence: a tween made of other tweens and callbacks laid out on one time
+// line, and itself a tween (it has a delay, loops, an easing of the whole, a
+// clock and callbacks, and can be paused, killed, completed and awaited).
+//
+//   auto s = Sequence::Create();
+//   s.Append(Tweens::MoveX(obj, 3, 0.8f));
+//   s.Join(Tweens::MoveY(obj, 2, 0.8f).SetEase(Ease::OutQuint));
+//   s.AppendInterval(0.2f).AppendCallback([] { ... });
+//
+// A tween added to a sequence is driven by it alone: its own clock, auto-kill
+// and controls no longer apply (only Kill, which makes the sequence skip it).
+// A nested tween's delay moves its place on the time line; forever-looping
+// nested tweens run once. Nested tweens read their start values when the time
+// line reaches them, so a tween appended after another on the same property
+// starts where the first one ended. Tweens and callbacks may only be added
+// before the sequence first moves, and a tween only before it has moved.
+#pragma once
+
+#include <functional>
+
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class Sequence : public Tween {
+  public:
+    Sequence() = default;
+    // A new, empty sequence, started (like every tween) on the next update.
+    static Sequence Create();
+
+    // At the end of the time line.
+    Sequence& Append(const Tween& tween);
+    // At the start of the last tween appended, joined or inserted.
+    Sequence& Join(const Tween& tween);
+    // At `at` seconds from the start of the time line.
+    Sequence& Insert(float at, const Tween& tween);
+    Sequence& AppendInterval(float seconds);
+    // Moves everything already on the time line later by `seconds`.
+    Sequence& PrependInterval(float seconds);
+    Sequence& AppendCallback(std::function<void()> callback);
+    Sequence& InsertCallback(float at, std::function<void()> callback);
+
+    // The chaining setters of Tween, returning the sequence.
+    Sequence SetEase(Ease ease) { return Wrap(Tween::SetEase(ease)); }
+    Sequence SetDelay(float seconds) { return Wrap(Tween::SetDelay(seconds)); }
+    Sequence SetUpdate(bool unscaled) { return Wrap(Tween::SetUpdate(unscaled)); }
+    Sequence SetUpdate(UpdateType type, bool unscaled = false) {
+        return Wrap(Tween::SetUpdate(type, unscaled));
+    }
+    template <class T>
+    Sequence SetTarget(const T& target) {
+        return Wrap(Tween::SetTarget(target));
+    }
+    Sequence SetLoops(int loops, LoopType type = LoopType::Restart) {
+        return Wrap(Tween::SetLoops(loops, type));
+    }
+    Sequence SetAutoKill(bool autoKill) { return Wrap(Tween::SetAutoKill(autoKill)); }
+    Sequence OnStart(std::function<void()> f) { return Wrap(Tween::OnStart(std::move(f))); }
+    Sequence OnUpdate(std::function<void()> f) { return Wrap(Tween::OnUpdate(std::move(f))); }
+    Sequence OnComplete(std::function<void()> f) { return Wrap(Tween::OnComplete(std::move(f))); }
+    Sequence OnKill(std::function<void()> f) { return Wrap(Tween::OnKill(std::move(f))); }
+
+  private:
+    explicit Sequence(std::shared_ptr<TweenCore> core) : Tween(std::move(core)) {}
+    static Sequence Wrap(const Tween& t) { return Sequence(t.Core()); }
+    Sequence& Place(double at, const Tween& tween);
+    Sequence& PlaceCallback(double at, std::function<void()> callback);
+};
+
+}  // namespace engine
