@@ -1,18 +1,160 @@
-// Entry point of the game: reads the command line and runs the engine.
+// Entry point of the game: reads the command line, opens the window (or the
+// off-screen surface), registers the scenes and runs the frame loop.
+//
+// A windowed run follows the real clock and the display's refresh. A headless
+// run steps a fixed 1/60 s per frame on the virtual clock, so what it shows
+// after a given time is the same on every machine; with nothing asking it to
+// stop (--frames, --screenshot) it is paced to real time.
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "game/scenes/Scenes.h"
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("usage: pairhunt [--help]");
-            return 0;
+// The program's target is built from this file alone; the parser is compiled
+// here (the tests compile it the same way).
+#include "app/CommandLine.cpp"
+
+namespace {
+
+constexpr float kHeadlessStep = 1.0f / 60.0f;
+
+std::filesystem::path DefaultDataDir() {
+    if (char* pref = SDL_GetPrefPath("PairHunt", "PairHunt")) {
+        std::filesystem::path dir = pref;
+        SDL_free(pref);
+        return dir;
+    }
+    std::fprintf(stderr, "pairhunt: no user data folder (%s); using ./pairhunt-data\n", SDL_GetError());
+    return std::filesystem::current_path() / "pairhunt-data";
+}
+
+// Whether a window would be seen. Without a display SDL falls back to its
+// off-screen driver, which opens "windows" nobody sees; a run there is
+// headless. A driver chosen on purpose (SDL_VIDEODRIVER) is taken as it is.
+bool DisplayAvailable() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool seen = driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return seen;
+}
+
+int Run(App::CommandLine cl) {
+    if (!cl.headless && !DisplayAvailable()) {
+        std::fprintf(stderr, "pairhunt: no display found; running headless\n");
+        cl.headless = true;
+    }
+
+    std::optional<std::string> level;
+    if (cl.level) {
+        std::string error;
+        level = App::ReadLevelFile(*cl.level, error);
+        if (!level) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
         }
-        std::fprintf(stderr, "pairhunt: unknown option '%s' (see --help)\n", argv[i]);
+    }
+
+    std::filesystem::path dataDir = cl.dataDir ? *cl.dataDir : DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec || !std::filesystem::is_directory(dataDir)) {
+        std::fprintf(stderr, "pairhunt: cannot use the data folder '%s': %s\n", dataDir.string().c_str(),
+                     ec ? ec.message().c_str() : "not a folder");
         return 2;
     }
-    engine::Engine engine;
+
+    engine::Engine engine(engine::EngineOptions{
+        .virtualClock = cl.headless, .headless = cl.headless, .dataDir = dataDir, .seed = cl.seed});
+
+    engine::PlatformSettings settings;
+    if (cl.windowWidth) settings.width = *cl.windowWidth;
+    if (cl.windowHeight) settings.height = *cl.windowHeight;
+    engine::Platform* platform = nullptr;
+    try {
+        platform = &engine.Install(std::make_unique<engine::Platform>(settings));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pairhunt: %s%s\n", e.what(),
+                     cl.headless ? "" : "; run with --headless to play without a display");
+        return 1;
+    }
+    engine::Renderer& renderer = engine.Get<engine::Renderer>();
+
+    if (level) engine::Prefs().SetString("test_level", *level);
+
+    App::Scenes::RegisterAll(engine);
+    std::string scene = cl.scene ? *cl.scene : App::Scenes::StartScene();
+    if (!engine.HasScene(scene)) {
+        std::fprintf(stderr, "pairhunt: --scene names no scene of the game, got '%s'\n", scene.c_str());
+        return 2;
+    }
+    engine.LoadScene(scene);
+
+    // When to stop by itself: after N frames, or at the screenshot's time.
+    std::optional<float> shotAt;
+    if (cl.screenshot && !cl.frames) shotAt = cl.delay.value_or(1.0f);
+    bool stopsByItself = cl.frames || shotAt;
+
+    using Clock = std::chrono::steady_clock;
+    auto nextFrame = Clock::now();
+    const auto frameLength = std::chrono::microseconds(16667);
+    long long frames = 0;
+    while (!engine.QuitRequested()) {
+        if (cl.headless)
+            engine.Step(kHeadlessStep);
+        else
+            engine.Step();
+        ++frames;
+        if (cl.frames && frames >= *cl.frames) break;
+        if (shotAt && engine.UnscaledTimeExact() >= *shotAt - 1e-6) break;
+        // Without a display's refresh to wait on, keep to about 60 frames a second.
+        bool pace = cl.headless ? !stopsByItself : !platform->HasVsync();
+        if (pace) {
+            nextFrame += frameLength;
+            auto now = Clock::now();
+            if (nextFrame > now)
+                std::this_thread::sleep_until(nextFrame);
+            else
+                nextFrame = now;
+        }
+    }
+
+    if (cl.screenshot && !engine.QuitRequested()) {
+        if (!renderer.SaveScreenshot(*cl.screenshot)) return 1;
+        std::printf("pairhunt: saved %s after %lld frames\n", cl.screenshot->string().c_str(), frames);
+    }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    App::CommandLineResult parsed = App::ParseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options->help) {
+        std::fputs(App::Usage().c_str(), stdout);
+        return 0;
+    }
+    try {
+        return Run(*parsed.options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pairhunt: %s\n", e.what());
+        return 1;
+    }
 }

@@ -5,8 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -58,6 +60,71 @@ bool PlainRelativePath(std::string_view path, std::string& why) {
         start = end + 1;
     }
     return true;
+}
+
+// The SVG text with its root element set to exactly w × h and told to stretch
+// its view box over it. The rasteriser keeps a picture's shape (it scales by
+// the smaller ratio), so asking it for another shape needs the picture to say
+// so itself. Returns the text unchanged when the root element cannot be read.
+std::string StretchedSvg(const std::string& svg, int w, int h) {
+    size_t open = std::string::npos;
+    for (size_t at = svg.find("<svg"); at != std::string::npos; at = svg.find("<svg", at + 1)) {
+        char next = at + 4 < svg.size() ? svg[at + 4] : '\0';
+        if (next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '>' || next == '/') {
+            open = at;
+            break;
+        }
+    }
+    if (open == std::string::npos) return svg;
+    // Attributes up to the end of the tag, quotes respected.
+    size_t i = open + 4;
+    std::string kept, width, height;
+    bool hasViewBox = false;
+    while (i < svg.size()) {
+        while (i < svg.size() && std::isspace(static_cast<unsigned char>(svg[i]))) ++i;
+        if (i >= svg.size()) return svg;
+        if (svg[i] == '>' || svg[i] == '/') break;
+        size_t nameStart = i;
+        while (i < svg.size() && svg[i] != '=' && !std::isspace(static_cast<unsigned char>(svg[i])) &&
+               svg[i] != '>')
+            ++i;
+        std::string name = svg.substr(nameStart, i - nameStart);
+        while (i < svg.size() && std::isspace(static_cast<unsigned char>(svg[i]))) ++i;
+        if (i >= svg.size() || svg[i] != '=') return svg;
+        ++i;
+        while (i < svg.size() && std::isspace(static_cast<unsigned char>(svg[i]))) ++i;
+        if (i >= svg.size() || (svg[i] != '"' && svg[i] != '\'')) return svg;
+        char quote = svg[i];
+        size_t valueEnd = svg.find(quote, i + 1);
+        if (valueEnd == std::string::npos) return svg;
+        std::string value = svg.substr(i + 1, valueEnd - i - 1);
+        std::string whole = svg.substr(nameStart, valueEnd + 1 - nameStart);
+        i = valueEnd + 1;
+        if (name == "width")
+            width = value;
+        else if (name == "height")
+            height = value;
+        else if (name == "preserveAspectRatio")
+            continue;
+        else {
+            if (name == "viewBox") hasViewBox = true;
+            kept += " " + whole;
+        }
+    }
+    if (i >= svg.size()) return svg;
+    std::string extra;
+    if (!hasViewBox) {
+        // Without a view box the content is in the units of width and height.
+        char* end = nullptr;
+        double ow = std::strtod(width.c_str(), &end);
+        bool okW = end != width.c_str() && (std::string(end).empty() || std::string(end) == "px");
+        double oh = std::strtod(height.c_str(), &end);
+        bool okH = end != height.c_str() && (std::string(end).empty() || std::string(end) == "px");
+        if (!okW || !okH || ow <= 0 || oh <= 0) return svg;
+        extra = " viewBox=\"0 0 " + std::to_string(ow) + " " + std::to_string(oh) + "\"";
+    }
+    return svg.substr(0, open) + "<svg" + kept + extra + " width=\"" + std::to_string(w) + "\" height=\"" +
+           std::to_string(h) + "\" preserveAspectRatio=\"none\"" + svg.substr(i);
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
@@ -239,7 +306,8 @@ const Texture* Renderer::Sprite(std::string_view path, int widthPx, int heightPx
                    "cannot read sprite '" + std::string(path) + "': " + IMG_GetError());
     } else if (src.exists) {
         SDL_Surface* s = nullptr;
-        if (SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()))) {
+        std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
+        if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
             s = IMG_LoadSizedSVG_RW(rw, widthPx, heightPx);
             SDL_RWclose(rw);
         }

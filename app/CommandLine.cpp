@@ -1,0 +1,188 @@
+// Parsing and checking of the command line, and reading the --level file.
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace App {
+
+namespace {
+
+constexpr int kMinWindow = 100;
+constexpr int kMaxWindow = 8192;
+
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+bool WholeNumber(const std::string& text, unsigned long long& out) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool Seconds(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    // Plain decimal numbers only: no signs, exponents, "inf" or "nan".
+    int dots = 0;
+    for (char c : text) {
+        if (c == '.')
+            ++dots;
+        else if (c < '0' || c > '9')
+            return false;
+    }
+    if (dots > 1 || text == ".") return false;
+    double v = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(v) || v > 1e6) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool WindowSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    unsigned long long a = 0, b = 0;
+    if (!WholeNumber(text.substr(0, x), a) || !WholeNumber(text.substr(x + 1), b)) return false;
+    if (a < kMinWindow || b < kMinWindow || a > kMaxWindow || b > kMaxWindow) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") return {CommandLine{.help = true}, {}};
+
+    CommandLine cl;
+    std::vector<std::string> seen;
+    auto fail = [](std::string message) { return CommandLineResult{std::nullopt, "pairhunt: " + message}; };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> joined;
+        if (flag.rfind("--", 0) != 0) return fail("unexpected argument " + Quote(flag) + " (see --help)");
+        if (size_t eq = flag.find('='); eq != std::string::npos) {
+            joined = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        }
+        static const char* const kSwitches[] = {"--headless"};
+        static const char* const kValued[] = {"--data-dir", "--seed",  "--lang",   "--screenshot", "--scene",
+                                              "--delay",    "--level", "--frames", "--window"};
+        bool isSwitch =
+            std::any_of(std::begin(kSwitches), std::end(kSwitches), [&](const char* s) { return flag == s; });
+        bool isValued =
+            std::any_of(std::begin(kValued), std::end(kValued), [&](const char* s) { return flag == s; });
+        if (!isSwitch && !isValued) return fail("unknown option " + Quote(flag) + " (see --help)");
+        if (std::find(seen.begin(), seen.end(), flag) != seen.end()) return fail(flag + " is given twice");
+        seen.push_back(flag);
+
+        if (isSwitch) {
+            if (joined) return fail(flag + " takes no value, got " + Quote(*joined));
+            cl.headless = true;
+            continue;
+        }
+        std::string value;
+        if (joined) {
+            value = *joined;
+        } else {
+            if (i + 1 >= args.size()) return fail(flag + " needs a value (see --help)");
+            value = args[++i];
+        }
+
+        if (flag == "--data-dir") {
+            if (value.empty()) return fail("--data-dir needs a folder, got ''");
+            cl.dataDir = value;
+        } else if (flag == "--seed") {
+            unsigned long long n = 0;
+            if (!WholeNumber(value, n)) return fail("--seed needs a whole number, got " + Quote(value));
+            cl.seed = n;
+        } else if (flag == "--lang") {
+            if (value != "en" && value != "ru") return fail("--lang needs en or ru, got " + Quote(value));
+            cl.lang = value;
+        } else if (flag == "--screenshot") {
+            if (value.empty()) return fail("--screenshot needs a file name, got ''");
+            cl.screenshot = value;
+        } else if (flag == "--scene") {
+            if (value.empty()) return fail("--scene needs a scene name, got ''");
+            cl.scene = value;
+        } else if (flag == "--delay") {
+            float s = 0;
+            if (!Seconds(value, s))
+                return fail("--delay needs a number of seconds (0 or more), got " + Quote(value));
+            cl.delay = s;
+        } else if (flag == "--level") {
+            if (value.empty()) return fail("--level needs a file name, got ''");
+            cl.level = value;
+        } else if (flag == "--frames") {
+            unsigned long long n = 0;
+            if (!WholeNumber(value, n) || n == 0 || n > 100000000ull)
+                return fail("--frames needs a whole number above 0, got " + Quote(value));
+            cl.frames = static_cast<long long>(n);
+        } else if (flag == "--window") {
+            int w = 0, h = 0;
+            if (!WindowSize(value, w, h))
+                return fail("--window needs WIDTHxHEIGHT in pixels, each " + std::to_string(kMinWindow) +
+                            " to " + std::to_string(kMaxWindow) + " (e.g. 540x960), got " + Quote(value));
+            cl.windowWidth = w;
+            cl.windowHeight = h;
+        }
+    }
+    if (cl.delay && !cl.screenshot) return fail("--delay needs --screenshot");
+    if (cl.delay && cl.frames) return fail("--delay and --frames both say when to stop; give one of them");
+    return {cl, {}};
+}
+
+std::string Usage() {
+    return "usage: pairhunt [options]\n"
+           "\n"
+           "  --help               show this text\n"
+           "  --headless           no window: draw off screen, step at a fixed 1/60 s\n"
+           "  --data-dir DIR       keep the store and logs in DIR (default: the user's data folder)\n"
+           "  --seed N             make the run reproducible with this random seed\n"
+           "  --lang en|ru         the language of the texts\n"
+           "  --scene NAME         the scene to start in (default: the game's start scene)\n"
+           "  --screenshot FILE    save a PNG of the screen, then exit\n"
+           "  --delay SECONDS      when to take the screenshot, in game seconds after the start (default 1)\n"
+           "  --level FILE         play this level file (put under the store key \"test_level\")\n"
+           "  --frames N           run N frames and exit (with --screenshot: take it after the last)\n"
+           "  --window WxH         the window size in points (default 540x960)\n";
+}
+
+std::optional<std::string> ReadLevelFile(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "pairhunt: the level file '" + file.string() + "' is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "pairhunt: cannot read the level file '" + file.string() + "': " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        auto parsed = nlohmann::json::parse(text);
+        if (!parsed.is_object()) {
+            error = "pairhunt: the level file '" + file.string() + "' does not hold a JSON object";
+            return std::nullopt;
+        }
+    } catch (const nlohmann::json::parse_error& e) {
+        error = "pairhunt: the level file '" + file.string() + "' is not valid JSON: " + e.what();
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace App

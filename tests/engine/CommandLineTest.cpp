@@ -1,0 +1,171 @@
+// The program's command line: good lines and what they set, bad lines and the
+// message that names the fault, and the --level file check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// The program's target builds its parser from source in main.cpp; so do the tests.
+#include "app/CommandLine.cpp"
+
+using App::CommandLine;
+using App::ParseCommandLine;
+
+namespace {
+
+TEST(CommandLine, GoodLinesSetWhatTheySay) {
+    struct Case {
+        std::vector<std::string> args;
+        void (*check)(const CommandLine&);
+    };
+    const Case cases[] = {
+        {{},
+         [](const CommandLine& c) {
+             EXPECT_FALSE(c.headless);
+             EXPECT_FALSE(c.help);
+             EXPECT_FALSE(c.seed || c.lang || c.screenshot || c.scene || c.delay || c.level || c.frames ||
+                          c.dataDir);
+         }},
+        {{"--help"}, [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
+        {{"--seed", "nonsense", "-h"}, [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
+        {{"--headless", "--frames", "120"},
+         [](const CommandLine& c) {
+             EXPECT_TRUE(c.headless);
+             EXPECT_EQ(c.frames, 120);
+         }},
+        {{"--seed", "18446744073709551615"},
+         [](const CommandLine& c) { EXPECT_EQ(c.seed, 18446744073709551615ull); }},
+        {{"--seed=0"}, [](const CommandLine& c) { EXPECT_EQ(c.seed, 0ull); }},
+        {{"--lang", "ru"}, [](const CommandLine& c) { EXPECT_EQ(c.lang, "ru"); }},
+        {{"--lang=en"}, [](const CommandLine& c) { EXPECT_EQ(c.lang, "en"); }},
+        {{"--data-dir", "/tmp/ph data"}, [](const CommandLine& c) { EXPECT_EQ(c.dataDir, "/tmp/ph data"); }},
+        {{"--screenshot", "out/a.png", "--scene", "mainMenu", "--delay", "2.5"},
+         [](const CommandLine& c) {
+             EXPECT_EQ(c.screenshot, "out/a.png");
+             EXPECT_EQ(c.scene, "mainMenu");
+             EXPECT_FLOAT_EQ(*c.delay, 2.5f);
+         }},
+        {{"--screenshot", "a.png", "--delay", "0"},
+         [](const CommandLine& c) { EXPECT_FLOAT_EQ(*c.delay, 0); }},
+        {{"--screenshot", "a.png", "--frames", "3"},
+         [](const CommandLine& c) {
+             EXPECT_EQ(c.frames, 3);
+             EXPECT_FALSE(c.delay);
+         }},
+        {{"--level", "levels/7.json"}, [](const CommandLine& c) { EXPECT_EQ(c.level, "levels/7.json"); }},
+        {{"--window", "720x1280"},
+         [](const CommandLine& c) {
+             EXPECT_EQ(c.windowWidth, 720);
+             EXPECT_EQ(c.windowHeight, 1280);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        auto result = ParseCommandLine(c.args);
+        ASSERT_TRUE(result.options) << result.error;
+        EXPECT_EQ(result.error, "");
+        c.check(*result.options);
+    }
+}
+
+TEST(CommandLine, BadLinesGetAMessageNamingTheFault) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--seed", "abc"}, "pairhunt: --seed needs a whole number, got 'abc'"},
+        {{"--seed", "-5"}, "pairhunt: --seed needs a whole number, got '-5'"},
+        {{"--seed", "1.5"}, "pairhunt: --seed needs a whole number, got '1.5'"},
+        {{"--seed", "18446744073709551616"},
+         "pairhunt: --seed needs a whole number, got '18446744073709551616'"},
+        {{"--seed"}, "pairhunt: --seed needs a value (see --help)"},
+        {{"--seed="}, "pairhunt: --seed needs a whole number, got ''"},
+        {{"--lang", "fr"}, "pairhunt: --lang needs en or ru, got 'fr'"},
+        {{"--lang", "EN"}, "pairhunt: --lang needs en or ru, got 'EN'"},
+        {{"--frames", "0"}, "pairhunt: --frames needs a whole number above 0, got '0'"},
+        {{"--frames", "ten"}, "pairhunt: --frames needs a whole number above 0, got 'ten'"},
+        {{"--screenshot", "a.png", "--delay", "-1"},
+         "pairhunt: --delay needs a number of seconds (0 or more), got '-1'"},
+        {{"--screenshot", "a.png", "--delay", "nan"},
+         "pairhunt: --delay needs a number of seconds (0 or more), got 'nan'"},
+        {{"--screenshot", "a.png", "--delay", "1e3"},
+         "pairhunt: --delay needs a number of seconds (0 or more), got '1e3'"},
+        {{"--delay", "2"}, "pairhunt: --delay needs --screenshot"},
+        {{"--screenshot", "a.png", "--delay", "2", "--frames", "5"},
+         "pairhunt: --delay and --frames both say when to stop; give one of them"},
+        {{"--window", "big"},
+         "pairhunt: --window needs WIDTHxHEIGHT in pixels, each 100 to 8192 (e.g. 540x960), got 'big'"},
+        {{"--window", "540x"},
+         "pairhunt: --window needs WIDTHxHEIGHT in pixels, each 100 to 8192 (e.g. 540x960), got '540x'"},
+        {{"--window", "10x10"},
+         "pairhunt: --window needs WIDTHxHEIGHT in pixels, each 100 to 8192 (e.g. 540x960), got '10x10'"},
+        {{"--headless=yes"}, "pairhunt: --headless takes no value, got 'yes'"},
+        {{"--headless", "--headless"}, "pairhunt: --headless is given twice"},
+        {{"--seed", "1", "--seed", "2"}, "pairhunt: --seed is given twice"},
+        {{"--colour"}, "pairhunt: unknown option '--colour' (see --help)"},
+        {{"-x"}, "pairhunt: unexpected argument '-x' (see --help)"},
+        {{"level.json"}, "pairhunt: unexpected argument 'level.json' (see --help)"},
+        {{"--data-dir", ""}, "pairhunt: --data-dir needs a folder, got ''"},
+        {{"--scene="}, "pairhunt: --scene needs a scene name, got ''"},
+        {{"--level"}, "pairhunt: --level needs a value (see --help)"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        auto result = ParseCommandLine(c.args);
+        EXPECT_FALSE(result.options);
+        EXPECT_EQ(result.error, c.message);
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+    std::string usage = App::Usage();
+    for (const char* flag : {"--help", "--headless", "--data-dir", "--seed", "--lang", "--screenshot",
+                             "--scene", "--delay", "--level", "--frames", "--window"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, LevelFileMustBeAReadableJsonObject) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "commandline_level";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "good.json") << R"({"id": 7, "tileSize": 3})";
+    std::ofstream(dir / "broken.json") << R"({"id": 7,)";
+    std::ofstream(dir / "list.json") << "[1, 2]";
+    struct Case {
+        fs::path file;
+        std::string errorStart;  // empty: accepted
+    };
+    const Case cases[] = {
+        {dir / "good.json", ""},
+        {dir / "broken.json",
+         "pairhunt: the level file '" + (dir / "broken.json").string() + "' is not valid JSON"},
+        {dir / "list.json",
+         "pairhunt: the level file '" + (dir / "list.json").string() + "' does not hold a JSON object"},
+        {dir / "absent.json",
+         "pairhunt: cannot read the level file '" + (dir / "absent.json").string() + "'"},
+        {dir, "pairhunt: the level file '" + dir.string() + "' is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string error;
+        auto text = App::ReadLevelFile(c.file, error);
+        if (c.errorStart.empty()) {
+            ASSERT_TRUE(text) << error;
+            EXPECT_EQ(*text, R"({"id": 7, "tileSize": 3})");
+        } else {
+            EXPECT_FALSE(text);
+            EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,552 @@
+// The renderer on a headless engine: sprite rasterising and caching, refused
+// sprite paths, world sprites in a frame (placement, mirroring, turning,
+// sorting), passes and clipping, text, and screenshots read back from disk.
+// Sprites come from a scratch assets folder that each test fills itself.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+std::string SquareSvg(const char* fill) {
+    return std::string(
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)") +
+           R"(<rect x="0" y="0" width="64" height="64" fill=")" + fill + R"("/></svg>)";
+}
+
+// Left half red, right half blue: shows mirroring and turning.
+const char* kHalvesSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+    R"(<rect x="0" y="0" width="32" height="64" fill="#ff0000"/>)"
+    R"(<rect x="32" y="0" width="32" height="64" fill="#0000ff"/></svg>)";
+
+class RenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::path(::testing::TempDir()) / ("render_" + std::string(info->name()));
+        fs::remove_all(root);
+        assets = root / "assets";
+        fs::create_directories(assets / "Sprites");
+        Write("Sprites/red.svg", SquareSvg("#ff0000"));
+        Write("Sprites/green.svg", SquareSvg("#00ff00"));
+        Write("Sprites/blue.svg", SquareSvg("#0000ff"));
+        Write("Sprites/halves.svg", kHalvesSvg);
+        engine = std::make_unique<Engine>(EngineOptions{
+            .virtualClock = true, .headless = true, .dataDir = root / "data", .assetsDir = assets});
+        renderer = &engine->Get<Renderer>();
+        renderer->clearColor = Color::Hex(0x000000);
+    }
+    void TearDown() override {
+        engine.reset();
+        fs::remove_all(root);
+    }
+
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((assets / rel).parent_path());
+        std::ofstream(assets / rel, std::ios::binary) << text;
+    }
+
+    // A camera at the origin showing 10 world units of height (96 px per unit
+    // on the default 540 × 960 output).
+    Camera* MakeCamera() {
+        auto* o = SceneObject::Create("Main Camera");
+        o->SetTag("MainCamera");
+        o->SetLocalPosition({0, 0, -10});
+        return o->AddComponent<Camera>();
+    }
+    SpriteRenderer* MakeSprite(const std::string& path, Vec3 pos, Vec2 size) {
+        auto* o = SceneObject::Create(path);
+        o->SetLocalPosition(pos);
+        return o->AddComponent<SpriteRenderer>(path, size);
+    }
+
+    Rgb PixelAt(SDL_Surface* s, int x, int y) {
+        const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+        Uint32 v = 0;
+        std::memcpy(&v, p, s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(v, s->format, &r, &g, &b);
+        return {r, g, b};
+    }
+    Rgb ScreenAt(int x, int y) {
+        SDL_Surface* s = renderer->ReadPixels();
+        EXPECT_NE(s, nullptr);
+        if (!s) return {-1, -1, -1};
+        Rgb c = PixelAt(s, x, y);
+        SDL_FreeSurface(s);
+        return c;
+    }
+    // Colour of one pixel of a texture, read by drawing it alone over black.
+    Rgb TexturePixel(const Texture* t, int x, int y) {
+        renderer->AddPass(50, "probe", [t](Renderer& r) {
+            r.DrawTexture(t, {0, 0, static_cast<float>(t->w), static_cast<float>(t->h)}, Color::White());
+        });
+        renderer->RenderFrame();
+        renderer->RemovePass("probe");
+        return ScreenAt(x, y);
+    }
+
+    fs::path root, assets;
+    std::unique_ptr<Engine> engine;
+    Renderer* renderer = nullptr;
+};
+
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
+
+TEST_F(RenderTest, SpriteCacheKeepsOneTexturePerPathAndSize) {
+    const Texture* a = renderer->Sprite("Sprites/red", 64, 64);
+    const Texture* again = renderer->Sprite("Sprites/red", 64, 64);
+    const Texture* wide = renderer->Sprite("Sprites/red", 64, 32);
+    const Texture* other = renderer->Sprite("Sprites/blue", 64, 64);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, again);
+    EXPECT_EQ(a->tex, again->tex);
+    EXPECT_NE(wide->tex, a->tex);
+    EXPECT_NE(other->tex, a->tex);
+    EXPECT_EQ(renderer->SpriteCacheSize(), 3u);
+    // Rasterised at exactly the size asked for, stretched to fill it.
+    EXPECT_EQ(wide->w, 64);
+    EXPECT_EQ(wide->h, 32);
+    int w = 0, h = 0;
+    SDL_QueryTexture(wide->tex, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 32);
+    EXPECT_EQ(TexturePixel(wide, 63, 31), kRed);
+    EXPECT_EQ(TexturePixel(wide, 0, 0), kRed);
+    EXPECT_EQ(renderer->SpriteNaturalSize("Sprites/red"), Vec2(64, 64));
+}
+
+TEST_F(RenderTest, SvgIsStretchedToTheShapeAskedFor) {
+    const char* body =
+        R"(<rect x="0" y="0" width="32" height="64" fill="#ff0000"/><rect x="32" y="0" width="32" height="64" )"
+        R"(fill="#0000ff"/></svg>)";
+    struct Case {
+        const char* name;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"view box and size",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"},
+        {"view box only", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">)"},
+        {"size only, in px", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64px" height='64px'>)"},
+        {"keeps its shape by default",
+         R"(<svg preserveAspectRatio="xMidYMid meet" viewBox="0 0 64 64" xmlns="http://www.w3.org/2000/svg">)"},
+        {"prolog, comment and line breaks",
+         "<?xml version=\"1.0\"?>\n<!-- tile -->\n<svg\n  xmlns=\"http://www.w3.org/2000/svg\"\n  "
+         "viewBox=\"0 0 64 "
+         "64\">"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = "Sprites/shape" + std::to_string(n++);
+        Write(name + ".svg", c.head + body);
+        const Texture* t = renderer->Sprite(name, 128, 32);
+        ASSERT_EQ(t->w, 128);
+        ASSERT_EQ(t->h, 32);
+        EXPECT_EQ(TexturePixel(t, 2, 2), kRed);
+        EXPECT_EQ(TexturePixel(t, 60, 29), kRed);
+        EXPECT_EQ(TexturePixel(t, 68, 2), kBlue);
+        EXPECT_EQ(TexturePixel(t, 125, 29), kBlue);
+    }
+}
+
+TEST_F(RenderTest, MissingSpriteIsAMagentaPlaceholderReportedOnce) {
+    ::testing::internal::CaptureStderr();
+    const Texture* a = renderer->Sprite("Sprites/nothing", 40, 30);
+    const Texture* b = renderer->Sprite("Sprites/nothing", 20, 20);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->tex, nullptr);
+    EXPECT_EQ(a->w, 40);
+    EXPECT_EQ(a->h, 30);
+    EXPECT_EQ(a->tex, b->tex);  // one shared placeholder
+    EXPECT_FALSE(renderer->HasSprite("Sprites/nothing"));
+    EXPECT_EQ(renderer->SpriteNaturalSize("Sprites/nothing"), std::nullopt);
+    size_t first = err.find("missing sprite 'Sprites/nothing'");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("missing sprite", first + 1), std::string::npos) << "reported twice: " << err;
+    Rgb c = TexturePixel(a, 5, 5);
+    EXPECT_GT(c.r, 100);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_GT(c.b, 100);
+}
+
+TEST_F(RenderTest, PngIsUsedWhenThereIsNoSvg) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (assets / "Sprites/bitmap.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    const Texture* t = renderer->Sprite("Sprites/bitmap", 80, 40);
+    EXPECT_TRUE(renderer->HasSprite("Sprites/bitmap"));
+    EXPECT_EQ(t->w, 8);  // a bitmap keeps its own size and is stretched when drawn
+    EXPECT_EQ(renderer->SpriteNaturalSize("Sprites/bitmap"), Vec2(8, 4));
+    EXPECT_EQ(TexturePixel(t, 2, 2), kGreen);
+}
+
+TEST_F(RenderTest, SpritePathsLeavingTheAssetsFolderAreRefused) {
+    // Files outside the assets folder that a path might reach.
+    std::ofstream(root / "outside.svg") << SquareSvg("#00ff00");
+    fs::create_directories(root / "elsewhere");
+    std::ofstream(root / "elsewhere" / "evil.svg") << SquareSvg("#00ff00");
+    fs::create_symlink(root / "outside.svg", assets / "Sprites" / "link.svg");
+    fs::create_symlink(root / "elsewhere", assets / "Sprites" / "linkdir");
+    fs::create_symlink(assets / "Sprites" / "red.svg", assets / "Sprites" / "alias.svg");
+
+    struct Case {
+        const char* path;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"Sprites/red", true},     {"Sprites/alias", true},  // a link that stays inside is fine
+        {"../outside", false},     {"Sprites/../../outside", false},
+        {"Sprites/../red", false},  // '..' is refused even when it would stay inside
+        {"./Sprites/red", false},  {"Sprites//red", false},
+        {"Sprites/red/", false},   {"/etc/passwd", false},
+        {"Sprites\\red", false},   {"", false},
+        {"Sprites/link", false},   {"Sprites/linkdir/evil", false},
+    };
+    ::testing::internal::CaptureStderr();
+    const Texture* placeholder = renderer->Sprite("Sprites/missing-for-test", 16, 16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(renderer->HasSprite(c.path), c.accepted);
+        const Texture* t = renderer->Sprite(c.path, 16, 16);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->tex == placeholder->tex, !c.accepted);
+    }
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("refused sprite '../outside'"), std::string::npos) << err;
+    EXPECT_NE(err.find("refused sprite 'Sprites/link'"), std::string::npos) << err;
+}
+
+TEST_F(RenderTest, HeadlessFrameWithASpriteMakesANonBlankScreenshot) {
+    MakeCamera();
+    MakeSprite("Sprites/red", {0, 0, 0}, {2, 2});  // 192 × 192 px in the middle
+    engine->Step(1.0f / 60);
+    fs::path shot = root / "shots" / "frame.png";
+    ASSERT_TRUE(renderer->SaveScreenshot(shot));
+
+    SDL_Surface* read = IMG_Load(shot.string().c_str());
+    ASSERT_NE(read, nullptr) << IMG_GetError();
+    EXPECT_EQ(read->w, 540);
+    EXPECT_EQ(read->h, 960);
+    long lit = 0;
+    for (int y = 0; y < read->h; ++y)
+        for (int x = 0; x < read->w; ++x)
+            if (!(PixelAt(read, x, y) == kBlack)) ++lit;
+    EXPECT_NEAR(static_cast<double>(lit), 192.0 * 192.0, 192.0 * 4);
+    EXPECT_EQ(PixelAt(read, 270, 480), kRed);
+    EXPECT_EQ(PixelAt(read, 270 - 90, 480 - 90), kRed);
+    EXPECT_EQ(PixelAt(read, 270 - 100, 480), kBlack);
+    SDL_FreeSurface(read);
+}
+
+TEST_F(RenderTest, ScreenshotIntoAnUnwritablePlaceFails) {
+    fs::create_directories(root / "ro");
+    std::ofstream(root / "ro" / "file") << "x";
+    ::testing::internal::CaptureStderr();
+    bool ok =
+        renderer->SaveScreenshot(root / "ro" / "file" / "shot.png");  // a file stands where a folder should
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ok);
+    EXPECT_NE(err.find("cannot write the screenshot"), std::string::npos) << err;
+}
+
+// World placement: the object's transform decides where each half lands.
+TEST_F(RenderTest, WorldSpritesFollowPositionScaleMirrorAndTurn) {
+    MakeCamera();
+    struct Case {
+        const char* name;
+        Vec3 position;
+        Vec3 scale;
+        float rotationZ;  // degrees, counter-clockwise in the world
+        int probeX, probeY;
+        Rgb expected;
+    };
+    // The sprite is 2 × 2 units (192 px); the screen centre is (270, 480);
+    // world +1 unit is +96 px right or up.
+    const Case cases[] = {
+        {"left half on the left", {0, 0, 0}, {1, 1, 1}, 0, 270 - 50, 480, kRed},
+        {"right half on the right", {0, 0, 0}, {1, 1, 1}, 0, 270 + 50, 480, kBlue},
+        {"moved up by one unit", {0, 1, 0}, {1, 1, 1}, 0, 270 - 50, 480 - 96 - 80, kRed},
+        {"above the moved sprite is empty", {0, 1, 0}, {1, 1, 1}, 0, 270 - 50, 480 - 96 - 110, kBlack},
+        {"mirrored: left shows blue", {0, 0, 0}, {-1, 1, 1}, 0, 270 - 50, 480, kBlue},
+        {"turned a quarter left: red at the bottom", {0, 0, 0}, {1, 1, 1}, 90, 270, 480 + 50, kRed},
+        {"turned a quarter left: blue on top", {0, 0, 0}, {1, 1, 1}, 90, 270, 480 - 50, kBlue},
+        {"scaled by two reaches further", {0, 0, 0}, {2, 2, 1}, 0, 270 - 150, 480, kRed},
+        {"scaled by a half stays inside", {0, 0, 0}, {0.5f, 0.5f, 1}, 0, 270 - 60, 480, kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = MakeSprite("Sprites/halves", c.position, {2, 2});
+        s->Object()->SetLocalScale(c.scale);
+        s->Object()->SetLocalEulerAngles({0, 0, c.rotationZ});
+        engine->Step(1.0f / 60);
+        EXPECT_EQ(ScreenAt(c.probeX, c.probeY), c.expected);
+        SceneObject::Destroy(s->Object());
+        engine->Step(1.0f / 60);
+    }
+}
+
+TEST_F(RenderTest, WorldSpritesSortByLayerThenOrderThenCreation) {
+    MakeCamera();
+    struct Case {
+        const char* name;
+        const char* layerA;
+        int orderA;
+        const char* layerB;
+        int orderB;
+        Rgb top;  // A is red and made first, B is blue
+    };
+    const Case cases[] = {
+        {"a later layer wins over a higher order", "Default", 5, "Tiles", 0, kBlue},
+        {"an earlier layer loses", "Top", 0, "Effects", 9, kRed},
+        {"higher order in one layer wins", "Tiles", 1, "Tiles", 0, kRed},
+        {"equal keys: the later one is on top", "Tiles", 0, "Tiles", 0, kBlue},
+        {"an unknown layer counts as Default", "NoSuchLayer", 0, "Background", 9, kRed},
+    };
+    ::testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* a = MakeSprite("Sprites/red", {0, 0, 0}, {2, 2});
+        auto* b = MakeSprite("Sprites/blue", {0, 0, 0}, {2, 2});
+        a->sortingLayer = c.layerA;
+        a->orderInLayer = c.orderA;
+        b->sortingLayer = c.layerB;
+        b->orderInLayer = c.orderB;
+        engine->Step(1.0f / 60);
+        EXPECT_EQ(ScreenAt(270, 480), c.top);
+        EXPECT_EQ(SpriteRenderer::DrawsBefore(*a, *b), c.top == kBlue);
+        SceneObject::Destroy(a->Object());
+        SceneObject::Destroy(b->Object());
+        engine->Step(1.0f / 60);
+    }
+    ::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(RenderTest, HiddenDisabledAndTransparentSpritesAreNotDrawn) {
+    MakeCamera();
+    struct Case {
+        const char* name;
+        void (*change)(SpriteRenderer&);
+    };
+    const Case cases[] = {
+        {"visible flag off", [](SpriteRenderer& s) { s.visible = false; }},
+        {"component disabled", [](SpriteRenderer& s) { s.SetEnabled(false); }},
+        {"object inactive", [](SpriteRenderer& s) { s.Object()->SetActive(false); }},
+        {"alpha zero", [](SpriteRenderer& s) { s.color.a = 0; }},
+        {"no sprite", [](SpriteRenderer& s) { s.sprite.clear(); }},
+        {"parent inactive",
+         [](SpriteRenderer& s) {
+             auto* parent = SceneObject::Create("parent");
+             s.Object()->SetParent(parent);
+             parent->SetActive(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = MakeSprite("Sprites/red", {0, 0, 0}, {2, 2});
+        engine->Step(1.0f / 60);
+        ASSERT_EQ(ScreenAt(270, 480), kRed);
+        c.change(*s);
+        engine->Step(1.0f / 60);
+        EXPECT_EQ(ScreenAt(270, 480), kBlack);
+        SceneObject* top = s->Object();
+        while (top->Parent()) top = top->Parent();
+        SceneObject::Destroy(top);
+        engine->Step(1.0f / 60);
+    }
+}
+
+TEST_F(RenderTest, TintAndAlphaMultiplyTheSprite) {
+    MakeCamera();
+    auto* s = MakeSprite("Sprites/red", {0, 0, 0}, {2, 2});
+    s->color = Color{0.5f, 1, 1, 1};
+    engine->Step(1.0f / 60);
+    Rgb half = ScreenAt(270, 480);
+    EXPECT_NEAR(half.r, 128, 2);
+    s->color = Color{1, 1, 1, 0.5f};
+    engine->Step(1.0f / 60);
+    Rgb faded = ScreenAt(270, 480);  // half over black
+    EXPECT_NEAR(faded.r, 128, 2);
+    EXPECT_EQ(faded.g, 0);
+}
+
+TEST_F(RenderTest, PassesRunInOrderAndClipsNest) {
+    std::vector<std::string> ran;
+    renderer->AddPass(20, "second", [&](Renderer& r) {
+        ran.push_back("second");
+        r.FillRect({0, 0, 540, 960}, Color::Hex(0x00ff00));
+    });
+    renderer->AddPass(10, "first", [&](Renderer& r) {
+        ran.push_back("first");
+        r.FillRect({0, 0, 540, 960}, Color::Hex(0xff0000));
+        r.RemovePass("third");  // removed during the frame: does not run in it
+    });
+    renderer->AddPass(30, "third", [&](Renderer&) { ran.push_back("third"); });
+    renderer->RenderFrame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(ScreenAt(10, 10), kGreen);
+
+    renderer->RemovePass("first");
+    renderer->AddPass(20, "second", [](Renderer& r) {  // same name: replaces
+        r.PushClip({100, 100, 200, 200});
+        r.PushClip({200, 50, 300, 100});  // intersected: x 200..300, y 100..150
+        r.FillRect({0, 0, 540, 960}, Color::Hex(0x0000ff));
+        r.PopClip();
+        r.PushClip({0, 0, 0, 0});  // empty: draws nothing
+        r.FillRect({0, 0, 540, 960}, Color::Hex(0x00ff00));
+        r.PopClip();
+        r.PopClip();
+    });
+    renderer->RenderFrame();
+    EXPECT_EQ(ScreenAt(250, 120), kBlue);
+    EXPECT_EQ(ScreenAt(150, 120), kBlack);  // inside the outer clip only
+    EXPECT_EQ(ScreenAt(250, 160), kBlack);
+    EXPECT_EQ(ScreenAt(5, 5), kBlack);
+}
+
+TEST_F(RenderTest, AThrowingPassIsReportedAndTheOthersStillDraw) {
+    renderer->AddPass(10, "broken", [](Renderer& r) {
+        r.PushClip({0, 0, 1, 1});
+        throw std::runtime_error("boom");
+    });
+    renderer->AddPass(20, "fine", [](Renderer& r) { r.FillRect({0, 0, 540, 960}, Color::Hex(0xff0000)); });
+    ::testing::internal::CaptureStderr();
+    renderer->RenderFrame();
+    renderer->RenderFrame();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ScreenAt(300, 300), kRed);  // the clip left by the broken pass is gone
+    size_t first = err.find("'broken' failed: boom");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("'broken' failed", first + 1), std::string::npos);
+}
+
+TEST_F(RenderTest, GeometryDrawsTexturedTrianglesAndRefusesBadIndices) {
+    const Texture* red = renderer->Sprite("Sprites/red", 64, 64);
+    std::vector<SDL_Vertex> quad = {
+        {{100, 100}, {255, 255, 255, 255}, {0, 0}},
+        {{300, 100}, {255, 255, 255, 255}, {1, 0}},
+        {{300, 300}, {255, 255, 255, 255}, {1, 1}},
+        {{100, 300}, {255, 255, 255, 255}, {0, 1}},
+    };
+    std::vector<int> lowerRight = {0, 1, 2};
+    renderer->AddPass(50, "geometry", [&](Renderer& r) { r.DrawGeometry(red, quad, lowerRight); });
+    renderer->RenderFrame();
+    EXPECT_EQ(ScreenAt(280, 120), kRed);
+    EXPECT_EQ(ScreenAt(120, 280), kBlack);
+
+    std::vector<int> bad = {0, 1, 7};
+    renderer->AddPass(50, "geometry", [&](Renderer& r) { r.DrawGeometry(red, quad, bad); });
+    ::testing::internal::CaptureStderr();
+    renderer->RenderFrame();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ScreenAt(280, 120), kBlack);
+    EXPECT_NE(err.find("out of range"), std::string::npos);
+}
+
+TEST_F(RenderTest, TextIsRenderedWhiteWrappedAndCached) {
+    TextStyle style{.sizePx = 40};
+    const Texture* hello = renderer->Text(style, "Hello, world");
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(renderer->Text(style, "Hello, world"), hello);
+    EXPECT_GT(hello->w, 150);
+    EXPECT_GE(hello->h, 40);
+    EXPECT_LT(hello->h, 80);
+
+    const Texture* wrapped = renderer->Text(style, "Hello, world", 150);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_NE(wrapped, hello);
+    EXPECT_GE(wrapped->h, 2 * renderer->LineHeight(style) - 2);
+    EXPECT_LE(wrapped->w, 150);
+
+    const Texture* bold = renderer->Text(TextStyle{.sizePx = 40, .bold = true}, "Hello, world");
+    EXPECT_GT(bold->w, hello->w);
+    const Texture* russian = renderer->Text(style, "Привет, мир");
+    ASSERT_NE(russian, nullptr);
+    EXPECT_GT(russian->w, 150);
+    EXPECT_EQ(renderer->Text(style, ""), nullptr);
+    EXPECT_EQ(renderer->TextCacheSize(), 4u);
+
+    // White glyphs, tinted when drawn.
+    renderer->AddPass(50, "text", [&](Renderer& r) {
+        r.DrawText(
+            TextStyle{.sizePx = 120, .bold = true, .color = Color::Hex(0x00ff00), .align = Align::Center},
+            "III", {0, 0, 540, 960});
+    });
+    renderer->RenderFrame();
+    SDL_Surface* s = renderer->ReadPixels();
+    ASSERT_NE(s, nullptr);
+    long green = 0, other = 0;
+    for (int y = 380; y < 580; ++y)
+        for (int x = 0; x < 540; ++x) {
+            Rgb c = PixelAt(s, x, y);
+            if (c == kGreen) ++green;
+            if (c.r > 0 || c.b > 0) ++other;
+        }
+    SDL_FreeSurface(s);
+    EXPECT_GT(green, 1000);
+    EXPECT_EQ(other, 0);
+}
+
+TEST(RenderTextureCache, DropsTheLeastRecentlyUsedButNeverWhatThisFrameUsed) {
+    // Textures without an SDL texture behind them: only the book-keeping runs.
+    TextureCache cache(4 * 16 * 16 * 4, 100);  // room for four 16 × 16 entries
+    for (int i = 0; i < 6; ++i) cache.Put("k" + std::to_string(i), Texture{nullptr, 16, 16}, true, 1);
+    cache.Trim(1);
+    EXPECT_EQ(cache.Size(), 6u) << "everything was used in this frame";
+    cache.Find("k0", 2);  // k0 is used again, so k1 and k2 are now the oldest
+    cache.Trim(3);
+    EXPECT_EQ(cache.Size(), 4u);
+    EXPECT_NE(cache.Find("k0", 3), nullptr);
+    EXPECT_EQ(cache.Find("k1", 3), nullptr);
+    EXPECT_EQ(cache.Find("k2", 3), nullptr);
+    EXPECT_NE(cache.Find("k5", 3), nullptr);
+    EXPECT_EQ(cache.Bytes(), 4u * 16 * 16 * 4);
+
+    // Shared textures cost nothing; a bound on the count still holds.
+    TextureCache few(1 << 20, 2);
+    for (int i = 0; i < 5; ++i) few.Put("s" + std::to_string(i), Texture{nullptr, 64, 64}, false, 1);
+    few.Trim(2);
+    EXPECT_EQ(few.Size(), 2u);
+    EXPECT_EQ(few.Bytes(), 0u);
+}
+
+TEST_F(RenderTest, ResizingAHeadlessScreenKeepsDrawing) {
+    MakeCamera();
+    MakeSprite("Sprites/red", {0, 0, 0}, {2, 2});
+    engine->Step(1.0f / 60);
+    engine->Get<Platform>().Resize(300, 600);
+    EXPECT_EQ(renderer->ScreenSize(), Vec2(300, 600));
+    engine->Step(1.0f / 60);
+    EXPECT_EQ(ScreenAt(150, 300), kRed);         // sprite made again for the new renderer
+    EXPECT_EQ(ScreenAt(150, 300 - 70), kBlack);  // 60 px per unit now
+}
+
+}  // namespace
