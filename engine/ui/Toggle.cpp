@@ -11,6 +11,16 @@ void Toggle::Awake() {
     ShowGraphic();
 }
 
+// The check mark may be wired after the toggle was made: keep it in step.
+void Toggle::Start() {
+    ShowGraphic();
+}
+
+void Toggle::LateUpdate() {
+    Selectable::LateUpdate();
+    ShowGraphic();
+}
+
 void Toggle::OnEnable() {
     if (auto* g = _group.Get()) g->Register(this);
 }

@@ -29,6 +29,8 @@ class Toggle : public Selectable {
 
   protected:
     void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
 
