@@ -1,0 +1,63 @@
+// The pop-up backdrop: fades, tap catching and Escape as a click.
+#include "game/component/common/Fader.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace App::Component::Common {
+
+void Fader::Awake() {
+    _transform = Object();
+    button = Object()->GetComponent<engine::Button>();
+    _image = Object()->GetComponent<engine::Image>();
+    // Hidden from the start: invisible, and letting taps through to the scene
+    // beneath (an invisible backdrop that swallowed taps would freeze the screen).
+    if (_image) {
+        _image->SetAlpha(hideFade);
+        _image->raycastTarget = false;
+    }
+}
+
+void Fader::Update() {
+    // Escape closes whatever window listens, exactly as a tap on the backdrop;
+    // with no window open there is no listener and nothing happens.
+    if (!button) return;
+    if (engine::Engine::Current().Get<engine::Input>().EscapeDown()) button->onClick();
+}
+
+void Fader::OnDisable() {
+    _fade.Kill();
+}
+
+void Fader::Show() {
+    Object()->SetAsLastSibling();
+    if (_image) _image->raycastTarget = true;
+    FadeTo(showFade);
+}
+
+void Fader::Hide() {
+    if (auto* hint = continueText.Get()) hint->SetActive(false);
+    if (button) button->onClick.RemoveAllListeners();
+    FadeTo(hideFade);
+    if (_image) _image->raycastTarget = false;
+}
+
+void Fader::ShowText() {
+    if (auto* hint = continueText.Get()) hint->SetActive(true);
+}
+
+void Fader::FadeTo(float alpha) {
+    if (!_image) return;
+    // A new fade replaces the one under way, so a quick show and hide never fight.
+    _fade.Kill();
+    engine::Image* image = _image;
+    _fade = engine::Tweens::ToFloat([image] { return image->Alpha(); },
+                                    [image](float a) { image->SetAlpha(a); }, alpha, fadeTime)
+                .SetUpdate(engine::UpdateType::Late, true)
+                .SetTarget(this);
+}
+
+}  // namespace App::Component::Common

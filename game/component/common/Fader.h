@@ -1,0 +1,51 @@
+// The backdrop under every pop-up: a full-screen image that dims what lies
+// behind, swallows taps on it while shown, and turns a tap on it or a press of
+// Escape into one click of its button. Windows that use it add their close
+// operation to `button`'s click after `Show()`; `Hide()` drops every listener,
+// so each opening registers afresh. The fades run on real time in the late
+// phase, so they play while the game clock is stopped.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class Button;
+class Image;
+}  // namespace engine
+
+namespace App::Component::Common {
+
+class Fader : public engine::Component {
+  public:
+    // Settings.
+    float hideFade = 0;
+    float showFade = 0.5f;
+    float fadeTime = 0.1f;
+    // The "tap to continue" hint shown over the backdrop on request.
+    engine::Ref<engine::SceneObject> continueText;
+
+    // The click target over the backdrop, taken from the backdrop's own object.
+    engine::Button* button = nullptr;
+
+    // Draws the backdrop above its siblings, makes it catch taps and fades it in.
+    void Show();
+    // Hides the hint, drops every click listener, fades out and lets taps through.
+    void Hide();
+    void ShowText();
+
+  protected:
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    void FadeTo(float alpha);
+
+    engine::Image* _image = nullptr;
+    engine::SceneObject* _transform = nullptr;
+    engine::Tween _fade;
+};
+
+}  // namespace App::Component::Common

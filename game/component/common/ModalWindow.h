@@ -1,0 +1,62 @@
+// Turns a panel into a pop-up over a shared backdrop (`Fader`): the panel
+// grows from nothing with a bounce, can stop the game clock while it is open,
+// and closes on a tap on the backdrop or on Escape. Its four events belong to
+// the class, so a listener hears every modal window of the scene.
+//
+// Opening: stop the clock (with stopTimer), show the backdrop, listen to its
+// click, draw the panel above it, raise OnOpening, grow to scale 1 (0.5 s,
+// out-bounce), raise OnOpened. Closing: hide the backdrop (which drops the
+// click listener), raise OnClosing, shrink to 0 (0.3 s, out-cubic), raise
+// OnClosed, restart the clock. Both animations run on real time in the late
+// phase, so they play while the clock is stopped, and the clock restarts only
+// once the panel has vanished.
+//
+// The panel's object stays active throughout; closed means scale 0.
+#pragma once
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
+#include "game/component/common/Fader.h"
+
+namespace App::Component::Common {
+
+class ModalWindow : public engine::Component {
+  public:
+    using OpeningAction = void();
+    using OpenAction = void();
+    using ClosingAction = void();
+    using CloseAction = void();
+
+    static inline engine::Event<OpeningAction> OnOpening;
+    static inline engine::Event<OpenAction> OnOpened;
+    static inline engine::Event<ClosingAction> OnClosing;
+    static inline engine::Event<CloseAction> OnClosed;
+
+    // Settings.
+    engine::Ref<Fader> fader;
+    bool stopTimer = false;
+
+    void Show();
+    void Hide();
+
+  protected:
+    void Awake() override;
+    void OnDisable() override;
+
+  private:
+    engine::Task OpenWindow();
+    engine::Task CloseWindow();
+    // Stops an opening or closing under way, so that the newer one rules.
+    void StopRunning();
+    void Listen(bool on);
+
+    engine::SceneObject* _transform = nullptr;
+    engine::Coroutine _running;
+    engine::Tween _scale;
+    bool _holdsTime = false;  // this window set the time scale to 0 and owes the 1
+};
+
+}  // namespace App::Component::Common
