@@ -44,7 +44,24 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : _backend(std::move(backend
     _playing.assign(n, nullptr);
 }
 
-Audio::~Audio() = default;
+Audio::~Audio() {
+    WaitForPreload();
+}
+
+void Audio::PreloadAsync(std::vector<std::string> names) {
+    Engine* e = Engine::TryCurrent();
+    std::filesystem::path assets = e ? e->Options().assetsDir : std::filesystem::path(PAIRHUNT_ASSETS_DIR);
+    _preloads.emplace_back([assets = std::move(assets), names = std::move(names)] {
+        // Failures are reported when the clip is first played, on the main thread.
+        for (const auto& name : names) Synth::Load(assets, name);
+    });
+}
+
+void Audio::WaitForPreload() {
+    for (auto& t : _preloads)
+        if (t.joinable()) t.join();
+    _preloads.clear();
+}
 
 double Audio::Now() const {
     return EngineClock();

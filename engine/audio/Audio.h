@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -31,6 +32,12 @@ class Audio : public Service {
     // The clip `name` (assets/Audio/<name>.txt), or nullptr: a missing or
     // broken clip is reported once on stderr and then plays as silence.
     std::shared_ptr<const AudioClip> Clip(const std::string& name);
+
+    // Renders these clips on a worker thread (the loading screen calls it), so
+    // the first play of a clip, above all the music, does not stall a frame.
+    // The worker is waited for when the service ends.
+    void PreloadAsync(std::vector<std::string> names);
+    void WaitForPreload();
 
     // Channels that belong to one source; -1 when all are taken.
     int ReserveChannel();
@@ -56,6 +63,7 @@ class Audio : public Service {
     std::vector<double> _started;
     std::vector<std::shared_ptr<const AudioClip>> _playing;
     std::set<std::string> _reported;
+    std::vector<std::thread> _preloads;
 };
 
 }  // namespace engine

@@ -37,8 +37,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -489,8 +491,31 @@ struct CacheEntry {
     std::string error;
 };
 
+// One entry per score file. The map's lock is held only to find or add an
+// entry; the render itself runs outside it, so a long render (the music) on
+// one thread never holds up a short clip asked for on another. A second
+// asker of the same clip waits for the first one's render.
 std::mutex g_cacheMutex;
-std::map<std::string, CacheEntry> g_cache;
+std::map<std::string, std::shared_future<CacheEntry>> g_cache;
+
+CacheEntry RenderFile(const std::filesystem::path& file, const std::string& name) {
+    CacheEntry entry;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        entry.error = "no score for clip '" + name + "' (" + file.string() + ")";
+        return entry;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        auto clip = std::make_shared<AudioClip>(Synth::Render(text.str(), file.string()));
+        clip->name = name;
+        entry.clip = std::move(clip);
+    } catch (const SynthError& e) {
+        entry.error = e.what();
+    }
+    return entry;
+}
 
 }  // namespace
 
@@ -517,28 +542,31 @@ std::shared_ptr<const AudioClip> Synth::Load(const std::filesystem::path& assets
     }
     const std::filesystem::path file = assetsDir / "Audio" / (name + ".txt");
     const std::string key = file.string();
+    std::shared_future<CacheEntry> entry;
+    std::promise<CacheEntry> mine;
+    bool render = false;
+    {
+        std::lock_guard lock(g_cacheMutex);
+        auto it = g_cache.find(key);
+        if (it == g_cache.end()) {
+            entry = mine.get_future().share();
+            g_cache.emplace(key, entry);
+            render = true;
+        } else {
+            entry = it->second;
+        }
+    }
+    if (render) mine.set_value(RenderFile(file, name));
+    const CacheEntry& done = entry.get();
+    if (error) *error = done.error;
+    return done.clip;
+}
+
+bool Synth::IsLoaded(const std::filesystem::path& assetsDir, const std::string& name) {
+    const std::string key = (assetsDir / "Audio" / (name + ".txt")).string();
     std::lock_guard lock(g_cacheMutex);
     auto it = g_cache.find(key);
-    if (it == g_cache.end()) {
-        CacheEntry entry;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            entry.error = "no score for clip '" + name + "' (" + key + ")";
-        } else {
-            std::ostringstream text;
-            text << in.rdbuf();
-            try {
-                auto clip = std::make_shared<AudioClip>(Render(text.str(), key));
-                clip->name = name;
-                entry.clip = std::move(clip);
-            } catch (const SynthError& e) {
-                entry.error = e.what();
-            }
-        }
-        it = g_cache.emplace(key, std::move(entry)).first;
-    }
-    if (error) *error = it->second.error;
-    return it->second.clip;
+    return it != g_cache.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void Synth::ClearCache() {

@@ -32,6 +32,9 @@ class Synth {
     static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& assetsDir,
                                                  const std::string& name, std::string* error = nullptr);
 
+    // Whether the clip has been rendered (or found broken) already.
+    static bool IsLoaded(const std::filesystem::path& assetsDir, const std::string& name);
+
     // Letters, digits, '_' and '-' only: a name can never leave the folder.
     static bool IsValidName(std::string_view name);
 

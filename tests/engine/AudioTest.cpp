@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -145,6 +146,21 @@ TEST(AudioSynth, ClipNamesCannotLeaveTheFolder) {
     EXPECT_NE(error.find("no score for clip 'no_such_clip'"), std::string::npos) << error;
 }
 
+TEST(AudioSynth, ClipsAskedForFromManyThreadsAreRenderedOnceAndShared) {
+    Synth::ClearCache();
+    std::vector<std::shared_ptr<const AudioClip>> got(6);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < got.size(); ++i)
+        threads.emplace_back(
+            [&got, i] { got[i] = Synth::Load(PAIRHUNT_ASSETS_DIR, i % 2 ? "star" : "ruby"); });
+    for (auto& t : threads) t.join();
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_NE(got[i], nullptr);
+        EXPECT_EQ(got[i], got[i % 2]);
+    }
+    EXPECT_NE(got[0], got[1]);
+}
+
 // Every clip the game plays: present, audible, unclipped, short and soft.
 TEST(AudioClips, ShippedEffectsAreShortSoftAndUnclipped) {
     struct Case {
@@ -219,6 +235,16 @@ class AudioSources : public ::testing::Test {
 TEST_F(AudioSources, TestsRunOnTheSilentBackEnd) {
     EXPECT_TRUE(audio.IsSilent());
     EXPECT_STREQ(audio.BackendName(), "null");
+}
+
+TEST_F(AudioSources, PreloadRendersOnAWorkerThread) {
+    Synth::ClearCache();
+    audio.PreloadAsync({"music", "tile", "no_such_clip"});
+    audio.WaitForPreload();
+    EXPECT_TRUE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "music"));
+    EXPECT_TRUE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "tile"));
+    EXPECT_FALSE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "wrong"));
+    EXPECT_EQ(audio.Clip("no_such_clip"), nullptr);  // reported here, on the main thread
 }
 
 TEST_F(AudioSources, OneShotClipStopsByItselfWhenItsTimeHasPassed) {
