@@ -239,9 +239,9 @@ TEST_F(AudioSources, TestsRunOnTheSilentBackEnd) {
 
 TEST_F(AudioSources, PreloadRendersOnAWorkerThread) {
     Synth::ClearCache();
-    audio.PreloadAsync({"music", "tile", "no_such_clip"});
+    audio.PreloadAsync({"win", "tile", "no_such_clip"});
     audio.WaitForPreload();
-    EXPECT_TRUE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "music"));
+    EXPECT_TRUE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "win"));
     EXPECT_TRUE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "tile"));
     EXPECT_FALSE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "wrong"));
     EXPECT_EQ(audio.Clip("no_such_clip"), nullptr);  // reported here, on the main thread
