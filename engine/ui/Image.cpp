@@ -80,7 +80,7 @@ void Image::Draw(const UiDrawContext& ctx) {
         FillLocal(ctx, r, tint);
         return;
     }
-    if (sliceBorder > 0 && sliceSpriteSize.x > 0 && sliceSpriteSize.y > 0) {
+    if (sliceBorder.x > 0 || sliceBorder.y > 0) {
         DrawSliced(ctx, r, tint);
         return;
     }
@@ -90,22 +90,45 @@ void Image::Draw(const UiDrawContext& ctx) {
 }
 
 void Image::DrawSliced(const UiDrawContext& ctx, const Rect& r, Color tint) {
-    const Texture* tex = ctx.renderer->Sprite(sprite, Px(sliceSpriteSize.x * ctx.pixelsPerUnit),
-                                              Px(sliceSpriteSize.y * ctx.pixelsPerUnit));
-    // Corners keep their size unless the element is too small for two of them.
-    float bx = std::min(sliceBorder, r.w * 0.5f), by = std::min(sliceBorder, r.h * 0.5f);
-    float fx = bx / sliceSpriteSize.x, fy = by / sliceSpriteSize.y;
+    Vec2 design = sliceSpriteSize;
+    if (design.x <= 0 || design.y <= 0) {
+        auto natural = ctx.renderer->SpriteNaturalSize(sprite);
+        design = natural ? *natural : Vec2{r.w, r.h};
+    }
+    // An unsliced direction is drawn at the element's size and stretched whole.
+    if (sliceBorder.x <= 0) design.x = r.w;
+    if (sliceBorder.y <= 0) design.y = r.h;
+    const Texture* tex =
+        ctx.renderer->Sprite(sprite, Px(design.x * ctx.pixelsPerUnit), Px(design.y * ctx.pixelsPerUnit));
+    // Borders keep their size unless the element is too small for two of them.
+    float bx = std::min({sliceBorder.x, r.w * 0.5f, design.x * 0.5f});
+    float by = std::min({sliceBorder.y, r.h * 0.5f, design.y * 0.5f});
+    bx = std::max(0.0f, bx);
+    by = std::max(0.0f, by);
+    float fx = bx / design.x, fy = by / design.y;
     float xs[4] = {r.x, r.x + bx, r.x + r.w - bx, r.x + r.w};
     float ys[4] = {r.y + r.h, r.y + r.h - by, r.y + by, r.y};  // top to bottom
     float us[4] = {0, fx, 1 - fx, 1};
     float vs[4] = {0, fy, 1 - fy, 1};
     float angle = ctx.ScreenAngle();
+    // Unturned, the pieces meet on whole pixels so that no seam shows between them.
+    bool snap = !ctx.toScreen.HasRotation();
+    float sx[4], sy[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = ctx.ToScreen({xs[i], ys[i]});
+        sx[i] = std::round(p.x);
+        sy[i] = std::round(p.y);
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             Rect part{xs[col], ys[row + 1], xs[col + 1] - xs[col], ys[row] - ys[row + 1]};
             if (part.w <= 0 || part.h <= 0) continue;
             Rect src{us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
-            ctx.renderer->DrawTexture(tex, ctx.ScreenRect(part), tint, angle, src);
+            Rect dst = snap ? Rect{std::min(sx[col], sx[col + 1]), std::min(sy[row], sy[row + 1]),
+                                   std::fabs(sx[col + 1] - sx[col]), std::fabs(sy[row + 1] - sy[row])}
+                            : ctx.ScreenRect(part);
+            if (dst.w <= 0 || dst.h <= 0) continue;
+            ctx.renderer->DrawTexture(tex, dst, tint, angle, src);
         }
     }
 }

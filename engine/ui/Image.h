@@ -5,10 +5,12 @@
 // or right edge, `Radial360` a pie swept from the bottom, right, top or left,
 // clockwise or not; the fill amount is kept within [0, 1]. `preserveAspect`
 // fits the sprite inside the rectangle without stretching, centred. A sliced
-// image (`sliceBorder` > 0) keeps its corners at their size and stretches its
-// edges and middle: the sprite is drawn as designed at `sliceSpriteSize`
-// canvas units with corners of `sliceBorder` units, so rounded panels of any
-// size keep one corner radius.
+// image (a `sliceBorder` above 0) keeps its corners at their size and
+// stretches its edges and middle: the sprite is taken as designed at
+// `sliceSpriteSize` canvas units (its own size when 0) with borders of
+// `sliceBorder.x` units left and right and `sliceBorder.y` top and bottom
+// (0: that direction is simply stretched), so rounded panels and pill
+// buttons of any size keep one corner radius.
 #pragma once
 
 #include <string>
@@ -31,7 +33,7 @@ class Image : public Graphic {
     bool preserveAspect = false;
     // The sprite's width over height, for preserveAspect; 0 asks the renderer.
     float spriteAspect = 0;
-    float sliceBorder = 0;
+    Vec2 sliceBorder{0, 0};
     Vec2 sliceSpriteSize{0, 0};
 
     float FillAmount() const { return _fillAmount; }

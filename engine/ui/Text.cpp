@@ -67,7 +67,8 @@ void Text::Draw(const UiDrawContext& ctx) {
         }
         shown.clear();
         for (auto& r : runs) shown += r.text;
-        if (!runs.empty() && runs[0].color) tint = tint * *runs[0].color;
+        if (!runs.empty() && runs[0].color)
+            tint = {runs[0].color->r, runs[0].color->g, runs[0].color->b, tint.a * runs[0].color->a};
         if (!runs.empty() && runs[0].bold != bold) {
             // A text wholly in <b> draws bold.
             TextStyle style{std::max(1, int(std::lround(size * ctx.pixelsPerUnit))), true, Color::White(),
@@ -110,7 +111,9 @@ void Text::DrawRuns(const UiDrawContext& ctx, float size, Color tint) {
     std::vector<Word> words;
     bool pendingSpace = false;
     for (auto& run : RichText::Parse(_text, bold)) {
-        Color runTint = run.color ? tint * *run.color : tint;
+        // A colour tag replaces the text's colour; fades still apply through alpha.
+        Color runTint = tint;
+        if (run.color) runTint = {run.color->r, run.color->g, run.color->b, tint.a * run.color->a};
         std::string word;
         auto flushWord = [&] {
             if (word.empty()) return;
