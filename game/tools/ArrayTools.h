@@ -342,8 +342,8 @@ class ArrayTools {
     static Array<T> Update(const Array<T>& array, F selectFunc, int start, int end) {
         CheckRange(start, end - start + 1, Size(array), "Update");
         Array<T> result = array;
-        for (int i = start; i <= end; ++i)
-            result[static_cast<size_t>(i)] = selectFunc(array[static_cast<size_t>(i)]);
+        auto out = result.begin() + start;
+        for (int i = start; i <= end; ++i, ++out) *out = selectFunc(*out);
         return result;
     }
 
@@ -359,8 +359,8 @@ class ArrayTools {
     static Array<T> Update(const Array<T>& array, F selectFunc, int start, int end) {
         CheckRange(start, end - start + 1, Size(array), "Update");
         Array<T> result = array;
-        for (int i = start; i <= end; ++i)
-            result[static_cast<size_t>(i)] = selectFunc(array[static_cast<size_t>(i)], i);
+        auto out = result.begin() + start;
+        for (int i = start; i <= end; ++i, ++out) *out = selectFunc(*out, i);
         return result;
     }
 
@@ -422,28 +422,34 @@ class ArrayTools {
         return result;
     }
 
+    // The checks throw from functions of their own that are never inlined:
+    // the common path stays short, and the compiler sees plainly that no
+    // element is touched after a failed check.
+    [[noreturn]] [[gnu::noinline]] static void Fail(bool outOfRange, const std::string& message) {
+        if (outOfRange) throw std::out_of_range(message);
+        throw std::invalid_argument(message);
+    }
+
     static void CheckCount(int count, const char* operation) {
         if (count < 0)
-            throw std::invalid_argument(std::string(operation) + ": count " + std::to_string(count) +
-                                        " is negative");
+            Fail(false, std::string(operation) + ": count " + std::to_string(count) + " is negative");
     }
 
     // A place to insert: 0 to length.
     static void CheckPosition(int index, int length, const char* what) {
         if (index < 0 || index > length)
-            throw std::out_of_range(std::string(what) + " " + std::to_string(index) + " is outside 0.." +
-                                    std::to_string(length));
+            Fail(true, std::string(what) + " " + std::to_string(index) + " is outside 0.." +
+                           std::to_string(length));
     }
 
     // `count` elements from `start`, all inside an array of `length`.
     static void CheckRange(int start, int count, int length, const char* operation) {
         if (count < 0)
-            throw std::invalid_argument(std::string(operation) + ": the range from " + std::to_string(start) +
-                                        " has a negative length " + std::to_string(count));
+            Fail(false, std::string(operation) + ": the range from " + std::to_string(start) +
+                            " has a negative length " + std::to_string(count));
         if (start < 0 || static_cast<long long>(start) + count > length)
-            throw std::out_of_range(std::string(operation) + ": " + std::to_string(count) +
-                                    " elements from " + std::to_string(start) +
-                                    " reach outside an array of " + std::to_string(length));
+            Fail(true, std::string(operation) + ": " + std::to_string(count) + " elements from " +
+                           std::to_string(start) + " reach outside an array of " + std::to_string(length));
     }
 };
 
