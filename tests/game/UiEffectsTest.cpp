@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/i18n/Localization.h"
+#include "engine/i18n/LocalizedText.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -16,6 +18,7 @@
 #include "game/component/common/PrintText.h"
 #include "game/component/common/UpRiseAnimation.h"
 #include "game/component/common/Utility.h"
+#include "game/component/common/Version.h"
 
 using namespace engine;
 using namespace App::Component::Common;
@@ -266,6 +269,24 @@ TEST_F(UiEffectsTest, WaitForRealTimeIgnoresTheTimeScale) {
         EXPECT_EQ(frames, c.frames);
         EXPECT_GE(r->doneRealTime - start, c.delay - 1e-6);
     }
+}
+
+TEST_F(UiEffectsTest, VersionLabelShowsTheBuildVersionInEitherLanguage) {
+    Localization::OnLanguageChanged.Clear();
+    auto& l10n = engine.Get<Localization>();
+    l10n.SetLanguage(Language::English);
+    auto* obj = SceneObject::Create("version");
+    obj->SetActive(false);
+    auto* text = obj->AddComponent<Text>();
+    auto* label = obj->AddComponent<LocalizedText>();
+    label->SetAsset(LocalizedString("Localization/menu.version"));
+    obj->AddComponent<Version>()->versionText = label;
+    obj->SetActive(true);
+    engine.Step(0.05f);
+    EXPECT_EQ(text->GetText(), "Version 1.0.2");
+    l10n.SetLanguage(Language::Russian);
+    EXPECT_EQ(text->GetText(), "Версия 1.0.2");
+    Localization::OnLanguageChanged.Clear();
 }
 
 }  // namespace
