@@ -202,7 +202,7 @@ std::optional<std::filesystem::path> Renderer::ResolveSprite(std::string_view pa
     return full;
 }
 
-const Renderer::SourceFile& Renderer::Source(std::string_view path) {
+Renderer::SourceFile& Renderer::Source(std::string_view path) {
     std::string key(path);
     if (auto it = _sources.find(key); it != _sources.end()) return it->second;
     SourceFile& src = _sources[key];
@@ -289,13 +289,29 @@ const Texture* Renderer::MakeTexture(TextureCache& cache, const std::string& key
     return cache.Put(key, t, true, _frameNumber);
 }
 
-const Texture* Renderer::Sprite(std::string_view path, int widthPx, int heightPx) {
+namespace {
+
+std::string SpriteKey(std::string_view path, int w, int h) {
+    return std::string(path) + '|' + std::to_string(w) + 'x' + std::to_string(h);
+}
+
+// The rung of a ladder of sizes (16 px times powers of the fourth root of
+// two, about 19% apart) at or above v.
+int LadderSize(int v) {
+    double rung = 16;
+    while (rung < v - 1e-3) rung *= 1.189207115;
+    return std::min(kMaxTextureSide, static_cast<int>(std::ceil(rung - 1e-6)));
+}
+
+}  // namespace
+
+const Texture* Renderer::Sprite(std::string_view path, int widthPx, int heightPx, bool sizeChanging) {
     widthPx = std::clamp(widthPx, 1, kMaxTextureSide);
     heightPx = std::clamp(heightPx, 1, kMaxTextureSide);
-    std::string key = std::string(path) + '|' + std::to_string(widthPx) + 'x' + std::to_string(heightPx);
+    std::string key = SpriteKey(path, widthPx, heightPx);
     if (const Texture* t = _sprites.Find(key, _frameNumber)) return t;
 
-    const SourceFile& src = Source(path);
+    SourceFile& src = Source(path);
     if (src.exists && !src.svg) {
         // A bitmap has one size of its own; drawing stretches it.
         std::string pngKey = std::string(path) + "|png";
@@ -305,17 +321,43 @@ const Texture* Renderer::Sprite(std::string_view path, int widthPx, int heightPx
         ReportOnce("unreadable:" + std::string(path),
                    "cannot read sprite '" + std::string(path) + "': " + IMG_GetError());
     } else if (src.exists) {
-        SDL_Surface* s = nullptr;
-        std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
-        if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
-            s = IMG_LoadSizedSVG_RW(rw, widthPx, heightPx);
-            SDL_RWclose(rw);
+        if (!sizeChanging) return Rasterise(src, path, widthPx, heightPx);
+        // The size is on the move: a larger raster of about the same shape
+        // does, the smallest such; otherwise the next rung of the ladder.
+        const float shape = static_cast<float>(widthPx) / heightPx;
+        const Texture* best = nullptr;
+        for (auto [w, h] : src.sizes) {
+            if (w < widthPx || h < heightPx || std::fabs(static_cast<float>(w) / h / shape - 1) > 0.2f)
+                continue;
+            if (best && static_cast<long>(w) * h >= static_cast<long>(best->w) * best->h) continue;
+            if (const Texture* t = _sprites.Find(SpriteKey(path, w, h), _frameNumber)) best = t;
         }
-        if (s)
-            if (const Texture* t = MakeTexture(_sprites, key, s)) return t;
-        ReportOnce("unreadable:" + std::string(path),
-                   "cannot rasterise sprite '" + std::string(path) + "': " + IMG_GetError());
+        if (best) return best;
+        int w = LadderSize(widthPx), h = LadderSize(heightPx);
+        if (const Texture* t = _sprites.Find(SpriteKey(path, w, h), _frameNumber)) return t;
+        return Rasterise(src, path, w, h);
     }
+    return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx}, false, _frameNumber);
+}
+
+const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int widthPx, int heightPx) {
+    std::string key = SpriteKey(path, widthPx, heightPx);
+    SDL_Surface* s = nullptr;
+    std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
+    if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
+        s = IMG_LoadSizedSVG_RW(rw, widthPx, heightPx);
+        SDL_RWclose(rw);
+    }
+    if (s) {
+        if (const Texture* t = MakeTexture(_sprites, key, s)) {
+            std::erase(src.sizes, std::make_pair(widthPx, heightPx));
+            src.sizes.emplace_back(widthPx, heightPx);
+            if (src.sizes.size() > 24) src.sizes.erase(src.sizes.begin());
+            return t;
+        }
+    }
+    ReportOnce("unreadable:" + std::string(path),
+               "cannot rasterise sprite '" + std::string(path) + "': " + IMG_GetError());
     return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx}, false, _frameNumber);
 }
 

@@ -58,10 +58,20 @@ class Renderer : public Service {
     // ---- textures ----
 
     // The sprite "assets/<path>.svg" (or .png) at widthPx × heightPx, e.g.
-    // Sprite("Sprites/tile", 120, 120). Never null: a missing or refused sprite
-    // (a path leaving the assets folder) yields a magenta placeholder of that
-    // size and is reported once on stderr.
-    const Texture* Sprite(std::string_view path, int widthPx, int heightPx);
+    // Sprite("Sprites/tile", 120, 120), stretched to that shape. Never null: a
+    // missing or refused sprite (a path leaving the assets folder) yields a
+    // magenta placeholder and is reported once on stderr.
+    //
+    //
+    // `sizeChanging` is for a sprite whose size changes from frame to frame
+    // (a scale animation), so that it is not rasterised anew every frame: a
+    // cached raster of that sprite at least as large and of about the same
+    // shape is handed out, else one is made at the next size of a coarse
+    // ladder (sizes about 19% apart). Ask without it once the size holds
+    // still to get the exact raster. So the texture's w and h may differ from
+    // the size asked for (and are a PNG's own size); draw it into the
+    // destination rectangle as usual.
+    const Texture* Sprite(std::string_view path, int widthPx, int heightPx, bool sizeChanging = false);
     // The sprite's own size (the SVG's width/height, a PNG's pixels), or
     // nullopt when it is missing.
     std::optional<Vec2> SpriteNaturalSize(std::string_view path);
@@ -156,9 +166,12 @@ class Renderer : public Service {
         std::string bytes;  // the SVG text
         std::filesystem::path file;
         std::optional<Vec2> naturalSize;
+        // Sizes rasterised lately, most recent last.
+        std::vector<std::pair<int, int>> sizes;
     };
 
-    const SourceFile& Source(std::string_view path);
+    SourceFile& Source(std::string_view path);
+    const Texture* Rasterise(SourceFile& src, std::string_view path, int widthPx, int heightPx);
     std::optional<std::filesystem::path> ResolveSprite(std::string_view path, std::string& why) const;
     SDL_Texture* Placeholder();
     const Texture* MakeTexture(TextureCache& cache, const std::string& key, SDL_Surface* surface);

@@ -87,7 +87,10 @@ void SpriteRenderer::DrawWorld(Renderer& renderer) {
             continue;
         int rw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxRasterSide);
         int rh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxRasterSide);
-        const Texture* tex = renderer.Sprite(s.sprite, rw, rh);
+        bool changing = (s._lastW != 0 || s._lastH != 0) && (rw != s._lastW || rh != s._lastH);
+        s._lastW = rw;
+        s._lastH = rh;
+        const Texture* tex = renderer.Sprite(s.sprite, rw, rh, changing);
         renderer.DrawTextureFlipped(tex, {p.centre.x - w * 0.5f, p.centre.y - h * 0.5f, w, h}, s.color,
                                     p.angleDeg, p.sizePx.x < 0, p.sizePx.y < 0);
     }

@@ -55,6 +55,9 @@ class SpriteRenderer : public Component {
 
   private:
     unsigned long long _serial;
+    // The raster size asked for in the last frame drawn: a size that differs
+    // from it is on the move (see Renderer::Sprite).
+    int _lastW = 0, _lastH = 0;
 };
 
 }  // namespace engine

@@ -176,6 +176,56 @@ TEST_F(RenderTest, SvgIsStretchedToTheShapeAskedFor) {
     }
 }
 
+// A scale animation must not rasterise the sprite anew every frame, and the
+// exact size comes back once the size holds still.
+TEST_F(RenderTest, ASizeOnTheMoveReusesRastersAndSettlesOnTheExactSize) {
+    std::vector<const Texture*> grow;
+    for (int size = 40; size <= 200; size += 4) {  // 41 frames of growth
+        grow.push_back(renderer->Sprite("Sprites/red", size, size, /*sizeChanging=*/size > 40));
+        EXPECT_GE(grow.back()->w, size);
+        EXPECT_GE(grow.back()->h, size);
+        renderer->RenderFrame();
+    }
+    EXPECT_EQ(grow.front()->w, 40);  // not yet on the move: exact
+    // The exact first size and the ten rungs from 45 to 216 px, not one per frame.
+    EXPECT_LE(renderer->SpriteCacheSize(), 11u);
+    EXPECT_LT(grow.back()->w, 240);
+
+    const Texture* settled = renderer->Sprite("Sprites/red", 200, 200);
+    EXPECT_EQ(settled->w, 200);
+    EXPECT_EQ(renderer->Sprite("Sprites/red", 200, 200, true), settled);
+
+    // Shrinking from there reuses the large raster: nothing new is made.
+    size_t before = renderer->SpriteCacheSize();
+    for (int size = 196; size >= 100; size -= 4) {
+        const Texture* t = renderer->Sprite("Sprites/red", size, size, true);
+        EXPECT_GE(t->w, size);
+        renderer->RenderFrame();
+    }
+    EXPECT_EQ(renderer->SpriteCacheSize(), before);
+
+    // Another shape is not served by a square raster.
+    const Texture* wide = renderer->Sprite("Sprites/red", 200, 50, true);
+    EXPECT_GE(wide->w, 200);
+    EXPECT_GE(wide->h, 50);
+    EXPECT_LT(wide->h, 70);
+}
+
+TEST_F(RenderTest, AWorldSpriteGrowingAsksForChangingSizes) {
+    MakeCamera();
+    auto* s = MakeSprite("Sprites/red", {0, 0, 0}, {1, 1});
+    for (int frame = 0; frame <= 30; ++frame) {
+        float k = 1 + frame / 10.0f;  // 96 px to 384 px
+        s->Object()->SetLocalScale({k, k, 1});
+        engine->Step(1.0f / 60);
+    }
+    EXPECT_LE(renderer->SpriteCacheSize(), 10u);
+    engine->Step(1.0f / 60);  // held still for a frame: the exact size
+    EXPECT_EQ(renderer->Sprite("Sprites/red", 384, 384)->w, 384);
+    EXPECT_EQ(ScreenAt(270 - 190, 480), kRed);
+    EXPECT_EQ(ScreenAt(270 - 194, 480), kBlack);
+}
+
 TEST_F(RenderTest, MissingSpriteIsAMagentaPlaceholderReportedOnce) {
     ::testing::internal::CaptureStderr();
     const Texture* a = renderer->Sprite("Sprites/nothing", 40, 30);
