@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -128,8 +129,13 @@ UiSystem::~UiSystem() = default;
 
 Vec2 UiSystem::ScreenSize() const {
     if (screenSizeOverride) return *screenSizeOverride;
-    if (auto* r = Engine::Current().Find<Renderer>()) {
+    Engine& engine = Engine::Current();
+    if (auto* r = engine.Find<Renderer>()) {
         Vec2 s = r->ScreenSize();
+        if (s.x > 0 && s.y > 0) return s;
+    }
+    if (auto* p = engine.Find<Platform>()) {
+        Vec2 s = p->OutputSize();
         if (s.x > 0 && s.y > 0) return s;
     }
     return Canvas::kReferenceSize;

@@ -27,7 +27,7 @@ class UiSystem : public Service {
     ~UiSystem() override;
 
     // Window size in pixels: the override when set (tests without a window),
-    // else the renderer's, else the reference size.
+    // else the renderer's or the platform's, else the reference size.
     std::optional<Vec2> screenSizeOverride;
     Vec2 ScreenSize() const;
 
