@@ -17,6 +17,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/i18n/Localization.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "game/scenes/Scenes.h"
@@ -90,9 +92,13 @@ int Run(App::CommandLine cl) {
                      cl.headless ? "" : "; run with --headless to play without a display");
         return 1;
     }
+    // The input service after the platform, so that events pumped in a frame
+    // are taken in that same frame.
+    engine.Get<engine::Input>();
     engine::Renderer& renderer = engine.Get<engine::Renderer>();
 
     if (level) engine::Prefs().SetString("test_level", *level);
+    if (cl.lang) engine.Get<engine::Localization>().SetLanguage(std::string_view(*cl.lang));
 
     App::Scenes::RegisterAll(engine);
     std::string scene = cl.scene ? *cl.scene : App::Scenes::StartScene();
