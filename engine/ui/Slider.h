@@ -16,6 +16,9 @@ class Image;
 
 class Slider : public Selectable {
   public:
+    // A slider shades while dragged but keeps its size under the finger.
+    Slider() { pressedScale = 1; }
+
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
