@@ -1,0 +1,162 @@
+// Loading the content, and saving and loading the encrypted progress.
+#include "game/services/DataProvider.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "engine/data/Json.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/data/Resources.h"
+#include "engine/i18n/LocalizedString.h"
+#include "game/entity/AchievementList.h"
+#include "game/entity/BoosterList.h"
+#include "game/tools/AES.h"
+
+namespace App::Services {
+
+namespace {
+
+std::optional<engine::LocalizedString> Localized(const std::string& path) {
+    engine::LocalizedString text(path);
+    if (text.Exists()) return text;
+    return std::nullopt;
+}
+
+// Messages about unreadable bytes may quote them; keep what reaches the log
+// and the screen printable.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+    if (out.size() > 300) out = out.substr(0, 300) + "...";
+    return out;
+}
+
+}  // namespace
+
+std::vector<Entity::Level> DataProvider::LoadLevelsData() const {
+    struct Numbered {
+        int id;
+        Entity::Level level;
+    };
+    std::vector<Numbered> numbered;
+    for (const auto& resource : engine::Resources::LoadAllTexts("Levels")) {
+        try {
+            Entity::Level level = Entity::Level::FromJson(resource.text);
+            int id = level.Id();
+            numbered.push_back({id, std::move(level)});
+        } catch (const std::exception& e) {
+            throw ContentError("level file " + resource.path + ": " + e.what());
+        }
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const Numbered& a, const Numbered& b) { return a.id < b.id; });
+    std::vector<Entity::Level> levels;
+    levels.reserve(numbered.size());
+    for (auto& n : numbered) levels.push_back(std::move(n.level));
+    return levels;
+}
+
+std::vector<Entity::Booster> DataProvider::LoadBoostersData() const {
+    std::vector<Entity::Booster> result;
+    auto text = engine::Resources::LoadText("boosters");
+    if (!text) return result;
+    Entity::BoosterList list;
+    try {
+        list = Entity::BoosterList::FromJson(*text);
+    } catch (const engine::JsonError& e) {
+        throw ContentError(std::string("booster catalogue boosters: ") + e.what());
+    }
+    for (auto& booster : list.boosters) {
+        booster.localizedName = Localized("Localization/booster.type." + booster.key);
+        booster.localizedDescription = Localized("Localization/booster.type." + booster.key + ".description");
+        result.push_back(std::move(booster));
+    }
+    return result;
+}
+
+std::vector<Entity::Achievement> DataProvider::LoadAchievementsData() const {
+    std::vector<Entity::Achievement> result;
+    auto index = engine::Resources::LoadText("achievements");
+    if (!index) return result;
+    Entity::AchievementList list;
+    try {
+        list = Entity::AchievementList::FromJson(*index);
+    } catch (const engine::JsonError& e) {
+        throw ContentError(std::string("achievement index achievements: ") + e.what());
+    }
+    for (const auto& name : list.names) {
+        const std::string path = "Achievement/" + name;
+        auto text = engine::Resources::LoadText(path);
+        if (!text) continue;
+        Entity::Achievement achievement;
+        try {
+            achievement = Entity::Achievement::FromJson(*text);
+        } catch (const engine::JsonError& e) {
+            throw ContentError("achievement file " + path + ": " + e.what());
+        }
+        // The texts follow the achievement's key, not its file name.
+        achievement.localizedName = Localized("Localization/achievement.type." + achievement.key + ".name");
+        achievement.localizedDescription =
+            Localized("Localization/achievement.type." + achievement.key + ".goal");
+        result.push_back(std::move(achievement));
+    }
+    return result;
+}
+
+Entity::UserProgress DataProvider::DecodeProgress(std::string_view stored) {
+    return Entity::UserProgress::FromJson(Tools::AES::Decrypt(stored, Entity::UserProgress::password));
+}
+
+DataProvider::ProgressLoad DataProvider::LoadUserProgressChecked() const {
+    auto& store = engine::Prefs();
+    const std::string value = store.GetString(ProgressKey, "");
+    ProgressLoad load;
+    if (value.empty()) return load;
+    std::string reason;
+    try {
+        load.progress = DecodeProgress(value);
+        return load;
+    } catch (const Tools::AES::Error& e) {
+        reason = std::string("it is not an encrypted record: ") + e.what();
+    } catch (const engine::JsonError& e) {
+        reason = std::string("its decrypted text is not a progress record (a different key, or damage): ") +
+                 e.what();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+
+    // Keep the value where no save will overwrite it; a value kept before
+    // (a run that ended without saving) is not kept again.
+    for (int n = 1;; ++n) {
+        std::string key = UnreadablePrefix + std::to_string(n);
+        if (!store.HasKey(key)) {
+            store.SetString(key, value);
+            load.backupKey = key;
+            break;
+        }
+        if (store.GetString(key) == value) {
+            load.backupKey = key;
+            break;
+        }
+    }
+    load.problem = "the saved progress could not be read, " + Printable(reason) +
+                   "; playing on with a new record, " + "the unreadable value is kept under \"" +
+                   load.backupKey + "\"";
+    std::fprintf(stderr, "pairhunt: %s\n", load.problem->c_str());
+    return load;
+}
+
+void DataProvider::SaveProgress(const Entity::UserProgress& progress) const {
+    engine::Prefs().SetString(ProgressKey,
+                              Tools::AES::Encrypt(progress.ToJson(), Entity::UserProgress::password));
+}
+
+bool DataProvider::IsFirstSession() const {
+    auto& store = engine::Prefs();
+    int count = store.GetInt(SessionCountKey, 0);
+    if (count < std::numeric_limits<int>::max()) store.SetInt(SessionCountKey, count + 1);
+    return count == 0;
+}
+
+}  // namespace App::Services

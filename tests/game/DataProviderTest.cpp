@@ -1,0 +1,207 @@
+// The data provider: content files into records (order, localized paths,
+// missing pieces), the saved progress in the store, the launch count, and a
+// stored progress that cannot be read, of every kind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/Engine.h"
+#include "engine/data/KeyValueStore.h"
+#include "game/services/DataProvider.h"
+#include "game/tools/AES.h"
+
+using App::Entity::UserProgress;
+using App::Services::ContentError;
+using App::Services::DataProvider;
+using App::Tools::AES;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A content folder of the test's own, and an engine whose store is in memory.
+class DataProviderTest : public ::testing::Test {
+  protected:
+    DataProviderTest() {
+        std::random_device rd;
+        assets =
+            fs::temp_directory_path() / ("pairhunt-provider-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(assets);
+        engine = std::make_unique<engine::Engine>(
+            engine::EngineOptions{.virtualClock = true, .assetsDir = assets});
+    }
+    ~DataProviderTest() override {
+        engine.reset();
+        fs::remove_all(assets);
+    }
+
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((assets / path).parent_path());
+        std::ofstream(assets / path) << text;
+    }
+
+    fs::path assets;
+    std::unique_ptr<engine::Engine> engine;
+    DataProvider provider;
+};
+
+TEST_F(DataProviderTest, LevelsComeSortedByTheirNumberNotTheirText) {
+    for (const char* key : {"10", "1", "9", "2"})
+        Write(std::string("Levels/") + key + ".json", R"({"key":")" + std::string(key) + "\"}");
+    // The file name does not decide the order; the key does.
+    Write("Levels/a.json", R"({"key":"3","rows":4})");
+    std::vector<std::string> keys;
+    for (const auto& level : provider.LoadLevelsData()) keys.push_back(level.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"1", "2", "3", "9", "10"}));
+}
+
+TEST_F(DataProviderTest, ABrokenLevelFileIsAnErrorNamingTheFile) {
+    Write("Levels/1.json", R"({"key":"1"})");
+    Write("Levels/2.json", R"({"key":"two"})");
+    try {
+        provider.LoadLevelsData();
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Levels/2"), std::string::npos) << e.what();
+    }
+    Write("Levels/2.json", R"({"key":"2","tileSize":)");
+    EXPECT_THROW(provider.LoadLevelsData(), ContentError);
+}
+
+TEST_F(DataProviderTest, BoostersTakeTheirTextsFromPathsOnTheirKey) {
+    EXPECT_TRUE(provider.LoadBoostersData().empty());  // no catalogue at all
+    Write(
+        "Localization/en.json",
+        R"({"booster.type.x2":"Double","booster.type.x2.description":"Doubles","booster.type.help":"Help"})");
+    Write("boosters.json", R"({"boosters":[{"key":"x2","oneCost":40,"packCost":160,"packCount":5,"extra":1},)"
+                           R"({"key":"help","startCount":3},{"key":"freeze"}]})");
+    auto boosters = provider.LoadBoostersData();
+    ASSERT_EQ(boosters.size(), 3u);
+    EXPECT_EQ(boosters[0].key, "x2");
+    ASSERT_TRUE(boosters[0].localizedName);
+    EXPECT_EQ(boosters[0].localizedName->Path(), "Localization/booster.type.x2");
+    ASSERT_TRUE(boosters[0].localizedDescription);
+    EXPECT_EQ(boosters[0].localizedDescription->Path(), "Localization/booster.type.x2.description");
+    EXPECT_EQ(boosters[0].localizedName->GetLocalizedString(), "Double");
+    EXPECT_EQ(boosters[0].packCount, 5);
+    EXPECT_EQ(boosters[1].packCount, 0);  // missing from the file
+    EXPECT_EQ(boosters[1].startCount, 3);
+    EXPECT_TRUE(boosters[1].localizedName);
+    EXPECT_FALSE(boosters[1].localizedDescription);  // no such text
+    EXPECT_FALSE(boosters[2].localizedName);
+}
+
+TEST_F(DataProviderTest, AchievementsFollowTheIndexSkipMissingFilesAndUseTheirKeyForTexts) {
+    EXPECT_TRUE(provider.LoadAchievementsData().empty());
+    Write("Localization/en.json",
+          R"({"achievement.type.speed.name":"Speed","achievement.type.speed.goal":"In {0} s"})");
+    Write("achievements.json", R"({"names":["c","missing","a"]})");
+    Write(
+        "Achievement/a.json",
+        R"({"key":"speed","achievement":0,"type":1,"levels":[{"goal":2.5,"reward":10,"iconName":"speed_1"}]})");
+    Write("Achievement/c.json", R"({"key":"c","achievement":4})");
+    auto list = provider.LoadAchievementsData();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].key, "c");
+    EXPECT_TRUE(list[0].levels.empty());
+    EXPECT_FALSE(list[0].localizedName);
+    EXPECT_EQ(list[1].key, "speed");
+    ASSERT_TRUE(list[1].localizedName);
+    EXPECT_EQ(list[1].localizedName->Path(), "Localization/achievement.type.speed.name");
+    EXPECT_EQ(list[1].localizedDescription->Path(), "Localization/achievement.type.speed.goal");
+    EXPECT_FLOAT_EQ(list[1].GetGoal(0), 2.5f);
+    EXPECT_THROW(list[1].GetGoal(1), std::out_of_range);
+    // The tier's picture exists only once its sprite does.
+    EXPECT_FALSE(list[1].GetIcon(0));
+    Write("Sprites/Achievement/speed_1.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    EXPECT_EQ(list[1].GetIcon(0), "Sprites/Achievement/speed_1");
+}
+
+TEST_F(DataProviderTest, NoStoredProgressGivesANewRecordAndLoadingWritesNothing) {
+    auto& store = engine::Prefs();
+    EXPECT_EQ(provider.LoadUserProgress().ToJson(), UserProgress().ToJson());
+    store.SetString("progress", "");
+    auto load = provider.LoadUserProgressChecked();
+    EXPECT_FALSE(load.problem);
+    EXPECT_EQ(load.progress.ToJson(), UserProgress().ToJson());
+    EXPECT_EQ(store.GetString("progress", "unchanged"), "");
+    EXPECT_FALSE(store.HasKey("progress_unreadable_1"));
+}
+
+TEST_F(DataProviderTest, SavedProgressReadsBack) {
+    UserProgress progress;
+    progress.ChangeRuby(12);
+    progress.AddUserLevel(App::Entity::UserLevel("1")).score = 90;
+    provider.SaveProgress(progress);
+    const std::string stored = engine::Prefs().GetString("progress");
+    EXPECT_EQ(AES::Decrypt(stored, UserProgress::password), progress.ToJson());
+    EXPECT_EQ(provider.LoadUserProgress().ToJson(), progress.ToJson());
+}
+
+TEST_F(DataProviderTest, CountsLaunches) {
+    auto& store = engine::Prefs();
+    EXPECT_TRUE(provider.IsFirstSession());
+    EXPECT_EQ(store.GetInt("session_count"), 1);
+    EXPECT_FALSE(provider.IsFirstSession());
+    EXPECT_EQ(store.GetInt("session_count"), 2);
+}
+
+TEST_F(DataProviderTest, AnUnreadableProgressIsKeptAsideAndANewRecordUsed) {
+    const std::string pw = UserProgress::password;
+    struct Case {
+        std::string name, stored, why;
+    };
+    const Case cases[] = {
+        {"not Base64", "this is not base64!", "not an encrypted record"},
+        {"not whole blocks", AES::ToBase64("short"), "not an encrypted record"},
+        {"a wrong key", AES::Encrypt(std::string(R"({"ruby":5})"), "another-password-xyz"),
+         "not a progress record"},
+        {"not JSON", AES::Encrypt(std::string("ruby=5"), pw), "not a progress record"},
+        {"a key twice", AES::Encrypt(std::string(R"({"ruby":5,"ruby":500})"), pw), "appears twice"},
+        {"an entry twice", AES::Encrypt(std::string(R"({"levels":[{"key":"1"},{"key":"1"}]})"), pw), "twice"},
+        {"a negative balance", AES::Encrypt(std::string(R"({"ruby":-100})"), pw), "negative"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh engine, so a fresh store in memory, for each case.
+        engine.reset();
+        engine = std::make_unique<engine::Engine>(
+            engine::EngineOptions{.virtualClock = true, .assetsDir = assets});
+        auto& store = engine::Prefs();
+        store.SetString("progress", c.stored);
+        auto load = provider.LoadUserProgressChecked();
+        ASSERT_TRUE(load.problem);
+        EXPECT_NE(load.problem->find(c.why), std::string::npos) << *load.problem;
+        EXPECT_NE(load.problem->find("progress_unreadable_1"), std::string::npos) << *load.problem;
+        EXPECT_EQ(load.progress.ToJson(), UserProgress().ToJson());
+        EXPECT_EQ(load.backupKey, "progress_unreadable_1");
+        EXPECT_EQ(store.GetString("progress_unreadable_1"), c.stored);
+        EXPECT_EQ(store.GetString("progress"), c.stored);  // untouched until the next save
+
+        // A run that ends without saving finds the same value: it is not kept twice.
+        EXPECT_EQ(provider.LoadUserProgressChecked().backupKey, "progress_unreadable_1");
+        EXPECT_FALSE(store.HasKey("progress_unreadable_2"));
+
+        // The next save replaces "progress" and leaves the kept value.
+        provider.SaveProgress(load.progress);
+        EXPECT_EQ(store.GetString("progress_unreadable_1"), c.stored);
+        EXPECT_EQ(provider.LoadUserProgressChecked().problem, std::nullopt);
+
+        // Another unreadable value later gets a key of its own.
+        store.SetString("progress", "@@@@");
+        EXPECT_EQ(provider.LoadUserProgressChecked().backupKey, "progress_unreadable_2");
+        EXPECT_EQ(store.GetString("progress_unreadable_1"), c.stored);
+    }
+}
+
+TEST_F(DataProviderTest, ProblemMessagesStayPrintable) {
+    // Garbage after decryption may be quoted by the reader; it must not reach the log raw.
+    engine::Prefs().SetString("progress",
+                              AES::Encrypt(std::string("\x01\xFE\xFF garbage", 11), UserProgress::password));
+    auto load = provider.LoadUserProgressChecked();
+    ASSERT_TRUE(load.problem);
+    for (unsigned char ch : *load.problem) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << int(ch);
+}
+
+}  // namespace
