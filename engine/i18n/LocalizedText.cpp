@@ -6,6 +6,10 @@
 
 namespace engine {
 
+void LocalizedText::SetTarget(Text* target) {
+    _target = target;
+}
+
 Text* LocalizedText::Target() {
     if (!_target && Object()) _target = Object()->GetComponent<Text>();
     return _target.Get();

@@ -31,6 +31,7 @@ class LocalizedText : public Component {
     Event<UpdateStringAction> onUpdateString;
 
     void SetAsset(const LocalizedString& asset);
+    void SetAsset(std::string path) { SetAsset(LocalizedString(std::move(path))); }
     const LocalizedString& Asset() const { return _asset; }
     bool HasAsset() const { return !_asset.IsEmpty(); }
 
@@ -41,7 +42,7 @@ class LocalizedText : public Component {
         SetArguments(std::vector<FormatArg>{FormatArg(std::forward<A>(args))...});
     }
 
-    void SetTarget(Text* target) { _target = target; }
+    void SetTarget(Text* target);
     Text* Target();
 
     // Makes the text again now.

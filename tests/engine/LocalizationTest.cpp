@@ -260,7 +260,7 @@ TEST_F(Localized, DisplayWritesIntoAnotherTextWhenGivenOne) {
     auto* title = SceneObject::Create("title", row)->AddComponent<Text>();
     auto* display = row->AddComponent<LocalizedText>();
     display->SetTarget(title);
-    display->SetAsset(LocalizedString("Localization/achievements.title"));
+    display->SetAsset("Localization/achievements.title");
     EXPECT_EQ(title->GetText(), "Achievements");
     // without a target or an asset nothing is written and nothing fails
     auto* bare = SceneObject::Create("bare")->AddComponent<LocalizedText>();
