@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -223,16 +224,21 @@ T FromValue(const Value& value) {
 }  // namespace engine
 
 #define ENGINE_JSON_WRITE_FIELD(field) \
-    ::engine::Json::detail::WriteField(engine_json_j, #field, engine_json_t.field);
+    ::engine::Json::detail::WriteField(engine_json_object, #field, engine_json_t.field);
 #define ENGINE_JSON_READ_FIELD(field) \
     ::engine::Json::detail::ReadField(engine_json_j, #field, engine_json_t.field);
 
 // Defines the JSON reader and writer of a record type from its fields, in
 // declaration order. Use it in the namespace of the type.
+//
+// The writer fills a local object and hands it over at the end: when a field
+// cannot be written, nlohmann is inside the constructor of the target value,
+// which would never free an object already put into it.
 #define ENGINE_JSON_RECORD(Type, ...)                                                                        \
     [[maybe_unused]] inline void to_json(nlohmann::ordered_json& engine_json_j, const Type& engine_json_t) { \
-        engine_json_j = nlohmann::ordered_json::object();                                                    \
+        nlohmann::ordered_json engine_json_object = nlohmann::ordered_json::object();                        \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_FIELD, __VA_ARGS__))                      \
+        engine_json_j = std::move(engine_json_object);                                                       \
     }                                                                                                        \
     [[maybe_unused]] inline void from_json(const nlohmann::ordered_json& engine_json_j,                      \
                                            Type& engine_json_t) {                                            \

@@ -227,7 +227,7 @@ class ArrayTools {
     template <class T>
     static Array<T> SubArray(const Array<T>& source, int start, int end) {
         CheckRange(start, end - start + 1, Size(source), "SubArray");
-        return Array<T>(source.begin() + start, source.begin() + end + 1);
+        return Array<T>(source.begin() + start, source.begin() + (end + 1));
     }
 
     template <class T>
