@@ -5,10 +5,9 @@ from palette import *
 
 def background():
     W, H = 1080, 1920
-    s = Svg(W, H, "Full-screen background: a deep, soft vertical gradient with two faint light pools and a scatter of faint dots")
+    s = Svg(W, H, "Full-screen background: a deep, soft vertical gradient with a faint light pool at the top and a scatter of faint dots")
     s.add(rect(0, 0, W, H, fill=s.lin(0, 0, 0, H, [(0, BG_TOP), (0.55, BG_MID), (1, BG_BOTTOM)])))
     s.add(circle(180, 260, 720, fill=s.rad(180, 260, 720, [(0, ("#4A66B8", 0.22)), (0.6, ("#4A66B8", 0.06)), (1, ("#4A66B8", 0))])))
-    s.add(circle(960, 1500, 760, fill=s.rad(960, 1500, 760, [(0, ("#3E8FC0", 0.12)), (0.6, ("#3E8FC0", 0.04)), (1, ("#3E8FC0", 0))])))
     rnd = random.Random(7)
     # the game's own motif: a loose grid of dots, fading out towards the middle
     step = 90
