@@ -179,6 +179,12 @@ void Platform::OnPhase(Phase phase) {
     while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
+void Platform::ReleaseHeldPointer() {
+    if (!_fingerDown && !_mouseDown) return;
+    _fingerDown = _mouseDown = false;
+    if (auto* engine = Engine::TryCurrent()) engine->Get<Input>().PointerUp(_lastPointer);
+}
+
 void Platform::HandleEvent(const SDL_Event& event) {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return;
@@ -191,16 +197,21 @@ void Platform::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             Vec2 px = WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            if (event.type == SDL_MOUSEBUTTONDOWN)
+            _lastPointer = px;
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                _mouseDown = true;
                 engine->Get<Input>().PointerDown(px);
-            else
+            } else {
+                _mouseDown = false;
                 engine->Get<Input>().PointerUp(px);
+            }
             break;
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            engine->Get<Input>().PointerMove(
-                WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            _lastPointer =
+                WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            engine->Get<Input>().PointerMove(_lastPointer);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -213,8 +224,10 @@ void Platform::HandleEvent(const SDL_Event& event) {
                 if (_fingerDown) break;  // one finger at a time
                 _fingerDown = true;
                 _finger = event.tfinger.fingerId;
+                _lastPointer = px;
                 engine->Get<Input>().PointerDown(px);
             } else if (_fingerDown && event.tfinger.fingerId == _finger) {
+                _lastPointer = px;
                 if (event.type == SDL_FINGERMOTION) {
                     engine->Get<Input>().PointerMove(px);
                 } else {
@@ -227,6 +240,12 @@ void Platform::HandleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
             engine->Get<Input>().KeyDown(KeyOf(event.key.keysym.sym), event.key.keysym.sym);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseHeldPointer();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            ReleaseHeldPointer();
             break;
         case SDL_RENDER_DEVICE_RESET:
             if (auto* r = engine->Find<engine::Renderer>()) r->DropTextures();

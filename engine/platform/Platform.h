@@ -9,7 +9,9 @@
 // `engine::Input` as pointer events in output pixels (SDL's mouse events made
 // up from touches are ignored, and further fingers are ignored while one is
 // down), Escape and the Android back key as `Key::Escape`, other keys with
-// their SDL key code.
+// their SDL key code. A press still held when the window loses the focus or
+// the app goes to the background is released there, so the pointer is never
+// left stuck down.
 #pragma once
 
 #include <SDL.h>
@@ -67,6 +69,7 @@ class Platform : public Service {
     void OpenHeadless(int width, int height);
     void CloseHeadless();
     Vec2 WindowToPixels(float x, float y) const;
+    void ReleaseHeldPointer();
 
     PlatformSettings _settings;
     Uint32 _subsystems = 0;
@@ -77,6 +80,8 @@ class Platform : public Service {
     bool _vsync = false;
     bool _fingerDown = false;
     SDL_FingerID _finger = 0;
+    bool _mouseDown = false;
+    Vec2 _lastPointer{};
     unsigned _generation = 0;
 };
 

@@ -41,6 +41,18 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_
     }
     return e;
 }
+SDL_Event FocusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+SDL_Event Background() {
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    return e;
+}
+
 SDL_Event KeyPress(SDL_Keycode key, bool repeat = false) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -109,6 +121,19 @@ TEST_F(RenderPlatformTest, PointerEventsArriveInPixels) {
          {Mouse(SDL_MOUSEBUTTONDOWN, 10, 20), Finger(SDL_FINGERUP, 0, 0.9f, 0.9f, SDL_MOUSE_TOUCHID)},
          true,
          {10, 20}},
+        {"losing the focus releases a held finger where it was",
+         {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERMOTION, 7, 0.25f, 0.25f), FocusLost(),
+          Finger(SDL_FINGERUP, 7, 0.9f, 0.9f)},
+         false,
+         {135, 240}},
+        {"going to the background releases a held mouse button",
+         {Mouse(SDL_MOUSEBUTTONDOWN, 10, 20), Mouse(SDL_MOUSEMOTION, 30, 40), Background()},
+         false,
+         {30, 40}},
+        {"the finger after a released one may press again",
+         {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), FocusLost(), Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f)},
+         true,
+         {54, 96}},
         {"the right button is not the pointer",
          {Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, 0, SDL_BUTTON_RIGHT)},
          false,
