@@ -234,6 +234,23 @@ TEST_F(UiWidgetTest, ButtonListenersAddRemoveAndClear) {
     EXPECT_FALSE(button->onClick.HasHandlers());
 }
 
+TEST(UiImageTest, PreserveAspectFitsTheSpriteCentred) {
+    Engine engine(EngineOptions{.virtualClock = true, .headless = true});
+    auto* image = SceneObject::Create("icon")->AddComponent<Image>();
+    const Rect box{0, 0, 200, 100};
+    EXPECT_EQ(image->DrawnRect(box), box) << "stretched unless asked";
+    image->preserveAspect = true;
+    struct Case {
+        float aspect;
+        Rect drawn;
+    };
+    for (auto c : {Case{1, {50, 0, 100, 100}}, Case{4, {0, 25, 200, 50}}, Case{2, box}}) {
+        SCOPED_TRACE(c.aspect);
+        image->spriteAspect = c.aspect;
+        EXPECT_EQ(image->DrawnRect(box), c.drawn);
+    }
+}
+
 TEST(UiImageTest, FillAmountIsKeptWithinZeroAndOne) {
     Engine engine(EngineOptions{.virtualClock = true, .headless = true});
     auto* image = SceneObject::Create("bar")->AddComponent<Image>();
