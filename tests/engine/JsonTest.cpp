@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <random>
 
 #include "engine/data/Json.h"
@@ -75,8 +77,9 @@ TEST(Json, WritesCompactlyInDeclarationOrderAndReadsBack) {
 }
 
 TEST(Json, EveryFiniteFloatReadsBackExactly) {
-    const unsigned seed = std::random_device{}();
-    std::cout << "seed " << seed << "\n";
+    const char* fixed = std::getenv("JSON_FLOAT_SEED");
+    const unsigned seed = fixed ? static_cast<unsigned>(std::stoul(fixed)) : std::random_device{}();
+    std::cout << "seed " << seed << " (JSON_FLOAT_SEED=" << seed << " replays it)\n";
     std::mt19937 rng(seed);
     for (int i = 0; i < 20000; ++i) {
         float f = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
