@@ -21,7 +21,10 @@ engine::Task AnalyticsLogger::Init() {
                          engine::ToString(status));
         }
     });
-    co_await engine::WaitUntil([done] { return done.IsCompleted(); });
+    // A named awaiter: GCC 12 destroys the captures of a temporary awaited
+    // in place twice.
+    engine::Wait finished = engine::WaitUntil([done] { return done.IsCompleted(); });
+    co_await finished;
 }
 
 void AnalyticsLogger::LogEvent(const std::string& name) {
