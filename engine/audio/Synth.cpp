@@ -306,25 +306,49 @@ struct Noise {
     }
 };
 
+// A sine oscillator kept as a unit phasor (cos x, sin x) that is turned by a
+// fixed rotation each sample: four multiplications instead of a sine and a
+// cosine. The rotation follows the pitch at every control step, and the
+// phasor is scaled back to unit length there so rounding cannot build up.
+struct Phasor {
+    double re = 1, im = 0;  // cos x, sin x
+    double wr = 1, wi = 0;  // rotation per sample
+    void SetStep(double dt) {
+        wr = std::cos(2 * kPi * dt);
+        wi = std::sin(2 * kPi * dt);
+        const double length = std::sqrt(re * re + im * im);
+        re /= length;
+        im /= length;
+    }
+    void Advance() {
+        const double r = re * wr - im * wi;
+        im = re * wi + im * wr;
+        re = r;
+    }
+};
+
+// The harmonics of a sine voice from sin x and cos x: sin(kx) by the
+// recurrence sin(kx) = 2 cos(x) sin((k-1)x) - sin((k-2)x).
+double Harmonics(const Voice& v, const Phasor& p, double dt) {
+    if (v.partials.size() == 1) return p.im;
+    const double c2 = 2 * p.re;
+    double previous = 0, current = p.im, sum = 0, weight = 0;
+    for (size_t k = 0; k < v.partials.size(); ++k) {
+        if (dt * static_cast<double>(k + 1) >= 0.5) break;  // above the Nyquist frequency
+        sum += v.partials[k] * current;
+        weight += v.partials[k];
+        const double next = c2 * current - previous;
+        previous = current;
+        current = next;
+    }
+    return weight > 0 ? sum / weight : 0;
+}
+
+// The other waves, from a phase in [0, 1).
 double Oscillator(const Voice& v, double phase, double dt, Noise& noise) {
     switch (v.wave) {
-        case Wave::Sine: {
-            const double x = 2 * kPi * phase;
-            if (v.partials.size() == 1) return std::sin(x);
-            // sin(kx) by the recurrence sin(kx) = 2 cos(x) sin((k-1)x) - sin((k-2)x):
-            // one sine and one cosine per sample, however many harmonics.
-            const double s1 = std::sin(x), c2 = 2 * std::cos(x);
-            double previous = 0, current = s1, sum = 0, weight = 0;
-            for (size_t k = 0; k < v.partials.size(); ++k) {
-                if (dt * static_cast<double>(k + 1) >= 0.5) break;  // above the Nyquist frequency
-                sum += v.partials[k] * current;
-                weight += v.partials[k];
-                const double next = c2 * current - previous;
-                previous = current;
-                current = next;
-            }
-            return weight > 0 ? sum / weight : 0;
-        }
+        case Wave::Sine:
+            return std::sin(2 * kPi * phase);  // not used: sines run on a phasor
         case Wave::Triangle:
             return 4.0 * std::abs(phase - 0.5) - 1.0;
         case Wave::Square: {
@@ -423,6 +447,8 @@ AudioClip RenderScore(const Score& score, const std::string& source) {
         for (int midi : note.midi) {
             const double freq = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
             double phase1 = 0, phase2 = 0.25, low = 0, dt = 0, envFrom = 0, envTo = 0;
+            Phasor sine1, sine2{0, 1};  // the second oscillator starts a quarter turn on
+            const bool isSine = v.wave == Wave::Sine;
             Noise noise{seed += 0x6D2B79F5u};
             for (size_t i = 0; i < length; ++i) {
                 size_t at = start + i;
@@ -440,17 +466,31 @@ AudioClip RenderScore(const Score& score, const std::string& source) {
                     if (v.vibratoCents > 0)
                         f *= std::pow(2.0, v.vibratoCents * std::sin(2 * kPi * v.vibratoRate * t) / 1200.0);
                     dt = f / rate;
+                    if (isSine) {
+                        sine1.SetStep(dt);
+                        sine2.SetStep(dt * detune);
+                    }
                     envFrom = i == 0 ? Envelope(v, t, held) : envTo;
                     envTo = Envelope(v, t + kControl / rate, held);
                 }
                 const double env = envFrom + (envTo - envFrom) * static_cast<double>(i % kControl) / kControl;
-                double s = Oscillator(v, phase1, dt, noise);
-                phase1 += dt;
-                phase1 -= std::floor(phase1);
-                if (v.detune != 0) {
-                    s = 0.5 * (s + Oscillator(v, phase2, dt * detune, noise));
-                    phase2 += dt * detune;
-                    phase2 -= std::floor(phase2);
+                double s;
+                if (isSine) {
+                    s = Harmonics(v, sine1, dt);
+                    sine1.Advance();
+                    if (v.detune != 0) {
+                        s = 0.5 * (s + Harmonics(v, sine2, dt * detune));
+                        sine2.Advance();
+                    }
+                } else {
+                    s = Oscillator(v, phase1, dt, noise);
+                    phase1 += dt;
+                    phase1 -= std::floor(phase1);
+                    if (v.detune != 0) {
+                        s = 0.5 * (s + Oscillator(v, phase2, dt * detune, noise));
+                        phase2 += dt * detune;
+                        phase2 -= std::floor(phase2);
+                    }
                 }
                 low += filter * (s - low);
                 const auto out = static_cast<float>(low * env * v.gain * note.velocity);
