@@ -187,11 +187,11 @@ std::string Localization::FormatText(std::string_view pattern, const std::vector
     return out;
 }
 
-std::string Localization::FormatNumber(double value, Language language) {
+std::string Localization::ShortestDouble(double value, Language language) {
     return Shortest(value, language);
 }
 
-std::string Localization::FormatNumber(float value, Language language) {
+std::string Localization::ShortestFloat(float value, Language language) {
     return Shortest(value, language);
 }
 

@@ -29,6 +29,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -74,12 +75,21 @@ class Localization : public Service {
 
     // Numbers in the current language: the shortest form that reads back the
     // same value (2.5, 100, 0.1), or a fixed count of decimals (2.0).
-    std::string FormatNumber(double value) const { return FormatNumber(value, _language); }
+    // A float is written as a float, so 0.1f reads 0.1, not 0.10000000149011612.
+    template <class T>
+    requires std::is_arithmetic_v<T> std::string FormatNumber(T value)
+    const { return FormatNumber(value, _language); }
     std::string FormatNumber(double value, int decimals) const {
         return FormatNumber(value, decimals, _language);
     }
-    static std::string FormatNumber(double value, Language language);
-    static std::string FormatNumber(float value, Language language);
+    template <class T>
+    requires std::is_arithmetic_v<T>
+    static std::string FormatNumber(T value, Language language) {
+        if constexpr (std::is_same_v<T, float>)
+            return ShortestFloat(value, language);
+        else
+            return ShortestDouble(static_cast<double>(value), language);
+    }
     static std::string FormatNumber(double value, int decimals, Language language);
 
     // The key a path addresses ("Localization/a.b" → "a.b").
@@ -91,6 +101,8 @@ class Localization : public Service {
     const std::vector<std::string>& Problems() const { return _problems; }
 
   private:
+    static std::string ShortestFloat(float value, Language language);
+    static std::string ShortestDouble(double value, Language language);
     void Load(Language language);
     void Report(std::string message);
     void ReportOnce(const std::string& key, const std::string& message);

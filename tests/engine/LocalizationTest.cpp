@@ -194,6 +194,14 @@ TEST_F(Localized, NumbersFollowTheLanguage) {
     }
 }
 
+TEST_F(Localized, FloatsIntegersAndDoublesEachReadAsWritten) {
+    EXPECT_EQ(l10n.FormatNumber(0.1f), "0.1");
+    EXPECT_EQ(l10n.FormatNumber(0.1), "0.1");
+    EXPECT_EQ(l10n.FormatNumber(12), "12");
+    EXPECT_EQ(Localization::FormatNumber(2.5f, Language::Russian), "2,5");
+    EXPECT_EQ(Localization::FormatNumber(7, Language::Russian), "7");
+}
+
 TEST_F(Localized, LanguageChangeRaisesTheEventOnlyForARealChange) {
     std::vector<Language> heard;
     Localization::OnLanguageChanged.Add([&](Language l) { heard.push_back(l); });
