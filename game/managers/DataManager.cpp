@@ -1,0 +1,154 @@
+// The data store: start-up and loading, totals, lookups, rubies and boosters.
+#include "game/managers/DataManager.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/data/Device.h"
+#include "engine/i18n/Localization.h"
+#include "game/gateway/user/UserGateway.h"
+#include "game/user/service/UserProvider.h"
+
+namespace App::Managers {
+
+DataManager& DataManager::Instance() {
+    if (auto* live = _instance.Get()) return *live;
+    auto* object = engine::SceneObject::Create("DataManager");
+    return *object->AddComponent<DataManager>();
+}
+
+void DataManager::Awake() {
+    if (_instance && _instance.Get() != this) {
+        engine::SceneObject::Destroy(Object());
+        return;
+    }
+    _instance = this;
+    _dataProvider = std::make_unique<Services::DataProvider>();
+    _userProvider = std::make_unique<::App::Component::User::Service::UserProvider>(
+        std::make_unique<Gateway::User::UserGateway>(Gateway::User::Mapper::UserMapper()));
+    if (_dataProvider->IsFirstSession()) engine::Localization::Instance().SelectSystemLanguage();
+    LoadData();
+    if (!Object()->Parent()) Object()->DontDestroyOnLoad();
+}
+
+void DataManager::Problem(std::string message) {
+    std::fprintf(stderr, "pairhunt: %s\n", message.c_str());
+    _problems.push_back(std::move(message));
+}
+
+void DataManager::LoadData() {
+    try {
+        _levels = _dataProvider->LoadLevelsData();
+    } catch (const std::exception& e) {
+        Problem(std::string("no levels: ") + e.what());
+    }
+    ReportProgress();
+    try {
+        _boosters = _dataProvider->LoadBoostersData();
+    } catch (const std::exception& e) {
+        Problem(std::string("no boosters: ") + e.what());
+    }
+    ReportProgress();
+    try {
+        _achievements = _dataProvider->LoadAchievementsData();
+    } catch (const std::exception& e) {
+        Problem(std::string("no achievements: ") + e.what());
+    }
+    ReportProgress();
+    auto load = _dataProvider->LoadUserProgressChecked();
+    _progress = std::move(load.progress);
+    if (load.problem) {
+        _progressProblem = load.problem;  // already on stderr
+        _problems.push_back(*load.problem);
+    }
+    ReportProgress();
+    _user = _userProvider->LoadUserProgress(engine::Device::UniqueIdentifier());
+    ReportProgress();
+    CalculateProgressData();
+}
+
+void DataManager::ReportProgress() {
+    if (!OnDataLoaded.HasHandlers()) return;
+    OnDataLoaded(static_cast<float>(_loadStep * 20));
+    ++_loadStep;
+}
+
+void DataManager::CalculateProgressData() {
+    _progress.newAchieve = 0;
+    _progress.totalStar = 0;
+    _progress.totalScore = 0;
+    _progress.levelStar = std::vector<int>(3, 0);
+    for (const auto& level : _levels) {
+        const auto& record = GetUserLevel(level.key);
+        int stars = level.GetStar(record.score);
+        _progress.totalStar += stars;
+        _progress.totalScore += record.score;
+        for (int i = 0; i < 3; ++i)
+            if (stars > i) _progress.levelStar[static_cast<size_t>(i)] += 1;
+    }
+    for (const auto& [key, record] : _progress.UserAchievements())
+        _progress.newAchieve += record->level - record->reward;
+}
+
+void DataManager::SaveProgress() {
+    CalculateProgressData();
+    _dataProvider->SaveProgress(_progress);
+}
+
+const Entity::Booster* DataManager::GetBooster(const std::string& key) const {
+    for (const auto& booster : _boosters)
+        if (booster.key == key) return &booster;
+    return nullptr;
+}
+
+Entity::UserLevel& DataManager::GetUserLevel(const std::string& key) {
+    if (auto* record = _progress.UserLevels().Find(key)) return *record;
+    return _progress.AddUserLevel(Entity::UserLevel(key));
+}
+
+Entity::UserBooster& DataManager::GetUserBooster(const std::string& key) {
+    if (auto* record = _progress.UserBoosters().Find(key)) return *record;
+    const auto* booster = GetBooster(key);
+    if (!booster) throw std::runtime_error("Booster not found");
+    return _progress.AddUserBooster(Entity::UserBooster(key, booster->startCount));
+}
+
+Entity::UserAchievement& DataManager::GetUserAchievement(const std::string& key) {
+    if (auto* record = _progress.UserAchievements().Find(key)) return *record;
+    return _progress.AddUserAchievement(Entity::UserAchievement(key));
+}
+
+void DataManager::ChangeRuby(int count) {
+    _progress.ChangeRuby(count);
+}
+
+void DataManager::AddRuby(int count) {
+    if (count < 0) throw std::invalid_argument("ruby count must not be negative");
+    ChangeRuby(count);
+    SaveProgress();
+    OnRubyChanged(count, _progress.Ruby());
+}
+
+void DataManager::RemoveRuby(int count) {
+    if (count < 0) throw std::invalid_argument("ruby count must not be negative");
+    if (_progress.Ruby() < count) throw std::runtime_error("Not enough rubies");
+    ChangeRuby(-count);
+    SaveProgress();
+    OnRubyChanged(count, _progress.Ruby());
+}
+
+void DataManager::AddBooster(const std::string& key, int count) {
+    if (count < 0) throw std::invalid_argument("booster count must not be negative");
+    auto& record = GetUserBooster(key);
+    record.count += count;
+    SaveProgress();
+}
+
+void DataManager::UseBooster(const std::string& key) {
+    auto& record = GetUserBooster(key);
+    if (record.count <= 0) throw std::runtime_error("Booster not available");
+    record.count -= 1;
+    SaveProgress();
+}
+
+}  // namespace App::Managers

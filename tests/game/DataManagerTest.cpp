@@ -1,0 +1,263 @@
+// The data store: start-up (language on the first run, load reports), the
+// totals, get-or-create lookups, rubies and boosters with their errors and
+// events, saving on every change, and a start-up over an unreadable save.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/Engine.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/i18n/Localization.h"
+#include "game/managers/DataManager.h"
+#include "game/services/DataProvider.h"
+
+using App::Managers::DataManager;
+using App::Services::DataProvider;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+
+  private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+// Two levels with thresholds 100, 200 and 300, three boosters, one
+// achievement; the store lives in a data folder of its own so that a second
+// engine (a later run) finds what the first saved.
+class DataManagerTest : public ::testing::Test {
+  protected:
+    DataManagerTest() {
+        std::random_device rd;
+        root = fs::temp_directory_path() /
+               ("pairhunt-datamanager-" + std::to_string(rd()) + std::to_string(rd()));
+        Write("Levels/1.json", R"({"key":"1","stars":[100,200,300]})");
+        Write("Levels/2.json", R"({"key":"2","stars":[100,200,300]})");
+        Write("boosters.json",
+              R"({"boosters":[{"key":"freeze","startCount":3},{"key":"help","startCount":0},)"
+              R"({"key":"x2","startCount":1}]})");
+        Write("achievements.json", R"({"names":["stars"]})");
+        Write("Achievement/stars.json",
+              R"({"key":"stars","achievement":3,"levels":[{"goal":1},{"goal":2}]})");
+    }
+    ~DataManagerTest() override {
+        run.reset();
+        fs::remove_all(root);
+    }
+
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((root / "assets" / path).parent_path());
+        std::ofstream(root / "assets" / path) << text;
+    }
+
+    // A new run of the game over the same data folder.
+    DataManager& Start() {
+        run.reset();
+        run = std::make_unique<engine::Engine>(engine::EngineOptions{
+            .virtualClock = true, .dataDir = root / "data", .assetsDir = root / "assets"});
+        return DataManager::Instance();
+    }
+
+    fs::path root;
+    std::unique_ptr<engine::Engine> run;
+};
+
+TEST_F(DataManagerTest, TheFirstRunFollowsTheDeviceLanguageAndListsEveryLevel) {
+    ScopedEnv language("LANGUAGE", "ru");
+    auto& data = Start();
+    EXPECT_EQ(engine::Localization::Instance().CurrentLanguage(), engine::Language::Russian);
+    EXPECT_EQ(engine::Prefs().GetInt("session_count"), 1);
+    ASSERT_EQ(data.Levels().size(), 2u);
+    auto levels = data.Progress().UserLevels();
+    ASSERT_EQ(levels.Count(), 2u);
+    EXPECT_EQ(levels["1"].score, 0);
+    EXPECT_EQ(levels["2"].score, 0);
+    EXPECT_EQ(data.Progress().totalScore + data.Progress().totalStar + data.Progress().newAchieve, 0);
+    EXPECT_EQ(data.Progress().levelStar, std::vector<int>(3, 0));
+    EXPECT_TRUE(data.Problems().empty());
+    EXPECT_EQ(data.Object()->Name(), "DataManager");
+
+    // A later run leaves the language alone, whatever the device says now.
+    engine::Localization::Instance().SetLanguage(engine::Language::English);
+    ScopedEnv russianStill("LANGUAGE", "ru");
+    Start();
+    EXPECT_EQ(engine::Localization::Instance().CurrentLanguage(), engine::Language::English);
+    EXPECT_EQ(engine::Prefs().GetInt("session_count"), 2);
+}
+
+TEST_F(DataManagerTest, TotalsCountCatalogueLevelsOnlyAndUncollectedTiers) {
+    auto& data = Start();
+    data.GetUserLevel("1").score = 250;
+    data.GetUserLevel("2").score = 300;
+    data.GetUserLevel("77").score = 5000;  // not in the catalogue: kept, counted nowhere
+    auto& stars = data.GetUserAchievement("stars");
+    stars.level = 3;
+    stars.reward = 1;
+    data.SaveProgress();
+    EXPECT_EQ(data.Progress().totalStar, 5);
+    EXPECT_EQ(data.Progress().totalScore, 550);
+    EXPECT_EQ(data.Progress().levelStar, (std::vector<int>{2, 2, 1}));
+    EXPECT_EQ(data.Progress().newAchieve, 2);
+
+    // All of it comes back in the next run.
+    auto& again = Start();
+    EXPECT_EQ(again.Progress().totalStar, 5);
+    EXPECT_EQ(again.Progress().UserLevels()["77"].score, 5000);
+    EXPECT_EQ(again.Progress().newAchieve, 2);
+}
+
+TEST_F(DataManagerTest, LookupsCreateOnceAndDoNotSaveByThemselves) {
+    auto& data = Start();
+    const std::string saved = engine::Prefs().GetString("progress");
+    auto& freeze = data.GetUserBooster("freeze");
+    EXPECT_EQ(freeze.count, 3);  // the catalogue's start count
+    EXPECT_EQ(&data.GetUserBooster("freeze"), &freeze);
+    auto& achievement = data.GetUserAchievement("new");
+    EXPECT_EQ(achievement.level + achievement.reward, 0);
+    EXPECT_EQ(&data.GetUserAchievement("new"), &achievement);
+    EXPECT_EQ(&data.GetUserLevel("1"), &data.GetUserLevel("1"));
+    EXPECT_EQ(engine::Prefs().GetString("progress"), saved);
+    EXPECT_EQ(data.GetBooster("mystery"), nullptr);
+    try {
+        data.GetUserBooster("mystery");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Booster not found");
+    }
+}
+
+TEST_F(DataManagerTest, RubiesChangeSaveAndTellTheBalance) {
+    auto& data = Start();
+    std::vector<std::pair<int, int>> heard;
+    int savedRubyWhenHeard = -1;
+    auto id = DataManager::OnRubyChanged.Add([&](int count, int all) {
+        heard.emplace_back(count, all);
+        savedRubyWhenHeard = DataProvider::DecodeProgress(engine::Prefs().GetString("progress")).Ruby();
+    });
+    data.AddRuby(4);
+    EXPECT_EQ(savedRubyWhenHeard, 4);  // raised after the save
+    struct Case {
+        int balance, remove;
+        bool ok;
+        int after;
+    };
+    for (auto c : {Case{4, 5, false, 4}, Case{4, 4, true, 0}, Case{0, 0, true, 0}}) {
+        data.Progress().ChangeRuby(c.balance - data.Progress().Ruby());
+        heard.clear();
+        try {
+            data.RemoveRuby(c.remove);
+            EXPECT_TRUE(c.ok);
+            EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{c.remove, c.after}}));
+        } catch (const std::runtime_error& e) {
+            EXPECT_FALSE(c.ok);
+            EXPECT_STREQ(e.what(), "Not enough rubies");
+            EXPECT_TRUE(heard.empty());
+        }
+        EXPECT_EQ(data.Progress().Ruby(), c.after);
+    }
+    EXPECT_THROW(data.AddRuby(-1), std::invalid_argument);
+    EXPECT_THROW(data.RemoveRuby(-1), std::invalid_argument);
+    DataManager::OnRubyChanged.Remove(id);
+    EXPECT_EQ(Start().Progress().Ruby(), 0);
+}
+
+TEST_F(DataManagerTest, BoostersAreUsedAddedAndSaved) {
+    auto& data = Start();
+    int rubyEvents = 0;
+    auto id = DataManager::OnRubyChanged.Add([&](int, int) { ++rubyEvents; });
+    try {
+        data.UseBooster("help");  // start count 0
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Booster not available");
+    }
+    EXPECT_EQ(data.GetUserBooster("help").count, 0);
+    data.AddBooster("help", 1);
+    data.UseBooster("help");
+    EXPECT_EQ(data.GetUserBooster("help").count, 0);
+    data.UseBooster("x2");
+    data.AddBooster("freeze", 5);
+    EXPECT_EQ(rubyEvents, 0);
+    DataManager::OnRubyChanged.Remove(id);
+
+    auto& next = Start();
+    EXPECT_EQ(next.GetUserBooster("help").count, 0);
+    EXPECT_EQ(next.GetUserBooster("x2").count, 0);
+    EXPECT_EQ(next.GetUserBooster("freeze").count, 8);
+}
+
+TEST_F(DataManagerTest, LoadingReportsTwentyToOneHundredOnlyToAListener) {
+    Start();  // nobody listens: no report, and loading still completes
+    std::vector<float> reports;
+    auto id = DataManager::OnDataLoaded.Add([&](float percent) { reports.push_back(percent); });
+    auto& data = Start();
+    DataManager::OnDataLoaded.Remove(id);
+    EXPECT_EQ(reports, (std::vector<float>{20, 40, 60, 80, 100}));
+    EXPECT_EQ(data.Levels().size(), 2u);
+}
+
+TEST_F(DataManagerTest, OneStorePerRunThatSurvivesSceneLoads) {
+    auto& data = Start();
+    run->RegisterScene("other", [] { engine::SceneObject::Create("Second")->AddComponent<DataManager>(); });
+    run->LoadScene("other");
+    run->Step(1.0f / 60);
+    EXPECT_EQ(&DataManager::Instance(), &data);
+    int stores = 0;
+    for (const auto& o : run->Objects())
+        if (!o->DestroyPending() && o->GetComponent<DataManager>()) ++stores;
+    EXPECT_EQ(stores, 1);
+    EXPECT_EQ(engine::Prefs().GetInt("session_count"), 1);  // the second one counted nothing
+}
+
+TEST_F(DataManagerTest, AnUnreadableSaveStartsANewRecordThatTheNextSaveDoesNotOrphan) {
+    {
+        auto& data = Start();
+        data.AddRuby(30);
+    }
+    // Damage the save the way a truncated write would.
+    std::string stored = engine::Prefs().GetString("progress");
+    engine::Prefs().SetString("progress", stored.substr(0, stored.size() - 5));
+    const std::string damaged = engine::Prefs().GetString("progress");
+
+    auto& data = Start();
+    ASSERT_TRUE(data.ProgressProblem());
+    EXPECT_NE(data.ProgressProblem()->find("progress_unreadable_1"), std::string::npos);
+    EXPECT_EQ(data.Progress().Ruby(), 0);
+    EXPECT_EQ(data.Progress().UserLevels().Count(), 2u);
+    EXPECT_EQ(data.UserView().Ruby(), 0);
+    data.AddRuby(1);
+    EXPECT_EQ(engine::Prefs().GetString("progress_unreadable_1"), damaged);
+
+    auto& later = Start();
+    EXPECT_FALSE(later.ProgressProblem());
+    EXPECT_EQ(later.Progress().Ruby(), 1);
+    EXPECT_EQ(engine::Prefs().GetString("progress_unreadable_1"), damaged);
+}
+
+TEST_F(DataManagerTest, ABrokenCatalogueLeavesItEmptyAndSaysWhich) {
+    Write("boosters.json", R"({"boosters":[{"key":"freeze","startCount":"three"}]})");
+    auto& data = Start();
+    EXPECT_TRUE(data.Boosters().empty());
+    ASSERT_EQ(data.Problems().size(), 1u);
+    EXPECT_NE(data.Problems()[0].find("startCount"), std::string::npos) << data.Problems()[0];
+    EXPECT_EQ(data.Levels().size(), 2u);
+}
+
+}  // namespace
