@@ -63,8 +63,11 @@ engine::Task Fly::Show(engine::Vec2 position) {
         .Append(engine::Tweens::Scale(o, 0, _hideTime).SetEase(engine::Ease::InCubic))
         .SetTarget(this);
 
-    engine::Sequence move = _moveSequence, scale = _scaleSequence;
-    co_await engine::WaitWhile([move, scale] { return move.IsActive() || scale.IsActive(); });
+    // The wait is a named local: a lambda temporary inside the co_await
+    // expression itself is destroyed twice by some compilers.
+    engine::Wait flying = engine::WaitWhile(
+        [move = _moveSequence, scale = _scaleSequence] { return move.IsActive() || scale.IsActive(); });
+    co_await flying;
 }
 
 }  // namespace App::Component::Common
