@@ -62,7 +62,6 @@ class Renderer : public Service {
     // missing or refused sprite (a path leaving the assets folder) yields a
     // magenta placeholder and is reported once on stderr.
     //
-    //
     // `sizeChanging` is for a sprite whose size changes from frame to frame
     // (a scale animation), so that it is not rasterised anew every frame: a
     // cached raster of that sprite at least as large and of about the same
@@ -117,8 +116,8 @@ class Renderer : public Service {
     // Passes run in ascending order (equal orders in the order added). Adding a
     // name that exists replaces that pass. A pass added while a frame is drawn
     // runs from the next frame; one removed does not run again, not even later
-    // in the same frame. A pass that throws is reported once and skipped for
-    // that frame; clips it left pushed are popped.
+    // in the same frame. A pass that throws is reported once and the passes
+    // after it still draw; clips a pass leaves pushed are popped after it.
     void AddPass(int order, std::string name, std::function<void(Renderer&)> draw);
     void RemovePass(const std::string& name);
     bool HasPass(const std::string& name) const;
@@ -126,9 +125,10 @@ class Renderer : public Service {
     // Draws a frame now (clear, passes) and presents it. The engine calls this
     // in Phase::Render.
     void RenderFrame();
-    // Writes a PNG of exactly what the screen shows (the last frame drawn; a
-    // frame is drawn first if there was none). False, with a message on
-    // stderr, when the file cannot be written.
+    // Writes a PNG of exactly what the screen shows: headless, the last frame
+    // drawn (one is drawn first if there was none); with a window, the frame
+    // is drawn again, read before it is presented. Folders are made as
+    // needed. False, with a message on stderr, when the file cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file);
     // The pixels of the last frame as an RGB24 surface owned by the caller.
     SDL_Surface* ReadPixels();
