@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/i18n/Localization.h"
@@ -22,10 +23,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "game/scenes/Scenes.h"
-
-// The program's target is built from this file alone; the parser is compiled
-// here (the tests compile it the same way).
-#include "app/CommandLine.cpp"
 
 namespace {
 

@@ -20,10 +20,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/i18n/Language.h"
 #include "engine/i18n/LocalizedString.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
-
-class Text;
 
 class LocalizedText : public Component {
   public:

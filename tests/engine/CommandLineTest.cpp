@@ -8,7 +8,7 @@
 #include <vector>
 
 // The program's target builds its parser from source in main.cpp; so do the tests.
-#include "app/CommandLine.cpp"
+#include "app/CommandLine.h"
 
 using App::CommandLine;
 using App::ParseCommandLine;
