@@ -27,7 +27,7 @@ TEST(GameFieldTap, TappingOneTileTwiceSelectsAndUnselectsIt) {
     EXPECT_EQ(scene.board->SelectedTile(), tile);
     EXPECT_TRUE(tile->IsGlowing());
     EXPECT_EQ(scene.soundSource->PlayingClip(), "tile");
-    scene.Seconds(0.1f);
+    scene.Frames(1);
     const double firstClipTime = scene.soundSource->Time();
 
     ASSERT_TRUE(scene.Tap(tile));
@@ -35,6 +35,7 @@ TEST(GameFieldTap, TappingOneTileTwiceSelectsAndUnselectsIt) {
     EXPECT_FALSE(tile->IsGlowing());
     // The second tap played the clip again from its start.
     EXPECT_EQ(scene.soundSource->PlayingClip(), "tile");
+    EXPECT_GT(firstClipTime, 0);
     EXPECT_LT(scene.soundSource->Time(), firstClipTime);
     EXPECT_EQ(fails, 0);
     EXPECT_EQ(successes, 0);
@@ -272,6 +273,27 @@ TEST(GameFieldTap, TheHintStartsOnThePairCountingFromTheLastTap) {
     ASSERT_TRUE(scene.Tap(scene.TileAt(single)));
     EXPECT_EQ(scene.TileAt(pair[0])->Object()->LocalEulerAngles().z, 0);
     EXPECT_EQ(scene.TileAt(pair[0])->Object()->LocalScale().x, 1);
+}
+
+TEST(GameFieldTap, TilesThatAreNotOnTheBoardAreIgnored) {
+    BoardScene scene(28);
+    Level level = FullLevel(3, 3);
+    scene.Play(level);
+    const auto pieces = scene.board->Pieces();
+    // A tile of the board's own design, never placed on a slot, claiming one.
+    auto* stray = Tile::Design(3, kCell)();
+    stray->SetActive(true);
+    Tile* tile = stray->GetComponent<Tile>();
+    tile->SetValue(scene.PairSlots()[0], scene.board->PairValue());
+    int fails = 0, successes = 0;
+    Listen<GameField::FailAction> onFail(GameField::OnFail, [&] { ++fails; });
+    Listen<GameField::SuccessAction> onSuccess(GameField::OnSuccess, [&](bool) { ++successes; });
+    ASSERT_TRUE(scene.Tap(scene.TileAt(scene.PairSlots()[1])));
+    ASSERT_TRUE(scene.Tap(tile));
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(fails, 0);
+    EXPECT_EQ(scene.board->SelectedTile(), scene.TileAt(scene.PairSlots()[1]));
+    EXPECT_EQ(scene.board->Pieces(), pieces);
 }
 
 TEST(GameFieldTap, NoHintWithoutAHintTime) {

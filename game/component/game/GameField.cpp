@@ -383,7 +383,17 @@ void GameField::CreateTile(int i) {
 
 // ---- taps ----
 
+bool GameField::IsOnBoard(const Tile* tile) const {
+    // The tile events are class-wide: a tile that does not stand on one of
+    // this board's slots (a tile of another scene part, or one still in a
+    // pool) is none of the board's business.
+    return tile && tile->Object()->Parent() == Object();
+}
+
 void GameField::OnTileClick(Tile* tile) {
+    if (!IsOnBoard(tile) || tile->number < 0 || tile->number >= _count ||
+        _tiles[static_cast<size_t>(tile->number)].Get() != tile)
+        return;
     StopHint();
     if (tile->IsBomb()) {
         Bomb(tile->number);
@@ -537,12 +547,14 @@ void GameField::Stop() {
 // ---- tile events ----
 
 void GameField::OnTileHide(Tile* tile) {
+    if (!IsOnBoard(tile)) return;
     Pool* pool = tile->IsJoker() ? jokerPool.Get() : tile->IsBomb() ? bombPool.Get() : tilePool.Get();
     if (pool) pool->Add(tile->Object());
 }
 
 void GameField::OnTileScore(Tile* tile, int score) {
-    if (score > 0) StartCoroutine(ShowAddScore(score, tile->Object()->Position()), "score effect");
+    if (IsOnBoard(tile) && score > 0)
+        StartCoroutine(ShowAddScore(score, tile->Object()->Position()), "score effect");
 }
 
 engine::Task GameField::ShowAddScore(int value, engine::Vec3 pos) {

@@ -124,6 +124,7 @@ class GameField : public engine::Component {
     void ClearBoosterChance();
     void CreateTile(int i);
 
+    bool IsOnBoard(const Tile* tile) const;
     void OnTileClick(Tile* tile);
     void Pair(int number1, int number2);
     void Bomb(int numberTile);
