@@ -3,7 +3,7 @@ on screen: the level, main menu, level map, win window, settings, achievements
 and a close-up of the level's bars and boosters. The layouts are rough guesses
 at the real scenes, not their specification.
 
-Run: python3 assets/Sprites/_source/preview.py OUT_DIR [RENDER_SVG]
+Run: python3 tools/sprites/preview.py OUT_DIR [RENDER_SVG]
 (RENDER_SVG defaults to build-art/render_svg, built from tools/render_svg.cpp)."""
 import os, random, subprocess, sys
 

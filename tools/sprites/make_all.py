@@ -1,5 +1,5 @@
 """Writes every sprite of the game (all SVG files beside this folder, except
-Achievement/, which is drawn separately). Run: python3 assets/Sprites/_source/make_all.py
+Achievement/, which is drawn separately). Run: python3 tools/sprites/make_all.py
 
 The SVG files are the deliverable and may also be edited by hand; when a sprite
 is changed here, run this again and look at the contact sheets (tools/render_svg)."""

@@ -1,7 +1,7 @@
 """Small helpers for writing the game's SVG sprites by hand-tuned geometry."""
 import math, os
 
-OUT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "assets", "Sprites")
 
 def f(v):
     s = ("%.2f" % v).rstrip("0").rstrip(".")
