@@ -199,6 +199,19 @@ TEST(BoardLayout, APoolHandsOutItsCopiesFirstInFirstOut) {
     EXPECT_EQ(pool->Get()->Name(), "copy 3");
 }
 
+TEST(BoardLayout, APoolFilledBeforeItWakesKeepsItsCopiesAndMakesItsOwnCount) {
+    engine::Engine engine(engine::EngineOptions{.virtualClock = true});
+    auto* o = engine::SceneObject::Create("Pool");
+    o->SetActive(false);
+    auto* pool = o->AddComponent<Pool>();
+    pool->Generate([] { return engine::SceneObject::Create("early"); }, 2);
+    pool->obj = [] { return engine::SceneObject::Create("own"); };
+    pool->count = 3;
+    o->SetActive(true);
+    EXPECT_EQ(pool->Size(), 5);
+    EXPECT_EQ(pool->Get()->Name(), "early");
+}
+
 TEST(BoardLayout, TheCameraFitsTheBoardIntoTheFieldOfTheScreen) {
     struct Case {
         const char* name;

@@ -6,7 +6,8 @@
 namespace App::Component::Common {
 
 void Pool::Awake() {
-    _pool.clear();
+    // A pool on an object that was built inactive wakes only when first
+    // activated, possibly after copies were generated into it: those stay.
     if (count > 0 && obj) Generate(obj, count);
 }
 

@@ -559,6 +559,8 @@ void GameField::OnTileScore(Tile* tile, int score) {
 
 engine::Task GameField::ShowAddScore(int value, engine::Vec3 pos) {
     Pool* pool = scorePool.Get();
+    // A scene that makes its effects canvas after the board is still served.
+    if (!_effectCanvas) _effectCanvas = engine::SceneObject::FindWithTag("CanvasEffect");
     engine::SceneObject* canvas = _effectCanvas.Get();
     if (!pool || !canvas) co_return;
     engine::Ref<engine::SceneObject> effect = pool->Get();
