@@ -77,8 +77,14 @@ Tile::Template Tile::BombDesign(float cell) {
 
 void Tile::Awake() {
     _transform = Object();
+    _collider = Object()->GetComponent<engine::Collider2D>();
     _transform->SetLocalScale({0, 0, 0});
+    SetTappable(false);
     ToggleGlow(false);
+}
+
+void Tile::SetTappable(bool tappable) {
+    if (auto* c = _collider.Get()) c->SetEnabled(tappable);
 }
 
 TileChip* Tile::Chips() const {
@@ -113,7 +119,9 @@ void Tile::OnPointerDown(const engine::PointerEventData&) {
 }
 
 engine::Task Tile::Show(float delay) {
-    _showTween = Tweens::LocalScale(_transform, {1, 1, 1}, 0.2f).SetDelay(delay);
+    _showTween = Tweens::LocalScale(_transform, {1, 1, 1}, 0.2f).SetDelay(delay).OnStart([this] {
+        SetTappable(true);
+    });
     co_await _showTween.WaitForCompletion();
 }
 
@@ -125,6 +133,7 @@ engine::Task Tile::Hide() {
     // A tile removed before it had fully grown must not grow back while it
     // shrinks.
     _showTween.Kill();
+    SetTappable(false);
     auto shrink = Tweens::LocalScale(_transform, {0, 0, 0}, 0.2f);
     co_await shrink.WaitForCompletion();
     Object()->SetTag("Untagged");

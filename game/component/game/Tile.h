@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Collider2D.h"
 #include "engine/input/IPointerHandler.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
@@ -92,6 +93,11 @@ class Tile : public engine::Component, public engine::IPointerHandler {
     void Awake() override;
 
   private:
+    // The collider takes presses only while the tile is in view: from the
+    // start of its growth to the start of its hiding. A tile shrunk to
+    // nothing would otherwise cover every point of the world.
+    void SetTappable(bool tappable);
+
     float _hintDelay = 2.0f;
     bool _isOn = false;
     engine::Sequence _clickSequence;
@@ -99,6 +105,7 @@ class Tile : public engine::Component, public engine::IPointerHandler {
     engine::Tween _showTween;
     engine::Coroutine _hintRoutine;
     engine::SceneObject* _transform = nullptr;
+    engine::Ref<engine::Collider2D> _collider;
 };
 
 }  // namespace App::Component::Game
