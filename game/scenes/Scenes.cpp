@@ -1,11 +1,17 @@
-// The scene registry. Each scene's builder lives beside its area; this file
-// only names them. "blank" is a bare scene with a camera, for tools and for
-// runs that want an empty screen.
+// The scene registry: every scene of the game by name, and the scene a run
+// starts in. "blank" is a bare scene with a camera, for tools and for runs
+// that want an empty screen.
+//
+// The game starts in the loading scene. Its scene loader goes on to
+// "mainMenu"; while no scene of that name is registered it goes to the
+// level scene instead (see LoadingScene::StartSceneName).
 #include "game/scenes/Scenes.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/LoadingScene.h"
 
 namespace App::Scenes {
 
@@ -22,10 +28,12 @@ void BuildBlank() {
 
 void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene("blank", BuildBlank);
+    engine.RegisterScene(LoadingScene::kName, LoadingScene::Build);
+    engine.RegisterScene(LevelScene::kName, LevelScene::Build);
 }
 
 std::string StartScene() {
-    return "blank";
+    return LoadingScene::kName;
 }
 
 }  // namespace App::Scenes

@@ -1,0 +1,68 @@
+// The wobble and its subscriptions to the scene changes.
+#include "game/component/common/ShakeScale.h"
+
+#include "engine/tween/Tweens.h"
+#include "game/services/SceneLoader.h"
+
+namespace App::Component::Common {
+
+namespace {
+
+struct Step {
+    float x, y;
+};
+constexpr Step kSteps[] = {{1.2f, 0.8f}, {0.8f, 1.2f}, {1.1f, 0.9f}, {0.9f, 1.1f}, {1.0f, 1.0f}};
+
+}  // namespace
+
+void ShakeScale::Awake() {
+    _transform = Object();
+}
+
+void ShakeScale::OnEnable() {
+    if (eventDisabled) return;
+    Services::SceneLoader::OnHide.Add(this, &ShakeScale::ShakeObject);
+    Services::SceneLoader::OnLoad.Add(this, &ShakeScale::HideNow);
+}
+
+void ShakeScale::OnDisable() {
+    // Removed whatever `eventDisabled` says now: it may have changed while enabled.
+    Services::SceneLoader::OnHide.Remove(this, &ShakeScale::ShakeObject);
+    Services::SceneLoader::OnLoad.Remove(this, &ShakeScale::HideNow);
+    CancelInvoke("Shake");
+}
+
+void ShakeScale::ShakeObject() {
+    Hide();
+    CancelInvoke("Shake");
+    Invoke("Shake", shakeDelay, [this] { Shake(); });
+}
+
+void ShakeScale::Hide() {
+    _shakeSequence.Kill();
+    _hideTween.Kill();
+    engine::Vec3 s = _transform->LocalScale();
+    _transform->SetLocalScale({0, 0, s.z});
+}
+
+engine::Tween ShakeScale::Hide(float duration) {
+    _shakeSequence.Kill();
+    _hideTween.Kill();
+    _hideTween = engine::Tweens::Scale(_transform, 0, duration);
+    return _hideTween;
+}
+
+engine::Sequence ShakeScale::Shake() {
+    _shakeSequence.Kill();
+    _hideTween.Kill();
+    _shakeSequence = engine::Sequence::Create();
+    for (const Step& step : kSteps) {
+        // x and y together; z keeps whatever the element has.
+        _shakeSequence.Append(engine::Tweens::ScaleX(_transform, step.x, kStepTime));
+        _shakeSequence.Join(engine::Tweens::ScaleY(_transform, step.y, kStepTime));
+    }
+    _shakeSequence.SetTarget(this);
+    return _shakeSequence;
+}
+
+}  // namespace App::Component::Common

@@ -1,0 +1,104 @@
+// The loading scene's object tree.
+#include "game/scenes/LoadingScene.h"
+
+// Text first: LocalizedText.h uses it in an inline member.
+#include "engine/ui/Text.h"
+
+#include "engine/core/Engine.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/Configuration.h"
+#include "game/component/common/Version.h"
+#include "game/component/loading/LoadSlider.h"
+#include "game/controller/LoadController.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/EventManager.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/SceneKit.h"
+#include "game/services/SceneLoader.h"
+
+namespace App::Scenes {
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec2;
+namespace P = Kit::Palette;
+
+// The loading bar: a track, an accent fill that the slider crops, the bar's
+// component. Its maximum is 100, one unit per percent of the data loaded.
+void BuildBar(SceneObject* canvas) {
+    auto* bar = Kit::Centered("LoadingBar", canvas, {0, -330}, {720, 72});
+    Kit::AddSliced(bar, "Ui/loading_bar_frame", {640, 64}, {36, 0}, 72.0f / 64.0f)->raycastTarget = false;
+    auto* fillObject = Kit::Stretch("Fill", bar);
+    auto* fill = Kit::AddImage(fillObject, "Ui/loading_bar_fill", P::Accent);
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    auto* slider = bar->AddComponent<engine::Slider>();
+    slider->minValue = 0;
+    slider->maxValue = 100;
+    slider->fillImage = fill;
+    // The bar shows progress; the player cannot drag it.
+    slider->interactable = false;
+    slider->disabledTint = engine::Color::White();
+    slider->targetGraphic = fill;
+    bar->AddComponent<Component::Loading::LoadSlider>();
+}
+
+void BuildScreen() {
+    auto* canvas = Kit::MakeCanvas("Canvas", 0);
+
+    auto* logo = Kit::Centered("Logo", canvas, {0, 330}, {640, 500});
+    Kit::AddImage(logo, "Menu/logo")->raycastTarget = false;
+    auto* title = Kit::Centered("Title", canvas, {0, -10}, {960, 150});
+    Kit::AddLabel(title, "Localization/loading.title", 120, P::White);
+
+    BuildBar(canvas);
+    auto* progress = Kit::Centered("Progress", canvas, {0, -440}, {900, 70});
+    Kit::AddLabel(progress, "Localization/loading.progress", 46, P::Muted, false);
+
+    auto* version = Kit::Node("Version", canvas, {0.5f, 0}, {0.5f, 0}, {0, 60}, {900, 60});
+    Kit::AddText(version, "", 40, P::Muted, false)->color.a = 0.7f;
+    auto* versionText = version->AddComponent<engine::LocalizedText>();
+    // The argument before the text, so that the label never shows without it.
+    versionText->SetArguments(Configuration::version);
+    versionText->SetAsset("Localization/menu.version");
+    version->AddComponent<Component::Common::Version>()->versionText = versionText;
+
+    canvas->AddComponent<Controller::LoadController>();
+}
+
+// The curtain of every scene change: the game's background over everything,
+// see-through until a change begins.
+void BuildSceneLoader() {
+    auto* object = Kit::MakeCanvas("SceneLoader", 10000);
+    object->AddComponent<engine::CanvasGroup>()->alpha = 0;
+    auto* cover = Kit::Stretch("Curtain", object);
+    Kit::AddImage(cover, "Background/backdrop", P::Deep);
+    auto* picture = Kit::Stretch("Picture", object);
+    Kit::AddImage(picture, "Background/background")->raycastTarget = false;
+    auto* loader = object->AddComponent<Services::SceneLoader>();
+    loader->startSceneName = LoadingScene::StartSceneName();
+}
+
+}  // namespace
+
+std::string LoadingScene::StartSceneName() {
+    auto& engine = engine::Engine::Current();
+    return engine.HasScene(kMainMenu) ? std::string(kMainMenu) : std::string(LevelScene::kName);
+}
+
+void LoadingScene::Build() {
+    Kit::MakeCamera();
+    BuildScreen();
+    BuildSceneLoader();
+    Managers::EventManager::Instance();
+    Kit::MakeMusicManager();
+    // Last: the data store reports its progress while it is made, to the bar
+    // that already listens.
+    Managers::DataManager::Instance();
+}
+
+}  // namespace App::Scenes

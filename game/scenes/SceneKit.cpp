@@ -1,0 +1,156 @@
+// Building blocks of the scene builders.
+#include "game/scenes/SceneKit.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/managers/MusicManager.h"
+#include "game/scenes/CameraBackground.h"
+
+namespace App::Scenes::Kit {
+
+std::string Sprite(const std::string& name) {
+    return "Sprites/" + name;
+}
+
+engine::SceneObject* MakeCanvas(const std::string& name, int sortingOrder) {
+    auto* object = engine::SceneObject::Create(name);
+    auto* canvas = object->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    return object;
+}
+
+engine::SceneObject* Node(const std::string& name, engine::SceneObject* parent, engine::Vec2 anchor,
+                          engine::Vec2 pivot, engine::Vec2 position, engine::Vec2 size) {
+    auto* object = engine::SceneObject::Create(name, parent);
+    auto& rect = object->EnsureRect();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.pivot = pivot;
+    rect.sizeDelta = size;
+    object->SetLocalPosition({position.x, position.y, 0});
+    return object;
+}
+
+engine::SceneObject* Centered(const std::string& name, engine::SceneObject* parent, engine::Vec2 position,
+                              engine::Vec2 size) {
+    return Node(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+}
+
+engine::SceneObject* Stretch(const std::string& name, engine::SceneObject* parent, float inset) {
+    auto* object = engine::SceneObject::Create(name, parent);
+    auto& rect = object->EnsureRect();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {-2 * inset, -2 * inset};
+    return object;
+}
+
+engine::Image* AddImage(engine::SceneObject* object, const std::string& sprite, engine::Color tint) {
+    auto* image = object->AddComponent<engine::Image>();
+    image->sprite = sprite.empty() ? std::string() : Sprite(sprite);
+    image->color = tint;
+    return image;
+}
+
+engine::Image* AddSliced(engine::SceneObject* object, const std::string& sprite, engine::Vec2 spriteSize,
+                         engine::Vec2 inset, float scale, engine::Color tint) {
+    auto* image = AddImage(object, sprite, tint);
+    image->sliceSpriteSize = spriteSize * scale;
+    image->sliceBorder = inset * scale;
+    return image;
+}
+
+engine::Text* AddText(engine::SceneObject* object, const std::string& text, float size, engine::Color color,
+                      bool bold, engine::TextAnchor alignment) {
+    auto* label = object->AddComponent<engine::Text>(text, size);
+    label->color = color;
+    label->bold = bold;
+    label->alignment = alignment;
+    label->raycastTarget = false;
+    return label;
+}
+
+engine::LocalizedText* AddLabel(engine::SceneObject* object, const std::string& path, float size,
+                                engine::Color color, bool bold, engine::TextAnchor alignment) {
+    AddText(object, "", size, color, bold, alignment);
+    auto* localized = object->AddComponent<engine::LocalizedText>();
+    localized->SetAsset(path);
+    return localized;
+}
+
+engine::Button* RoundButton(const std::string& name, engine::SceneObject* parent, engine::Vec2 anchor,
+                            engine::Vec2 position, const std::string& icon, engine::Color tint, float scale) {
+    const engine::Vec2 size{144 * scale, 153 * scale};
+    auto* object = Node(name, parent, anchor, {0.5f, 0.5f}, position, size);
+    AddImage(object, "Ui/button_round", tint);
+    auto* button = object->AddComponent<engine::Button>();
+    // The icon sits on the face, whose centre is at 0.43 of the height from the top.
+    const float iconSide = 72 * scale;
+    auto* glyph = Node("Icon", object, {0.5f, 0.57f}, {0.5f, 0.5f}, {0, 0}, {iconSide, iconSide});
+    AddImage(glyph, "Icon/" + icon)->raycastTarget = false;
+    return button;
+}
+
+engine::Button* PillButton(const std::string& name, engine::SceneObject* parent, engine::Vec2 position,
+                           engine::Vec2 size, const std::string& label, engine::Color tint,
+                           engine::Color ink) {
+    auto* object = Centered(name, parent, position, size);
+    // The pill's rounded ends keep their shape at any length.
+    const float scale = size.y / 136.0f;
+    AddSliced(object, "Ui/button_pill", {384, 136}, {64, 0}, scale, tint);
+    auto* button = object->AddComponent<engine::Button>();
+    auto* text = Node("Label", object, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {size.x - 60, size.y * 0.6f});
+    AddLabel(text, label, size.y * 0.34f, ink);
+    return button;
+}
+
+}  // namespace App::Scenes::Kit
+
+namespace App::Scenes::Kit {
+
+engine::SceneObject* StretchEdges(const std::string& name, engine::SceneObject* parent, float left,
+                                  float bottom, float right, float top) {
+    auto* object = engine::SceneObject::Create(name, parent);
+    auto& rect = object->EnsureRect();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {-(left + right), -(bottom + top)};
+    object->SetLocalPosition({(left - right) * 0.5f, (bottom - top) * 0.5f, 0});
+    return object;
+}
+
+engine::SceneObject* MakeMusicManager() {
+    auto* object = engine::SceneObject::Create("MusicManager");
+    object->SetActive(false);
+    auto* music = object->AddComponent<engine::AudioSource>();
+    music->clip = "music";
+    music->loop = true;
+    auto* sound = object->AddComponent<engine::AudioSource>();
+    auto* manager = object->AddComponent<Managers::MusicManager>();
+    manager->music = music;
+    manager->sound = sound;
+    object->SetActive(true);
+    return object;
+}
+
+engine::SceneObject* MakeCamera() {
+    auto* camera = engine::SceneObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->SetLocalPosition({0, 0, -10});
+    camera->AddComponent<engine::Camera>();
+    auto* background = engine::SceneObject::Create("Background", camera);
+    background->SetLocalPosition({0, 0, 10});
+    auto* sprite = background->AddComponent<engine::SpriteRenderer>(Sprite("Background/background"));
+    sprite->sortingLayer = "Background";
+    sprite->orderInLayer = -100;
+    background->AddComponent<CameraBackground>()->Fit();
+    return camera;
+}
+
+}  // namespace App::Scenes::Kit

@@ -1,0 +1,97 @@
+// The few building blocks the scene builders share: user-interface elements
+// placed by anchors in canvas units (1080 × 1920 reference, y up), images
+// with the sprites' slicing, texts, buttons, and the palette of the game's
+// look. Everything here only makes objects; behaviour lives in components.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class Image;
+class LocalizedText;
+class Text;
+}  // namespace engine
+
+namespace App::Scenes::Kit {
+
+// The palette (see assets/Sprites/README.md).
+namespace Palette {
+inline constexpr engine::Color Accent = engine::Color::Hex(0x39E0C8);
+inline constexpr engine::Color AccentInk = engine::Color::Hex(0x0B3A36);
+inline constexpr engine::Color Indigo = engine::Color::Hex(0x6C7FD8);
+inline constexpr engine::Color Gold = engine::Color::Hex(0xFFC83D);
+inline constexpr engine::Color GoldInk = engine::Color::Hex(0x5A3A06);
+inline constexpr engine::Color Red = engine::Color::Hex(0xEF5A45);
+inline constexpr engine::Color Ivory = engine::Color::Hex(0xF4F1EA);
+inline constexpr engine::Color Ink = engine::Color::Hex(0x262D4D);
+inline constexpr engine::Color Navy = engine::Color::Hex(0x2E3B70);
+inline constexpr engine::Color Deep = engine::Color::Hex(0x0E1533);
+inline constexpr engine::Color Backdrop = engine::Color::Hex(0x050920);
+inline constexpr engine::Color Muted = engine::Color::Hex(0xB8C3E8);
+inline constexpr engine::Color Grey = engine::Color::Hex(0x6A6F86);
+inline constexpr engine::Color White = engine::Color::White();
+}  // namespace Palette
+
+// "Sprites/<name>", the path the renderer takes.
+std::string Sprite(const std::string& name);
+
+// A root object with a canvas drawn at `sortingOrder`.
+engine::SceneObject* MakeCanvas(const std::string& name, int sortingOrder);
+
+// An element whose anchors meet at `anchor` (a point of the parent, 0..1),
+// with its `pivot` at `position` units from there and the given size.
+engine::SceneObject* Node(const std::string& name, engine::SceneObject* parent, engine::Vec2 anchor,
+                          engine::Vec2 pivot, engine::Vec2 position, engine::Vec2 size);
+// Centred on the parent's centre.
+engine::SceneObject* Centered(const std::string& name, engine::SceneObject* parent, engine::Vec2 position,
+                              engine::Vec2 size);
+// Stretched over the parent, `inset` units inside each edge.
+engine::SceneObject* Stretch(const std::string& name, engine::SceneObject* parent, float inset = 0);
+
+engine::Image* AddImage(engine::SceneObject* object, const std::string& sprite,
+                        engine::Color tint = Palette::White);
+// A nine- or three-slice image: the sprite's canvas size and its inset as
+// given in the sprite list, drawn with corners `scale` times their design size.
+engine::Image* AddSliced(engine::SceneObject* object, const std::string& sprite, engine::Vec2 spriteSize,
+                         engine::Vec2 inset, float scale = 1, engine::Color tint = Palette::White);
+engine::Text* AddText(engine::SceneObject* object, const std::string& text, float size, engine::Color color,
+                      bool bold = true, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A text shown from the string tables.
+engine::LocalizedText* AddLabel(engine::SceneObject* object, const std::string& path, float size,
+                                engine::Color color, bool bold = true,
+                                engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+// A round icon button (144 × 153 at scale 1): the tinted base with the white
+// icon on its face.
+engine::Button* RoundButton(const std::string& name, engine::SceneObject* parent, engine::Vec2 anchor,
+                            engine::Vec2 position, const std::string& icon, engine::Color tint,
+                            float scale = 1);
+// A long pill button with a label from the string tables.
+engine::Button* PillButton(const std::string& name, engine::SceneObject* parent, engine::Vec2 position,
+                           engine::Vec2 size, const std::string& label, engine::Color tint,
+                           engine::Color ink);
+
+}  // namespace App::Scenes::Kit
+
+namespace App::Scenes::Kit {
+
+// Stretched over the parent, each edge its own number of units inside.
+engine::SceneObject* StretchEdges(const std::string& name, engine::SceneObject* parent, float left,
+                                  float bottom, float right, float top);
+
+// The run's music manager with its two sources: the looping music and the
+// effects channel. A scene that holds one where a manager already lives
+// loses its copy at once.
+engine::SceneObject* MakeMusicManager();
+
+// The main camera looking at the world from z = -10, with the deep
+// background drawn behind the world and kept covering the view.
+engine::SceneObject* MakeCamera();
+
+}  // namespace App::Scenes::Kit

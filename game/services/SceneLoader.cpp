@@ -1,0 +1,169 @@
+// The scene loader: the curtain, the load sequence and its two events.
+#include "game/services/SceneLoader.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/component/common/Utility.h"
+#include "game/managers/EventManager.h"
+#include "game/services/logger/Events.h"
+
+namespace App::Services {
+
+namespace {
+
+// The engine builds a loaded scene at the end of a frame, and the scene's
+// components start at the beginning of the next one, before any sequence runs
+// again. The new scene must hear `OnLoad` before it starts (the game manager
+// decides there whether to wait for the curtain), so the end of a load is
+// watched here, in the engine's destroy phase, which follows the build in the
+// same frame.
+class SceneLoadWatch : public engine::Service {
+  public:
+    void Watch(std::shared_ptr<engine::SceneLoad> load, std::function<void(const engine::SceneLoad&)> done) {
+        _watched.push_back({std::move(load), std::move(done)});
+    }
+
+    void OnPhase(engine::Phase phase) override {
+        if (phase != engine::Phase::Destroy || _watched.empty()) return;
+        auto watched = std::exchange(_watched, {});
+        for (auto& w : watched) {
+            // A load replaced by another one never completes; it has ended all the same.
+            if (w.load->isDone || !w.load->error.empty())
+                w.done(*w.load);
+            else
+                _watched.push_back(std::move(w));
+        }
+    }
+
+  private:
+    struct Entry {
+        std::shared_ptr<engine::SceneLoad> load;
+        std::function<void(const engine::SceneLoad&)> done;
+    };
+    std::vector<Entry> _watched;
+};
+
+// Drawn above every other canvas of every scene.
+constexpr int kCurtainOrder = 10000;
+
+}  // namespace
+
+SceneLoader& SceneLoader::Instance() {
+    if (auto* live = _instance.Get()) return *live;
+    auto* object = engine::SceneObject::Create("SceneLoader");
+    return *object->AddComponent<SceneLoader>();
+}
+
+void SceneLoader::Awake() {
+    if (_instance && _instance.Get() != this) {
+        // The first loader stays the only one; its curtain already hangs.
+        engine::SceneObject::Destroy(Object());
+        return;
+    }
+    _instance = this;
+    _canvasGroup = Object()->GetComponent<engine::CanvasGroup>();
+    if (!_canvasGroup) MakeCurtain();
+    // Up only while a change runs: a raised curtain catches every tap.
+    _canvasGroup->blocksRaycasts = _canvasGroup->alpha > 0;
+    if (!Object()->Parent()) Object()->DontDestroyOnLoad();
+}
+
+void SceneLoader::OnDestroy() {
+    if (_instance.Get() == this) _instance = nullptr;
+}
+
+void SceneLoader::MakeCurtain() {
+    auto* canvas = Object()->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = kCurtainOrder;
+    _canvasGroup = Object()->AddComponent<engine::CanvasGroup>();
+    _canvasGroup->alpha = 0;
+    auto* cover = engine::SceneObject::Create("Curtain", Object());
+    auto& rect = cover->EnsureRect();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    auto* image = cover->AddComponent<engine::Image>();
+    image->sprite = "Background/backdrop";
+    image->color = engine::Color::Hex(0x0E1533);
+}
+
+float SceneLoader::CurtainAlpha() const {
+    return _canvasGroup ? _canvasGroup->alpha : 0.0f;
+}
+
+void SceneLoader::StartLoadScene() {
+    Managers::EventManager::Instance().Logger().LogEvent(Logger::Events::AppStart);
+    LoadScene(startSceneName);
+}
+
+void SceneLoader::LoadScene(const std::string& sceneName) {
+    if (_loading.IsRunning()) {
+        _queued = sceneName;
+        return;
+    }
+    _loading = StartCoroutine(Load(sceneName), "SceneLoader.Load");
+}
+
+engine::Task SceneLoader::Fade(float alpha, bool unscaled) {
+    engine::CanvasGroup* group = _canvasGroup;
+    auto fade = engine::Tweens::ToFloat([group] { return group->alpha; },
+                                        [group](float a) { group->alpha = a; }, alpha, fadeTime)
+                    .SetTarget(this);
+    if (unscaled) fade.SetUpdate(engine::UpdateType::Late, true);
+    co_await fade.WaitForCompletion();
+}
+
+void SceneLoader::Loaded(const std::string& sceneName) {
+    OnLoad();
+    Managers::EventManager::Instance().Logger().LogEvent(Logger::Events::OpenScene, "scene_name", sceneName);
+    engine::Time::setTimeScale(1);
+}
+
+engine::Task SceneLoader::Load(std::string sceneName) {
+    _canvasGroup->blocksRaycasts = true;
+    co_await Fade(1, true);
+    co_await Utility::WaitForRealTime(freezeTime * 0.5f);
+
+    auto& engine = engine::Engine::Current();
+    auto load = engine.LoadSceneAsync(sceneName);
+    auto ended = std::make_shared<bool>(false);
+    auto built = std::make_shared<bool>(false);
+    engine::Ref<SceneLoader> self(this);
+    engine.Get<SceneLoadWatch>().Watch(load, [self, sceneName, ended, built](const engine::SceneLoad& l) {
+        *ended = true;
+        *built = l.isDone && l.error.empty();
+        if (*built && self) self->Loaded(sceneName);
+    });
+    engine::Wait loaded = engine::WaitUntil([ended] { return *ended; });
+    co_await loaded;
+
+    if (*built) {
+        co_await Utility::WaitForRealTime(freezeTime * 0.5f);
+        co_await Fade(0, false);
+        _canvasGroup->blocksRaycasts = false;
+        OnHide();
+    } else {
+        // The engine has said why on stderr; the scene that stays is shown
+        // again, at whatever speed its clock runs.
+        co_await Fade(0, true);
+        _canvasGroup->blocksRaycasts = false;
+    }
+
+    if (_queued) {
+        std::string next = std::move(*_queued);
+        _queued.reset();
+        // This sequence is about to end; the next one starts from a clean state.
+        _loading = StartCoroutine(Load(std::move(next)), "SceneLoader.Load");
+    }
+}
+
+}  // namespace App::Services

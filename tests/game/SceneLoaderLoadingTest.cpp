@@ -1,0 +1,121 @@
+// The start of the game: the loading bar following the data store's reports,
+// completing once and only at the end of the bar, and the loading scene
+// going on to the start scene through the scene loader.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/testing/HeadlessRunner.h"
+#include "engine/ui/Slider.h"
+#include "game/component/loading/LoadSlider.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/EventManager.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/Scenes.h"
+#include "game/services/SceneLoader.h"
+
+namespace {
+
+using App::Component::Loading::LoadSlider;
+using App::Managers::DataManager;
+using App::Services::SceneLoader;
+using engine::SceneObject;
+
+class LoadingBarTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto* object = SceneObject::Create("Bar");
+        slider = object->AddComponent<engine::Slider>();
+        slider->maxValue = 100;
+        object->AddComponent<LoadSlider>();
+        bar = object;
+        id = LoadSlider::OnLoadingCompleted.Add([this] {
+            ++completed;
+            completedAt = runner.engine().RealtimeSinceStartup();
+        });
+    }
+    void TearDown() override { LoadSlider::OnLoadingCompleted.Remove(id); }
+
+    engine::HeadlessRunner runner;
+    engine::Slider* slider = nullptr;
+    engine::Ref<SceneObject> bar;
+    int completed = 0;
+    double completedAt = 0;
+    engine::Event<void()>::Id id = 0;
+};
+
+TEST_F(LoadingBarTest, ReportsShortOfTheEndNeverCompleteTheLoading) {
+    for (float percent : {20.0f, 40.0f, 60.0f, 80.0f}) DataManager::OnDataLoaded(percent);
+    runner.Seconds(0.25f);
+    // The slides overlap; the bar follows the latest target.
+    EXPECT_NEAR(slider->Value(), 40.0f, 3.0f);
+    runner.Seconds(2);
+    EXPECT_EQ(slider->Value(), 80.0f);
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(bar);
+}
+
+TEST_F(LoadingBarTest, TheReportOfTheEndCompletesTheLoadingOnceHalfASecondLater) {
+    for (float percent : {20.0f, 40.0f, 60.0f, 80.0f}) DataManager::OnDataLoaded(percent);
+    runner.Seconds(0.2f);
+    const double reported = runner.engine().RealtimeSinceStartup();
+    DataManager::OnDataLoaded(100);
+    runner.Seconds(0.45f);
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(bar);
+    runner.Seconds(2);
+    EXPECT_EQ(completed, 1);
+    EXPECT_NEAR(completedAt - reported, 0.5, 2.5 * engine::HeadlessRunner::kFrame);
+    EXPECT_FALSE(bar);  // the bar is gone with its listener
+    DataManager::OnDataLoaded(100);
+    runner.Seconds(1);
+    EXPECT_EQ(completed, 1);
+}
+
+// The whole start, as a player meets it: the loading scene, its bar, and the
+// scene loader bringing up the start scene.
+TEST(LoadingScene, GoesOnToTheStartSceneOnceTheDataIsLoaded) {
+    engine::Analytics::ForceStatus(engine::DependencyStatus::Available);
+    engine::HeadlessRunner runner;
+    auto& e = runner.engine();
+    App::Scenes::RegisterAll(e);
+    bool menuBuilt = false;
+    e.RegisterScene(App::Scenes::LoadingScene::kMainMenu, [&] { menuBuilt = true; });
+    App::Managers::EventManager::Instance();
+    for (int i = 0; i < 100000 && (i < 3 || e.SequenceCount() > 0); ++i) runner.Frames(1);
+
+    int hides = 0;
+    auto id = SceneLoader::OnHide.Add([&] { ++hides; });
+    runner.LoadScene(App::Scenes::LoadingScene::kName);
+    EXPECT_EQ(SceneLoader::Instance().startSceneName, "mainMenu");
+    ASSERT_TRUE(runner.RunUntil([&] { return hides == 1; }, 5));
+    SceneLoader::OnHide.Remove(id);
+
+    EXPECT_TRUE(menuBuilt);
+    EXPECT_EQ(e.CurrentSceneName(), "mainMenu");
+    // The lasting services came along.
+    EXPECT_TRUE(SceneLoader::Instance().Object()->Persistent());
+    EXPECT_TRUE(DataManager::Instance().Object()->Persistent());
+    EXPECT_FALSE(DataManager::Instance().Levels().empty());
+    std::vector<std::string> logged;
+    for (auto& ev : e.Get<engine::Analytics>().Events()) logged.push_back(ev.name);
+    EXPECT_EQ(logged, (std::vector<std::string>{"app_start", "open_scene"}));
+    EXPECT_EQ(e.Get<engine::Analytics>().Events().back().params["scene_name"], "mainMenu");
+    engine::Analytics::ForceStatus(std::nullopt);
+}
+
+TEST(LoadingScene, StartsTheLevelSceneWhileThereIsNoMainMenu) {
+    engine::HeadlessRunner runner;
+    App::Scenes::RegisterAll(runner.engine());
+    ASSERT_FALSE(runner.engine().HasScene(App::Scenes::LoadingScene::kMainMenu));
+    runner.LoadScene(App::Scenes::LoadingScene::kName);
+    EXPECT_EQ(SceneLoader::Instance().startSceneName, App::Scenes::LevelScene::kName);
+    EXPECT_EQ(App::Scenes::StartScene(), App::Scenes::LoadingScene::kName);
+}
+
+}  // namespace
