@@ -1,10 +1,53 @@
-// The game manager's bookkeeping of a success, a wrong pick and a scored tile.
+// The game manager: choosing and preparing the level, the level sequence,
+// the bookkeeping of a success, a wrong pick and a scored tile, saving a
+// better score, and Escape to pause.
 #include "game/managers/GameManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "game/component/booster/Boosters.h"
+#include "game/component/common/Counter.h"
+#include "game/component/game/BonusSlider.h"
+#include "game/component/game/GameField.h"
+#include "game/component/game/GameTime.h"
+#include "game/component/game/GameTurn.h"
+#include "game/component/game/LayerInfo.h"
+#include "game/component/game/LevelComplete.h"
+#include "game/component/game/LevelDefeat.h"
+#include "game/component/game/ScoreSlider.h"
+#include "game/entity/LevelCheck.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/EventManager.h"
+#include "game/services/SceneLoader.h"
+#include "game/services/logger/Events.h"
 
 namespace App::Managers {
+
+using App::Component::Game::BonusSlider;
+using App::Entity::Level;
+using App::Services::SceneLoader;
+using App::Services::Logger::Events;
+
+namespace {
+
+// The resting place of an object moved off it: `offset` units along y.
+engine::Vec3 Offset(engine::Vec3 p, float dy) {
+    return {p.x, p.y + dy, p.z};
+}
+
+}  // namespace
+
+// ---- lifecycle ----
 
 void GameManager::Awake() {
     instance = this;
@@ -14,12 +57,197 @@ void GameManager::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
+void GameManager::OnEnable() {
+    SceneLoader::OnHide.Add(this, &GameManager::StartGame);
+    SceneLoader::OnLoad.Add(this, &GameManager::Loading);
+}
+
+void GameManager::OnDisable() {
+    SceneLoader::OnHide.Remove(this, &GameManager::StartGame);
+    SceneLoader::OnLoad.Remove(this, &GameManager::Loading);
+}
+
+void GameManager::Loading() {
+    _isLoaded = true;
+}
+
+void GameManager::StartGame() {
+    // Only a prepared level starts, and only once.
+    if (!_prepared || _game.IsRunning() || _status != StatusList::None) return;
+    _game = StartCoroutine(Game(), "level");
+}
+
+void GameManager::Start() {
+    try {
+        level = GetLevel();
+        PrepareGame();
+    } catch (const std::exception& e) {
+        // The message of a level check already begins with the level's name.
+        std::string what = e.what();
+        const std::string prefix = _source + ": ";
+        if (what.rfind(prefix, 0) == 0) what.erase(0, prefix.size());
+        std::fprintf(stderr, "game: cannot play %s: %s; returning to the start scene\n", _source.c_str(),
+                     what.c_str());
+        SceneLoader::Instance().StartLoadScene();
+        return;
+    }
+    _prepared = true;
+    if (!_isLoaded) StartGame();
+}
+
+void GameManager::Update() {
+    if (_status != StatusList::Start && _status != StatusList::Pause) return;
+    auto* input = engine::Engine::Current().Find<engine::Input>();
+    if (!input || !input->EscapeDown()) return;
+    if (auto* button = pauseButton.Get()) button->Click();
+}
+
+// ---- choosing and preparing the level ----
+
+Level GameManager::GetLevel() {
+    DataManager& data = DataManager::Instance();
+    if (const Level* picked = data.startLevel) {
+        _source = "level \"" + picked->key + "\"";
+        if (!data.GetUserLevel(picked->key).isOpen) {
+            ClearStartLevel();
+            throw std::runtime_error("Level not access");
+        }
+        Level chosen = *picked;
+        App::Entity::LevelCheck::Check(chosen, _source);
+        return chosen;
+    }
+    // A level handed in from outside is played once: the key goes before the
+    // text is even read, so a broken one cannot come back on every start.
+    engine::KeyValueStore& store = engine::Prefs();
+    if (store.HasKey(TestLevelKey)) {
+        _source = "the test level (store key \"" + std::string(TestLevelKey) + "\")";
+        const std::string text = store.GetString(TestLevelKey);
+        store.DeleteKey(TestLevelKey);
+        return App::Entity::LevelCheck::Parse(text, _source);
+    }
+    _source = "the level resource \"" + std::string(LevelResource) + "\"";
+    const auto text = engine::Resources::LoadText(LevelResource);
+    if (!text) throw std::runtime_error("the resource is missing");
+    return App::Entity::LevelCheck::Parse(*text, _source);
+}
+
+void GameManager::PrepareGame() {
+    if (level.stars.size() < 3)
+        throw std::runtime_error("stars: needs three thresholds, has " + std::to_string(level.stars.size()));
+
+    if (auto* layer = gameTimeInfo.Get()) layer->SetTime(level.time);
+    if (auto* layer = gameTurnInfo.Get()) layer->SetTurns(level.turn);
+
+    // The top panel, the multiplier and the booster row start off their
+    // places and slide in when the level sequence begins.
+    engine::SceneObject* bonusObject = bonusSlider ? bonusSlider->Object() : nullptr;
+    engine::SceneObject* boosterObject = boosters ? boosters->Object() : nullptr;
+    if (auto* panel = top.Get()) _topPosition = panel->LocalPosition();
+    if (bonusObject) _bonusPosition = bonusObject->LocalPosition();
+    if (boosterObject) _boosterPosition = boosterObject->LocalPosition();
+    if (auto* panel = top.Get()) panel->SetLocalPosition(Offset(_topPosition, 300));
+    if (bonusObject) bonusObject->SetLocalPosition(Offset(_bonusPosition, 300));
+    if (boosterObject) boosterObject->SetLocalPosition(Offset(_boosterPosition, -400));
+
+    _bonus = level.hasBonus && level.bonusStartValue > 0 ? level.bonusStartValue : 1.0f;
+    CalcStarGoal();
+    OnSetLevel(level);
+    if (auto* counter = goalCounter.Get()) counter->SetStartValue(goal);
+}
+
+void GameManager::CalcStarGoal() {
+    star = 0;
+    int count = 0;
+    const auto& stars = level.stars;
+    const size_t n = std::min<size_t>(3, stars.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (score >= stars[i]) {
+            ++count;
+            star = count;
+        }
+    }
+    // A level is refused before play unless it has three thresholds; a
+    // shorter list (a test that sets the level by hand) keeps its last entry.
+    if (n > 0) goal = stars[std::min(static_cast<size_t>(std::min(count, 2)), n - 1)];
+}
+
+// ---- the level sequence ----
+
+void GameManager::LogLevelEvent(const std::string& name) {
+    EventManager::Instance().Logger().LogEvent(name, "level_id", level.key);
+}
+
+engine::Task GameManager::Game() {
+    LogLevelEvent(Events::GameStart);
+    co_await engine::WaitForSeconds(0.1f);
+
+    if (auto* panel = top.Get())
+        engine::Tweens::LocalMove(panel, _topPosition, 0.4f).SetEase(engine::Ease::OutBack);
+    if (bonusSlider)
+        engine::Tweens::LocalMove(bonusSlider->Object(), _bonusPosition, 0.5f)
+            .SetEase(engine::Ease::OutBack)
+            .SetDelay(0.4f);
+    if (boosters)
+        engine::Tweens::LocalMove(boosters->Object(), _boosterPosition, 0.5f).SetEase(engine::Ease::OutBack);
+    co_await engine::WaitForSeconds(1.0f);
+
+    // The banners and the board run their sequences on their own objects, so
+    // a part of the screen that goes away takes its sequence with it.
+    auto* info = (level.type == Level::Time ? gameTimeInfo : gameTurnInfo).Get();
+    if (info) {
+        engine::Coroutine shown = info->StartCoroutine(info->Show(), "limit banner");
+        if (shown.IsRunning()) co_await shown;
+    }
+    co_await engine::WaitForSeconds(0.5f);
+
+    if (auto* board = gameField.Get()) {
+        engine::Coroutine drawing = board->StartCoroutine(board->DrawTiles(), "first fill");
+        if (drawing.IsRunning()) co_await drawing;
+    }
+
+    if (auto* limit = timer.Get()) limit->StartTimer();
+    if (auto* slider = bonusSlider.Get()) slider->StartBonus();
+    _status = StatusList::Start;
+    OnStart();
+    co_await engine::WaitUntil([this] { return GameOver(); });
+
+    _status = StatusList::Stop;
+    if (auto* board = gameField.Get()) board->Stop();
+    if (auto* slider = bonusSlider.Get()) slider->StopBonus();
+    SaveProgress();
+    LogLevelEvent(Events::GameFinished);
+    if (auto* result = (star == 0 ? gameFailInfo : gameCompleteInfo).Get()) {
+        engine::Coroutine shown = result->StartCoroutine(result->Show(), "result banner");
+        if (shown.IsRunning()) co_await shown;
+    }
+    co_await engine::WaitForSeconds(0.3f);
+
+    // The achievement announcements of the level join here, before the result window.
+
+    if (star == 0) {
+        LogLevelEvent(Events::GameDefeat);
+        if (auto* window = levelDefeat.Get()) window->Show();
+    } else {
+        LogLevelEvent(Events::GameWin);
+        if (auto* window = levelComplete.Get()) window->Show();
+    }
+}
+
+bool GameManager::GameOver() const {
+    if (_status != StatusList::Start) return false;
+    if (auto* limit = turn.Get(); limit && limit->IsOver()) return true;
+    if (auto* limit = timer.Get(); limit && limit->IsOver()) return true;
+    return false;
+}
+
+// ---- the board's reports ----
+
 void GameManager::Success(bool bonusPairData) {
     _status = StatusList::Pause;
     _bonusPair = bonusPairData;
-    // No booster panel on this screen means no x2 booster can be active, and
-    // without a multiplier slider the multiplier stays where it stands.
-    _x2 = false;
+    _x2 = boosters && boosters->IsActiveX2();
+    if (bonusSlider) UpdateBonus();
+    UpdateBoosters();
 }
 
 void GameManager::NextTurn() {
@@ -27,40 +255,111 @@ void GameManager::NextTurn() {
 }
 
 void GameManager::Fail() {
-    // A wrong pick only counts the boosters down and resets the multiplier;
-    // without a booster panel or a multiplier slider there is nothing to do.
+    UpdateBoosters();
+    BonusSlider* slider = bonusSlider.Get();
+    if (!slider) return;
+    slider->Kill();
+    if (slider->value == 0) return;
+    _bonus = 1;
+    slider->SetValue(1);
+    slider->StartBonus();
+}
+
+void GameManager::UpdateBonus() {
+    BonusSlider* slider = bonusSlider.Get();
+    if (!slider) return;
+    slider->Pause();
+    const float v = slider->value;
+    // A level whose multiplier starts at 0 has it switched off.
+    if (v == 0) return;
+    if (!_bonusPair) {
+        // A bomb that missed the pair: its tiles score without multiplier and
+        // the drain goes on where it stood.
+        _bonus = 1;
+        slider->Play();
+        return;
+    }
+    _bonus = v;
+    const float increment = slider->IsStopped() ? 0.0f : slider->IsStarted() ? 1.0f : 0.5f;
+    OnAddBonus(increment);
+    slider->AddValue(increment);
+    slider->StartBonus();
+}
+
+void GameManager::UpdateBoosters() {
+    if (auto* panel = boosters.Get()) panel->Done();
+    UnFreezeBonus();
+}
+
+void GameManager::FreezeBonus() {
+    if (auto* slider = bonusSlider.Get()) slider->Freeze();
+}
+
+void GameManager::UnFreezeBonus() {
+    if (boosters && boosters->IsActiveFreeze()) return;
+    if (auto* slider = bonusSlider.Get()) slider->UnFreeze();
+}
+
+int GameManager::PairPoints(int pairScore, float bonus) {
+    // The product is formed in single precision on purpose: 10 × 1.35f lies
+    // just above 13.5 and gives 14, while 5 × 2.5 is a true tie and gives 12.
+    const float product = static_cast<float>(pairScore) * bonus;
+    return static_cast<int>(std::nearbyint(static_cast<double>(product)));
 }
 
 int GameManager::AddScore(bool isPair) {
-    int points = level.tileScore;
-    if (isPair) {
-        // The product is formed in single precision on purpose: 10 × 1.35f
-        // lies just above 13.5 and must give 14, and 5 × 2.5 gives 12.
-        float product = static_cast<float>(level.pairScore) * _bonus;
-        points = static_cast<int>(std::nearbyint(static_cast<double>(product)));
-    }
+    int points = isPair ? PairPoints(level.pairScore, _bonus) : level.tileScore;
     if (_x2) points *= 2;
     score += points;
     CalcStarGoal();
+    if (auto* bar = scoreSlider.Get()) bar->SetScore(score);
+    if (auto* counter = scoreCounter.Get()) counter->SetValue(score);
+    if (auto* counter = goalCounter.Get()) counter->SetValue(goal);
     return points;
 }
 
 bool GameManager::IsActiveHint() const {
-    return false;
+    return boosters && boosters->IsActiveHelp();
 }
 
-void GameManager::CalcStarGoal() {
-    star = 0;
-    int count = 0;
-    const auto& stars = level.stars;
-    for (size_t i = 0; i < 3 && i < stars.size(); ++i) {
-        if (score >= stars[i]) {
-            ++count;
-            star = count;
+void GameManager::Hint() {
+    if (auto* board = gameField.Get()) board->StartHint();
+}
+
+void GameManager::StartTutorial() {
+    _status = StatusList::Tutorial;
+    engine::Time::setTimeScale(0);
+}
+
+void GameManager::StopTutorial() {
+    _status = StatusList::Start;
+    engine::Time::setTimeScale(1);
+}
+
+void GameManager::ClearStartLevel() {
+    DataManager::Instance().startLevel = nullptr;
+}
+
+// ---- the end ----
+
+void GameManager::SaveProgress() {
+    DataManager& data = DataManager::Instance();
+    // A test level or the "level" resource is not tied to the player's progress.
+    if (!data.startLevel) return;
+    auto& record = data.GetUserLevel(level.key);
+    if (record.score < score) {
+        record.score = score;
+        OnScoreIncreased(score);
+        data.SaveProgress();
+    }
+    if (star >= 1) {
+        try {
+            engine::Prefs().SetInt(NextLevelKey, level.Id() + 1);
+        } catch (const std::exception& e) {
+            // The level check keeps keys decimal; a stray one opens nothing.
+            std::fprintf(stderr, "game: %s: no next level to open: %s\n", _source.c_str(), e.what());
         }
     }
-    if (!stars.empty())
-        goal = stars[std::min<size_t>(static_cast<size_t>(std::min(count, 2)), stars.size() - 1)];
 }
 
 }  // namespace App::Managers

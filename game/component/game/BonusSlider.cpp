@@ -1,0 +1,235 @@
+// The multiplier bar: set-up, refill and drain, the multiplier's fall below
+// the hold mark, the frost and the rising label.
+#include "game/component/game/BonusSlider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/i18n/Localization.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "game/component/game/BonusEffect.h"
+#include "game/managers/GameManager.h"
+
+namespace App::Component::Game {
+
+using App::Managers::GameManager;
+
+namespace {
+
+engine::Vec2 WorldPointOf(const engine::SceneObject* o) {
+    if (o->Rect())
+        if (auto* canvas = engine::Canvas::Of(o)) return canvas->ElementWorldPosition(o).xy();
+    return o->Position().xy();
+}
+
+void PlaceAt(engine::SceneObject* o, engine::Vec2 world) {
+    if (o->Rect()) {
+        if (auto* canvas = engine::Canvas::Of(o)) {
+            canvas->SetElementWorldPosition(o, world);
+            return;
+        }
+    }
+    o->SetPosition({world.x, world.y, 0});
+}
+
+}  // namespace
+
+void BonusSlider::Awake() {
+    FadeFrost(0, 0);
+    _canvasGroup = Object()->GetComponent<engine::CanvasGroup>();
+    _effectCanvas = engine::SceneObject::FindWithTag("CanvasEffect");
+}
+
+void BonusSlider::OnEnable() {
+    GameManager::OnSetLevel.Add(this, &BonusSlider::SetLevel);
+}
+
+void BonusSlider::OnDisable() {
+    GameManager::OnSetLevel.Remove(this, &BonusSlider::SetLevel);
+}
+
+void BonusSlider::Start() {
+    if (auto* overlay = red.Get()) overlay->EnsureRect().anchorMin = {1, 0};
+    Change();
+}
+
+void BonusSlider::Change() {
+    engine::SceneObject* overlay = red.Get();
+    engine::SceneObject* area = fill.Get();
+    if (!overlay || !area) return;
+    overlay->EnsureRect().sizeDelta = {engine::UiLayout::LocalRect(area).w, 0};
+}
+
+void BonusSlider::SetLevel(const App::Entity::Level& level) {
+    if (!level.hasBonus) {
+        GameManager::OnSetLevel.Remove(this, &BonusSlider::SetLevel);
+        engine::SceneObject::Destroy(Object());
+        return;
+    }
+    timeBonus = level.bonusDownTime;
+    timeStart = level.bonusHoldTime;
+    _panelFade.Kill();
+    if (auto* group = _canvasGroup.Get()) group->alpha = 1;
+
+    // A level with neither hold nor down time would divide 0 by 0: its bar
+    // counts as all hold.
+    const float total = timeStart + timeBonus;
+    const float holdShare = total > 0 ? timeStart / total : 1.0f;
+    float maskFill = engine::Clamp01(holdShare);
+    if (auto* zone = mask.Get()) {
+        zone->SetFillAmount(holdShare);
+        maskFill = zone->FillAmount();
+    }
+    const float maximum = slider ? slider->maxValue : 1.0f;
+    _holdValue = maximum * (1 - maskFill);
+    SetValue(level.bonusStartValue);
+}
+
+void BonusSlider::FadePanel(float alpha) {
+    _panelFade.Kill();
+    engine::CanvasGroup* group = _canvasGroup.Get();
+    if (!group) return;
+    engine::Ref<engine::CanvasGroup> ref = group;
+    _panelFade = engine::Tweens::ToFloat([ref] { return ref ? ref->alpha : 0.0f; },
+                                         [ref](float a) {
+                                             if (ref) ref->alpha = a;
+                                         },
+                                         alpha, 0.2f)
+                     .SetTarget(this);
+}
+
+void BonusSlider::FadeFrost(float alpha, float duration) {
+    _frostFade.Kill();
+    engine::Image* frost = freeze.Get();
+    if (!frost) return;
+    if (duration <= 0) {
+        frost->SetAlpha(alpha);
+        return;
+    }
+    engine::Ref<engine::Image> ref = frost;
+    _frostFade = engine::Tweens::ToFloat([ref] { return ref ? ref->Alpha() : 0.0f; },
+                                         [ref](float a) {
+                                             if (ref) ref->SetAlpha(a);
+                                         },
+                                         alpha, duration)
+                     .SetTarget(this);
+}
+
+void BonusSlider::ShowText() {
+    if (engine::Text* label = text.Get())
+        label->SetText(engine::Localization::Instance().FormatNumber(static_cast<double>(value), 1));
+}
+
+void BonusSlider::SetValue(float bonusValue) {
+    _isShow = bonusValue > 1;
+    FadePanel(bonusValue > 1 ? 1.0f : 0.0f);
+    value = bonusValue;
+    _startValue = bonusValue;
+    ShowText();
+}
+
+void BonusSlider::AddValue(float bonusValue) {
+    if (bonusValue > 0) StartCoroutine(ShowAddBonus(bonusValue), "bonus label");
+    SetValue(value + bonusValue);
+}
+
+void BonusSlider::StartBonus() {
+    _frozen = false;
+    std::erase_if(_refills, [](const engine::Coroutine& c) { return !c.IsRunning(); });
+    _updateBonus = StartCoroutine(UpdateBonus(), "bonus refill");
+    if (_updateBonus.IsRunning()) _refills.push_back(_updateBonus);
+}
+
+void BonusSlider::StopBonus() {
+    // Every refill under way stops, not only the latest: an older one still
+    // in its full-bar wait would otherwise start a drain after the end.
+    for (auto& refill : _refills)
+        if (refill.IsRunning()) StopCoroutine(refill);
+    _refills.clear();
+    _updateBonus = {};
+    Pause();
+}
+
+engine::Task BonusSlider::UpdateBonus() {
+    if (!(value > 0)) co_return;
+    engine::Ref<engine::Slider> bar = slider;
+    if (bar) bar->SetValue(bar->maxValue);
+    co_await engine::WaitForSeconds(timeFreeze);
+    _slideTween.Kill();
+    if (!bar) co_return;
+    _slideTween = engine::Tweens::ToFloat([bar] { return bar ? bar->Value() : 0.0f; },
+                                          [bar](float v) {
+                                              if (bar) bar->SetValue(v);
+                                          },
+                                          0.0f, timeStart + timeBonus)
+                      .OnUpdate([this] { Recompute(); })
+                      .SetTarget(this);
+    if (_frozen) _slideTween.Pause();
+}
+
+void BonusSlider::Recompute() {
+    const float p = slider ? slider->Value() : 0.0f;
+    float v;
+    if (p >= _holdValue)
+        v = _startValue;
+    else
+        v = (_startValue - 1) * (p / _holdValue) + 1;
+    value = std::max(v, 1.0f);
+    if (value <= 1 && _isShow) {
+        _isShow = false;
+        FadePanel(0);
+    }
+    ShowText();
+}
+
+void BonusSlider::Pause() {
+    _slideTween.Pause();
+}
+
+void BonusSlider::Play() {
+    _frozen = false;
+    _slideTween.Play();
+}
+
+void BonusSlider::Kill() {
+    _slideTween.Kill();
+}
+
+void BonusSlider::Freeze() {
+    _frozen = true;
+    Pause();
+    FadeFrost(1, 0.2f);
+}
+
+void BonusSlider::UnFreeze() {
+    FadeFrost(0, 0.2f);
+}
+
+bool BonusSlider::IsStopped() const {
+    return !slider || slider->Value() <= 0;
+}
+
+bool BonusSlider::IsStarted() const {
+    return slider && slider->Value() >= _holdValue;
+}
+
+engine::Task BonusSlider::ShowAddBonus(float bonusValue) {
+    engine::Ref<App::Component::Common::Pool> pool = bonusPool;
+    if (!pool) co_return;
+    engine::Ref<engine::SceneObject> label = pool->Get();
+    if (auto* canvas = _effectCanvas.Get()) label->SetParent(canvas, false);
+    if (slider) PlaceAt(label.Get(), WorldPointOf(slider->Object()));
+    if (auto* effect = label->GetComponent<BonusEffect>()) {
+        engine::Coroutine shown = effect->StartCoroutine(effect->Show(bonusValue), "bonus label show");
+        if (shown.IsRunning()) co_await shown;
+    }
+    if (label && pool) pool->Add(label.Get());
+}
+
+}  // namespace App::Component::Game

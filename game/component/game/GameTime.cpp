@@ -1,0 +1,125 @@
+// The time limit and its flying extra seconds.
+#include "game/component/game/GameTime.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/ui/Canvas.h"
+#include "game/component/game/BonusTime.h"
+#include "game/component/game/GameField.h"
+#include "game/managers/GameManager.h"
+
+namespace App::Component::Game {
+
+using App::Managers::GameManager;
+
+namespace {
+
+// User-interface elements do not live in world space: their world point is
+// the one they show over, through their canvas.
+engine::Vec2 WorldPointOf(const engine::SceneObject* o) {
+    if (o->Rect())
+        if (auto* canvas = engine::Canvas::Of(o)) return canvas->ElementWorldPosition(o).xy();
+    return o->Position().xy();
+}
+
+void PlaceAt(engine::SceneObject* o, engine::Vec2 world) {
+    if (o->Rect()) {
+        if (auto* canvas = engine::Canvas::Of(o)) {
+            canvas->SetElementWorldPosition(o, world);
+            return;
+        }
+    }
+    o->SetPosition({world.x, world.y, 0});
+}
+
+}  // namespace
+
+void GameTime::Awake() {
+    _effectCanvas = engine::SceneObject::FindWithTag("CanvasEffect");
+    _timer = Object()->GetComponent<App::Component::Common::TextTimer>();
+}
+
+void GameTime::Subscribe(bool on) {
+    if (on) {
+        GameManager::OnSetLevel.Add(this, &GameTime::SetLevel);
+        GameField::OnStepBonus.Add(this, &GameTime::AddTime);
+    } else {
+        GameManager::OnSetLevel.Remove(this, &GameTime::SetLevel);
+        GameField::OnStepBonus.Remove(this, &GameTime::AddTime);
+    }
+}
+
+void GameTime::OnEnable() {
+    Subscribe(true);
+}
+
+void GameTime::OnDisable() {
+    Subscribe(false);
+}
+
+void GameTime::SetLevel(const App::Entity::Level& level) {
+    _time = level.time;
+    _start = level.bonusHoldTime > 0 ? level.bonusHoldTime : 2.0f;
+    if (level.type != App::Entity::Level::Time) {
+        Subscribe(false);
+        engine::SceneObject::Destroy(Object());
+        return;
+    }
+    if (auto* timer = _timer.Get()) {
+        timer->Stop();
+        timer->SetTextValue(static_cast<float>(_time));
+    }
+}
+
+void GameTime::StartTimer() {
+    if (auto* timer = _timer.Get()) timer->SetValue(0);
+}
+
+bool GameTime::IsOver() const {
+    const auto* timer = _timer.Get();
+    return (!timer || timer->IsComplete()) && _add == 0;
+}
+
+int GameTime::Factor(int roll) {
+    if (roll <= 49) return 1;
+    if (roll <= 79) return 2;
+    return 3;
+}
+
+int GameTime::ExtraSeconds(int factor, float start) {
+    const float product = static_cast<float>(factor) * start;
+    return static_cast<int>(std::ceil(product));
+}
+
+void GameTime::AddTime(const std::string& type, engine::Vec2 position) {
+    if (type != "time") return;
+    const int extra = ExtraSeconds(Factor(engine::Random::Range(0, 100)), _start);
+    _add += extra;
+    StartCoroutine(ShowAddBonus(extra, position), "extra seconds");
+}
+
+engine::Task GameTime::ShowAddBonus(int plus, engine::Vec2 position) {
+    engine::Ref<App::Component::Common::Pool> pool = bonusPool;
+    engine::Ref<engine::SceneObject> label = pool ? pool->Get() : nullptr;
+    if (label) {
+        if (auto* canvas = _effectCanvas.Get()) label->SetParent(canvas, false);
+        PlaceAt(label.Get(), position);
+        if (auto* bonus = label->GetComponent<BonusTime>()) {
+            engine::Coroutine flight =
+                bonus->StartCoroutine(bonus->Show(plus, WorldPointOf(Object())), "extra seconds flight");
+            if (flight.IsRunning()) co_await flight;
+        }
+    }
+    // Landed: the count goes on from the seconds shown plus the extra ones.
+    _add -= plus;
+    if (auto* timer = _timer.Get()) {
+        const int current = timer->current;
+        timer->Stop();
+        timer->SetTextValue(static_cast<float>(current + plus));
+        timer->SetValue(0);
+    }
+    if (label && pool) pool->Add(label.Get());
+}
+
+}  // namespace App::Component::Game

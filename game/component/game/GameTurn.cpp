@@ -1,0 +1,114 @@
+// The turn limit and its flying extra turns.
+#include "game/component/game/GameTurn.h"
+
+#include "engine/core/Random.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/component/game/BonusTurn.h"
+#include "game/component/game/GameField.h"
+#include "game/managers/GameManager.h"
+
+namespace App::Component::Game {
+
+using App::Managers::GameManager;
+
+namespace {
+
+// User-interface elements do not live in world space: their world point is
+// the one they show over, through their canvas.
+engine::Vec2 WorldPointOf(const engine::SceneObject* o) {
+    if (o->Rect())
+        if (auto* canvas = engine::Canvas::Of(o)) return canvas->ElementWorldPosition(o).xy();
+    return o->Position().xy();
+}
+
+void PlaceAt(engine::SceneObject* o, engine::Vec2 world) {
+    if (o->Rect()) {
+        if (auto* canvas = engine::Canvas::Of(o)) {
+            canvas->SetElementWorldPosition(o, world);
+            return;
+        }
+    }
+    o->SetPosition({world.x, world.y, 0});
+}
+
+}  // namespace
+
+void GameTurn::Awake() {
+    _effectCanvas = engine::SceneObject::FindWithTag("CanvasEffect");
+    _valueText = Object()->GetComponent<engine::Text>();
+}
+
+void GameTurn::Subscribe(bool on) {
+    if (on) {
+        GameManager::OnSetLevel.Add(this, &GameTurn::SetLevel);
+        GameField::OnSuccess.Add(this, &GameTurn::EndTurn);
+        GameField::OnStepBonus.Add(this, &GameTurn::AddTurn);
+    } else {
+        GameManager::OnSetLevel.Remove(this, &GameTurn::SetLevel);
+        GameField::OnSuccess.Remove(this, &GameTurn::EndTurn);
+        GameField::OnStepBonus.Remove(this, &GameTurn::AddTurn);
+    }
+}
+
+void GameTurn::OnEnable() {
+    Subscribe(true);
+}
+
+void GameTurn::OnDisable() {
+    Subscribe(false);
+}
+
+void GameTurn::SetLevel(const App::Entity::Level& level) {
+    _value = level.turn;
+    if (level.type != App::Entity::Level::Turn) {
+        // Not a turn level: the display goes, and hears nothing more meanwhile.
+        Subscribe(false);
+        engine::SceneObject::Destroy(Object());
+        return;
+    }
+    UpdateValue();
+}
+
+void GameTurn::UpdateValue() {
+    if (engine::Text* text = _valueText.Get()) text->SetText(_value < 0 ? "0" : std::to_string(_value));
+}
+
+void GameTurn::EndTurn(bool) {
+    --_value;
+    UpdateValue();
+}
+
+int GameTurn::ExtraTurns(int roll) {
+    if (roll <= 69) return 1;
+    if (roll <= 89) return 2;
+    return 3;
+}
+
+void GameTurn::AddTurn(const std::string& type, engine::Vec2 position) {
+    if (type != "turn") return;
+    const int extra = ExtraTurns(engine::Random::Range(0, 100));
+    _add += extra;
+    StartCoroutine(ShowAddBonus(extra, position), "extra turns");
+}
+
+engine::Task GameTurn::ShowAddBonus(int plus, engine::Vec2 position) {
+    engine::Ref<App::Component::Common::Pool> pool = bonusPool;
+    engine::Ref<engine::SceneObject> label = pool ? pool->Get() : nullptr;
+    if (label) {
+        if (auto* canvas = _effectCanvas.Get()) label->SetParent(canvas, false);
+        PlaceAt(label.Get(), position);
+        if (auto* bonus = label->GetComponent<BonusTurn>()) {
+            engine::Coroutine flight =
+                bonus->StartCoroutine(bonus->Show(plus, WorldPointOf(Object())), "extra turns flight");
+            if (flight.IsRunning()) co_await flight;
+        }
+    }
+    // Landed (or nothing to fly): the turns count from now on.
+    _value += plus;
+    _add -= plus;
+    UpdateValue();
+    if (label && pool) pool->Add(label.Get());
+}
+
+}  // namespace App::Component::Game

@@ -1,0 +1,60 @@
+// A banner of the level screen that slides in, stays a moment and slides out:
+// before play it announces the limit (the number of turns, or the seconds as
+// mm:ss), after play the defeat or the success. With a backdrop set, the
+// backdrop dims the screen while the banner is in.
+//
+// The positions are local positions of the banner's object; the banner puts
+// itself at `startPosition` when it is first active, so a scene sets the
+// positions before activating it. Every slide and wait runs on the game clock.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+class Text;
+}
+
+namespace App::Component::Common {
+class Fader;
+}
+
+namespace App::Component::Game {
+
+class LayerInfo : public engine::Component {
+  public:
+    // Settings.
+    engine::Ref<App::Component::Common::Fader> fader;  // may be empty
+    float duration = 1.0f;                             // seconds of each slide
+    float freezeTime = 3.0f;                           // seconds the banner stays in
+    engine::Vec2 startPosition{};
+    engine::Vec2 showPosition{};
+    engine::Vec2 hidePosition{};
+    engine::Ref<engine::Text> infoText;
+
+    // Slides in (out-back), stays `freezeTime`, then runs Hide.
+    engine::Task Show();
+    // Slides out (in-back).
+    engine::Task Hide();
+    // The banner's number: turns in decimal, seconds as mm:ss (hours are
+    // never shown here).
+    void SetTurns(int levelTurn);
+    void SetTime(int levelTime);
+
+    // mm:ss of a number of seconds, the hours dropped; a negative amount shows 00:00.
+    static std::string MinutesSeconds(int seconds);
+
+  protected:
+    void Awake() override;
+
+  private:
+    engine::Task SlideTo(engine::Vec2 to, bool in);
+
+    engine::SceneObject* _transform = nullptr;
+};
+
+}  // namespace App::Component::Game

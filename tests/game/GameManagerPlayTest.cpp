@@ -1,0 +1,166 @@
+// The level sequence as a player meets it, played by tapping the real tiles
+// of a hand-built level screen: the opening, the statuses, the end test that
+// waits while a pair resolves, Escape in each status, and the results.
+#include <gtest/gtest.h>
+
+#include "tests/game/GameManagerScene.h"
+
+namespace play_test {
+namespace {
+
+TEST(GameManagerPlay, TheOpeningSlidesThePanelsInShowsTheLimitAndDrawsTheBoard) {
+    LevelScreen s;
+    s.runner.Store().SetString(GameManager::TestLevelKey, SmallLevel().ToJson());
+    s.Build();
+    const engine::Vec3 rest = s.top->LocalPosition();
+    int starts = 0;
+    Listen<GameManager::StartAction> listen(GameManager::OnStart, [&] { ++starts; });
+    s.Frames(1);
+
+    // Prepared: the level read, the panels moved off, the goal shown at once.
+    EXPECT_EQ(s.manager->level.key, "1");
+    EXPECT_EQ(s.manager->GetStatus(), Status::None);
+    EXPECT_FLOAT_EQ(s.top->LocalPosition().y, rest.y + 300);
+    EXPECT_EQ(s.goalCounter->Value(), 10);
+    EXPECT_EQ(s.turnInfo->infoText->GetText(), "3");
+    EXPECT_EQ(s.Events(), std::vector<std::string>{"game_start:1"});
+    // The level has no multiplier: its bar went when the level was set.
+    s.Frames(1);
+    EXPECT_FALSE(s.manager->bonusSlider);
+
+    s.Seconds(0.1f + 0.45f);
+    EXPECT_FLOAT_EQ(s.top->LocalPosition().y, rest.y);
+    // The turn banner slides in after the first second; the time banner never moves.
+    s.Seconds(1.0f);
+    EXPECT_LT(s.turnInfo->Object()->LocalPosition().x, 1200.0f);
+    EXPECT_FLOAT_EQ(s.timeInfo->Object()->LocalPosition().x, 1200.0f);
+    EXPECT_EQ(s.manager->GetStatus(), Status::None);
+
+    ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() == Status::Start; }, 20));
+    EXPECT_FLOAT_EQ(s.turnInfo->Object()->LocalPosition().x, -1200.0f);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(s.PairSlots().size(), 2u);
+    EXPECT_TRUE(s.Idle());
+}
+
+TEST(GameManagerPlay, TheLastTurnEndsTheLevelOnlyOnceTheBoardHasRefilled) {
+    LevelScreen s;
+    Level level = SmallLevel();
+    level.turn = 1;
+    ASSERT_TRUE(s.Play(level));
+    // A wrong pick costs no turn.
+    s.TapWrong();
+    s.Seconds(0.5f);
+    EXPECT_EQ(s.manager->GetStatus(), Status::Start);
+    EXPECT_EQ(s.turn->Value(), 1);
+
+    s.TapPair();
+    EXPECT_TRUE(s.turn->IsOver());
+    EXPECT_EQ(s.manager->GetStatus(), Status::Pause);
+    // The pair resolves over several frames; the level cannot end meanwhile.
+    int pausedFrames = 0;
+    while (s.manager->GetStatus() == Status::Pause && pausedFrames < 600) {
+        EXPECT_FALSE(s.Logged("game_finished"));
+        s.Frames(1);
+        ++pausedFrames;
+    }
+    EXPECT_GT(pausedFrames, 10);
+    // NextTurn set the status back to Start; the end test sees it next frame.
+    EXPECT_EQ(s.manager->GetStatus(), Status::Start);
+    s.Frames(1);
+    EXPECT_EQ(s.manager->GetStatus(), Status::Stop);
+    EXPECT_TRUE(s.Logged("game_finished:1"));
+    EXPECT_FALSE(s.board->TapsEnabled());
+
+    // One pair scored 10: the first star. The success banner, then the win.
+    EXPECT_EQ(s.manager->score, 10);
+    EXPECT_EQ(s.manager->star, 1);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Logged("game_win"); }, 10));
+    EXPECT_FLOAT_EQ(s.failInfo->Object()->LocalPosition().x, 1200.0f);
+    EXPECT_FLOAT_EQ(s.completeInfo->Object()->LocalPosition().x, -1200.0f);
+    EXPECT_EQ(s.Events(), (std::vector<std::string>{"game_start:1", "game_finished:1", "game_win:1"}));
+    EXPECT_FALSE(s.manager->GameSequence().IsRunning());
+}
+
+TEST(GameManagerPlay, ATimeLevelThatRunsOutWhileAPairResolvesEndsAfterTheRefill) {
+    LevelScreen s;
+    Level level = SmallLevel(Level::Time);
+    level.time = 1;
+    level.stars = {100, 200, 300};
+    ASSERT_TRUE(s.Play(level));
+    s.Seconds(0.9f);
+    s.TapPair();
+    ASSERT_EQ(s.manager->GetStatus(), Status::Pause);
+    ASSERT_TRUE(s.RunUntil([&] { return s.timerText->IsComplete(); }, 1));
+    EXPECT_TRUE(s.timer->IsOver());
+    s.Frames(3);
+    EXPECT_EQ(s.manager->GetStatus(), Status::Pause);
+    ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() != Status::Pause; }, 5));
+    s.Frames(1);
+    EXPECT_EQ(s.manager->GetStatus(), Status::Stop);
+    // 10 points, no star: the defeat.
+    ASSERT_TRUE(s.RunUntil([&] { return s.Logged("game_defeat"); }, 10));
+    EXPECT_FALSE(s.Logged("game_win"));
+    EXPECT_FLOAT_EQ(s.failInfo->Object()->LocalPosition().x, -1200.0f);
+}
+
+TEST(GameManagerPlay, ATutorialStopsTheClockAndHoldsTheEnd) {
+    LevelScreen s;
+    Level level = SmallLevel(Level::Time);
+    level.time = 1;
+    ASSERT_TRUE(s.Play(level));
+    s.manager->StartTutorial();
+    EXPECT_EQ(s.engine().timeScale, 0.0f);
+    s.Seconds(3);
+    EXPECT_EQ(s.manager->GetStatus(), Status::Tutorial);
+    EXPECT_FALSE(s.timer->IsOver());
+    s.manager->StopTutorial();
+    EXPECT_EQ(s.engine().timeScale, 1.0f);
+    EXPECT_EQ(s.manager->GetStatus(), Status::Start);
+    ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() == Status::Stop; }, 2));
+}
+
+TEST(GameManagerPlay, EscapeOpensThePauseOnlyWhilePlayRunsOrAPairResolves) {
+    struct Case {
+        Status status;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {Status::None, false},     {Status::Start, true}, {Status::Pause, true},
+        {Status::Tutorial, false}, {Status::Stop, false},
+    };
+    for (const auto& c : cases) {
+        LevelScreen s;
+        Level level = SmallLevel();
+        level.turn = 1;
+        s.runner.Store().SetString(GameManager::TestLevelKey, level.ToJson());
+        s.Build();
+        switch (c.status) {
+            case Status::None:
+                s.Frames(2);
+                break;
+            case Status::Start:
+                ASSERT_TRUE(s.RunUntil([&] { return s.Idle(); }, 30));
+                break;
+            case Status::Pause:
+                ASSERT_TRUE(s.RunUntil([&] { return s.Idle(); }, 30));
+                s.TapPair();
+                break;
+            case Status::Tutorial:
+                ASSERT_TRUE(s.RunUntil([&] { return s.Idle(); }, 30));
+                s.manager->StartTutorial();
+                break;
+            case Status::Stop:
+                ASSERT_TRUE(s.RunUntil([&] { return s.Idle(); }, 30));
+                s.TapPair();
+                ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() == Status::Stop; }, 5));
+                break;
+        }
+        ASSERT_EQ(s.manager->GetStatus(), c.status);
+        s.runner.PressEscape();
+        EXPECT_EQ(s.pauseClicks, c.clicks ? 1 : 0) << static_cast<int>(c.status);
+    }
+}
+
+}  // namespace
+}  // namespace play_test

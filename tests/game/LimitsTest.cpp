@@ -1,0 +1,344 @@
+// The turn and time limits: the count-down text, the banners, the draws of
+// extra turns and seconds, and the labels in flight that keep a level alive.
+#include <gtest/gtest.h>
+
+#include "game/component/common/Fader.h"
+#include "tests/game/GameManagerScene.h"
+
+namespace play_test {
+namespace {
+
+// The screen without a running level: the manager stays off and a test
+// raises the level event and the board's events itself.
+class LimitScreen : public LevelScreen {
+  public:
+    explicit LimitScreen(unsigned long long seed = 1) : LevelScreen(seed) {
+        Build();
+        manager->SetEnabled(false);
+        Frames(1);
+    }
+    void SetLevel(const Level& level) {
+        manager->level = level;
+        GameManager::OnSetLevel(level);
+        Frames(1);
+    }
+    std::string TimerText() const { return timerText->Object()->GetComponent<engine::Text>()->GetText(); }
+};
+
+TEST(LimitsTextTimer, ShowsTheSecondsRoundedUpAsMinutesAndSeconds) {
+    struct Case {
+        float seconds;
+        int current;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "00:00"},   {0.01f, 1, "00:01"}, {59.2f, 60, "01:00"},        {60, 60, "01:00"},
+        {59, 59, "00:59"}, {90, 90, "01:30"},   {3599.5f, 3600, "01:00:00"}, {3725, 3725, "01:02:05"},
+        {-3, -3, "00:00"},
+    };
+    engine::Engine engine(engine::EngineOptions{.virtualClock = true});
+    auto* o = engine::SceneObject::Create("Timer");
+    auto* text = o->AddComponent<engine::Text>();
+    auto* timer = o->AddComponent<TextTimer>();
+    EXPECT_EQ(text->GetText(), "00:00");  // at creation
+    for (const auto& c : cases) {
+        timer->SetTextValue(c.seconds);
+        EXPECT_EQ(timer->current, c.current) << c.seconds;
+        EXPECT_EQ(text->GetText(), c.text) << c.seconds;
+    }
+}
+
+TEST(LimitsTextTimer, CountsDownOnTheGameClockAndHoldsEachSecondUntilItHasRunOut) {
+    engine::Engine engine(engine::EngineOptions{.virtualClock = true});
+    auto* o = engine::SceneObject::Create("Timer");
+    auto* text = o->AddComponent<engine::Text>();
+    auto* timer = o->AddComponent<TextTimer>();
+    timer->SetStartValue(60);
+    timer->SetValue(0);
+    EXPECT_FALSE(timer->IsComplete());
+    const float dt = 0.1f;
+    for (int i = 0; i < 9; ++i) engine.Step(dt);
+    EXPECT_EQ(text->GetText(), "01:00");
+    engine.Step(dt);
+    engine.Step(dt);
+    EXPECT_EQ(text->GetText(), "00:59");
+
+    // Stopped clock: the count stands.
+    engine.timeScale = 0;
+    for (int i = 0; i < 50; ++i) engine.Step(dt);
+    EXPECT_EQ(text->GetText(), "00:59");
+    engine.timeScale = 1;
+    // 58 more seconds show 00:01; the last one runs out only with the count.
+    int steps = 0;
+    while (text->GetText() != "00:01" && steps < 1000) {
+        engine.Step(dt);
+        ++steps;
+    }
+    EXPECT_NEAR(steps * dt, 58.0f, 0.15f);
+    EXPECT_FALSE(timer->IsComplete());
+    while (!timer->IsComplete() && steps < 1000) {
+        EXPECT_EQ(text->GetText(), "00:01");
+        engine.Step(dt);
+        ++steps;
+    }
+    EXPECT_NEAR(steps * dt, 59.0f, 0.15f);
+    EXPECT_EQ(text->GetText(), "00:00");
+    EXPECT_EQ(timer->current, 0);
+
+    // No difference: complete at once.
+    timer->SetValue(0);
+    EXPECT_TRUE(timer->IsComplete());
+    // A start value stops a count under way.
+    timer->SetStartValue(10);
+    timer->SetValue(0);
+    timer->SetStartValue(5);
+    EXPECT_TRUE(timer->IsComplete());
+    engine.Step(1);
+    EXPECT_EQ(text->GetText(), "00:05");
+}
+
+TEST(LimitsBanner, NumbersAndTheSlideInStayAndOut) {
+    struct Case {
+        int seconds;
+        const char* text;
+    };
+    // The banner never shows hours.
+    const Case times[] = {{0, "00:00"}, {59, "00:59"}, {90, "01:30"}, {3700, "01:40"}, {-1, "00:00"}};
+    LimitScreen s;
+    LayerInfo* banner = s.turnInfo;
+    auto* text = banner->infoText.Get();
+    for (const auto& c : times) {
+        banner->SetTime(c.seconds);
+        EXPECT_EQ(text->GetText(), c.text) << c.seconds;
+    }
+    banner->SetTurns(25);
+    EXPECT_EQ(text->GetText(), "25");
+
+    // Placed at its start when first active.
+    EXPECT_EQ(banner->Object()->LocalPosition().x, 1200.0f);
+    auto shown = banner->StartCoroutine(banner->Show());
+    s.Seconds(0.25f);
+    const float early = banner->Object()->LocalPosition().x;
+    EXPECT_LT(early, 1200.0f);
+    EXPECT_GT(early, 0.0f);
+    s.Seconds(0.8f);  // the slide in lasts 1 s
+    EXPECT_FLOAT_EQ(banner->Object()->LocalPosition().x, 0.0f);
+    s.Seconds(2.9f);  // stays 3 s
+    EXPECT_FLOAT_EQ(banner->Object()->LocalPosition().x, 0.0f);
+    EXPECT_TRUE(shown.IsRunning());
+    s.Seconds(0.2f);
+    EXPECT_GT(banner->Object()->LocalPosition().x, 0.0f);  // in-back: it backs up before it leaves
+    s.Seconds(0.9f);
+    EXPECT_FLOAT_EQ(banner->Object()->LocalPosition().x, -1200.0f);
+    EXPECT_FALSE(shown.IsRunning());
+    // The banner came to the front of its parent.
+    EXPECT_EQ(banner->Object()->SiblingIndex(), banner->Object()->Parent()->ChildCount() - 1);
+}
+
+TEST(LimitsBanner, TheBackdropShowsOnlyForABannerThatHasOne) {
+    LimitScreen s;
+    auto* backdropObject = Node("Backdrop", s.screen, {1080, 1920});
+    auto* backdropImage = backdropObject->AddComponent<engine::Image>();
+    backdropObject->AddComponent<engine::Button>();
+    auto* fader = backdropObject->AddComponent<App::Component::Common::Fader>();
+
+    auto plain = s.failInfo->StartCoroutine(s.failInfo->Show());
+    s.Seconds(2);
+    EXPECT_EQ(backdropImage->Alpha(), 0.0f);
+    s.Seconds(4);
+    EXPECT_FALSE(plain.IsRunning());
+
+    s.completeInfo->fader = fader;
+    auto dimmed = s.completeInfo->StartCoroutine(s.completeInfo->Show());
+    s.Seconds(2);
+    EXPECT_GT(backdropImage->Alpha(), 0.0f);
+    s.Seconds(4);
+    EXPECT_FALSE(dimmed.IsRunning());
+    EXPECT_EQ(backdropImage->Alpha(), 0.0f);
+}
+
+TEST(LimitsDraws, ExtraTurnsAndSecondsByRoll) {
+    struct TurnCase {
+        int roll, extra;
+    };
+    for (auto c : {TurnCase{0, 1}, {69, 1}, {70, 2}, {89, 2}, {90, 3}, {99, 3}})
+        EXPECT_EQ(GameTurn::ExtraTurns(c.roll), c.extra) << c.roll;
+    struct FactorCase {
+        int roll, factor;
+    };
+    for (auto c : {FactorCase{0, 1}, {49, 1}, {50, 2}, {79, 2}, {80, 3}, {99, 3}})
+        EXPECT_EQ(GameTime::Factor(c.roll), c.factor) << c.roll;
+    struct SecondsCase {
+        int factor;
+        float start;
+        int seconds;
+    };
+    const SecondsCase seconds[] = {
+        {1, 2.0f, 2}, {2, 2.0f, 4}, {3, 2.0f, 6},  // no hold time: 2 s a bonus
+        {1, 1.5f, 2}, {2, 1.5f, 3}, {3, 1.5f, 5},  // ceilings of 1.5, 3, 4.5
+        {3, 0.3f, 1},                              // 0.90000004
+        {3, 1.1f, 4},                              // 3.3000002
+        {2, 2.5f, 5},                              // already whole: unchanged
+    };
+    for (const auto& c : seconds)
+        EXPECT_EQ(GameTime::ExtraSeconds(c.factor, c.start), c.seconds) << c.factor << " x " << c.start;
+
+    // The base amount of a time bonus comes from the level.
+    LimitScreen s;
+    Level level = SmallLevel(Level::Time);
+    level.bonusHoldTime = 0;
+    s.SetLevel(level);
+    EXPECT_EQ(s.timer->Start(), 2.0f);
+    level.bonusHoldTime = 1.5f;
+    s.SetLevel(level);
+    EXPECT_EQ(s.timer->Start(), 1.5f);
+}
+
+TEST(LimitsDraws, TheShareOfEachDrawFollowsTheEngineGenerator) {
+    const unsigned long long seed = TestSeed();
+    engine::Engine engine(engine::EngineOptions{.virtualClock = true, .seed = seed});
+    int turns[4] = {}, factors[4] = {};
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        ++turns[GameTurn::ExtraTurns(engine::Random::Range(0, 100))];
+        ++factors[GameTime::Factor(engine::Random::Range(0, 100))];
+    }
+    EXPECT_NEAR(turns[1] / double(n), 0.70, 0.02);
+    EXPECT_NEAR(turns[2] / double(n), 0.20, 0.02);
+    EXPECT_NEAR(turns[3] / double(n), 0.10, 0.02);
+    EXPECT_NEAR(factors[1] / double(n), 0.50, 0.02);
+    EXPECT_NEAR(factors[2] / double(n), 0.30, 0.02);
+    EXPECT_NEAR(factors[3] / double(n), 0.20, 0.02);
+}
+
+TEST(LimitsTurn, TheLimitOfTheOtherTypeRemovesItself) {
+    {
+        LimitScreen s;
+        s.SetLevel(SmallLevel(Level::Turn));
+        EXPECT_TRUE(s.manager->turn);
+        EXPECT_FALSE(s.manager->timer);
+        EXPECT_EQ(s.turnText->GetText(), "3");
+    }
+    {
+        LimitScreen s;
+        s.SetLevel(SmallLevel(Level::Time));
+        EXPECT_FALSE(s.manager->turn);
+        EXPECT_TRUE(s.manager->timer);
+        EXPECT_EQ(s.TimerText(), "00:30");
+    }
+}
+
+TEST(LimitsTurn, SuccessesCountWrongPicksDoNotAndTheDisplayStopsAtZero) {
+    LimitScreen s;
+    Level level = SmallLevel(Level::Turn);
+    level.turn = 2;
+    s.SetLevel(level);
+    GameField::OnFail();
+    EXPECT_EQ(s.turn->Value(), 2);
+    GameField::OnSuccess(true);
+    EXPECT_FALSE(s.turn->IsOver());
+    GameField::OnSuccess(false);  // a joker pair or a bomb counts as well
+    EXPECT_TRUE(s.turn->IsOver());
+    EXPECT_EQ(s.turnText->GetText(), "0");
+    GameField::OnSuccess(true);
+    EXPECT_EQ(s.turn->Value(), -1);
+    EXPECT_EQ(s.turnText->GetText(), "0");
+}
+
+TEST(LimitsTurn, ExtraTurnsInFlightKeepTheLevelAliveUntilTheyLand) {
+    LimitScreen s(TestSeed());
+    Level level = SmallLevel(Level::Turn);
+    level.turn = 1;
+    s.SetLevel(level);
+    // The board pays a step bonus before it counts the success: the last
+    // turn is used while the extra turns are already on their way.
+    GameField::OnStepBonus("turn", {0, 0});
+    GameField::OnStepBonus("time", {0, 0});  // not for the turn limit
+    GameField::OnSuccess(true);
+    const int extra = s.turn->Added();
+    ASSERT_GE(extra, 1);
+    ASSERT_LE(extra, 3);
+    EXPECT_EQ(s.turn->Value(), 0);
+    EXPECT_FALSE(s.turn->IsOver());
+    EXPECT_EQ(s.turnText->GetText(), "0");
+    // A second success while the label flies drives the count below 0.
+    GameField::OnSuccess(true);
+    EXPECT_EQ(s.turnText->GetText(), "0");
+    EXPECT_EQ(s.turn->IsOver(), extra == 1);
+
+    s.Seconds(0.5f);
+    EXPECT_EQ(s.turn->Added(), extra);
+    s.Seconds(0.5f);  // the flight lasts 0.8 s
+    EXPECT_EQ(s.turn->Added(), 0);
+    EXPECT_EQ(s.turn->Value(), extra - 1);
+    EXPECT_EQ(s.turnText->GetText(), std::to_string(extra - 1));
+    EXPECT_EQ(s.turn->IsOver(), extra == 1);
+    // The label went back to its pool.
+    EXPECT_EQ(s.turn->bonusPool->Size(), 1);
+}
+
+TEST(LimitsTime, ZeroSecondsIsOverAsSoonAsTheCountStarts) {
+    LimitScreen s;
+    Level level = SmallLevel(Level::Time);
+    level.time = 0;
+    s.SetLevel(level);
+    s.timer->StartTimer();
+    EXPECT_TRUE(s.timer->IsOver());
+}
+
+TEST(LimitsTime, ExtraSecondsInFlightKeepTheLevelAliveAndRestartTheCount) {
+    LimitScreen s(TestSeed());
+    Level level = SmallLevel(Level::Time);
+    level.time = 2;
+    level.bonusHoldTime = 3;
+    s.SetLevel(level);
+    EXPECT_TRUE(s.timer->IsOver());  // no count started yet
+    s.timer->StartTimer();
+    EXPECT_FALSE(s.timer->IsOver());
+    s.Seconds(1.5f);
+    EXPECT_EQ(s.TimerText(), "00:01");
+    GameField::OnStepBonus("turn", {0, 0});  // not for the time limit
+    EXPECT_EQ(s.timer->Added(), 0);
+    GameField::OnStepBonus("time", {0, 0});
+    const int extra = s.timer->Added();
+    EXPECT_TRUE(extra == 3 || extra == 6 || extra == 9) << extra;
+
+    // The count runs out while the label flies: the level goes on at 00:00.
+    s.Seconds(0.6f);
+    EXPECT_EQ(s.TimerText(), "00:00");
+    EXPECT_TRUE(s.timerText->IsComplete());
+    EXPECT_FALSE(s.timer->IsOver());
+
+    // Landed (a flight lasts 0.8 s): the count restarts from 0 + extra.
+    s.Seconds(0.25f);
+    EXPECT_EQ(s.timer->Added(), 0);
+    EXPECT_EQ(s.timerText->current, extra);
+    EXPECT_FALSE(s.timer->IsOver());
+    s.Seconds(static_cast<float>(extra) - 0.1f);
+    EXPECT_FALSE(s.timer->IsOver());
+    s.Seconds(0.2f);
+    EXPECT_TRUE(s.timer->IsOver());
+}
+
+TEST(LimitsTime, ALabelLandingMidCountAddsToTheSecondsShown) {
+    LimitScreen s(TestSeed());
+    Level level = SmallLevel(Level::Time);
+    level.time = 20;
+    s.SetLevel(level);
+    s.timer->StartTimer();
+    s.Seconds(2.05f);
+    GameField::OnStepBonus("time", {0, 0});
+    const int extra = s.timer->Added();
+    s.Seconds(0.9f);
+    ASSERT_EQ(s.timer->Added(), 0);
+    // Landed after about 2.87 s, when 18 s showed: the count goes on from 18
+    // plus the extra seconds.
+    EXPECT_EQ(s.timerText->current, 18 + extra);
+    s.Seconds(18.0f + static_cast<float>(extra) - 0.3f);
+    EXPECT_FALSE(s.timer->IsOver());
+    s.Seconds(0.5f);
+    EXPECT_TRUE(s.timer->IsOver());
+}
+
+}  // namespace
+}  // namespace play_test
