@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "game/scenes/GalleryScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
 
@@ -30,6 +31,7 @@ void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene("blank", BuildBlank);
     engine.RegisterScene(LoadingScene::kName, LoadingScene::Build);
     engine.RegisterScene(LevelScene::kName, LevelScene::Build);
+    engine.RegisterScene(GalleryScene::kName, GalleryScene::Build);
 }
 
 std::string StartScene() {

@@ -39,6 +39,30 @@ TEST(GameManagerLevel, TheTestLevelIsPlayedOnceThenTheLevelResource) {
     ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() == Status::Start; }, 30));
 }
 
+TEST(GameManagerLevel, ThroughTheSceneLoaderPlayBeginsOnlyOnceTheCurtainHasLifted) {
+    LevelScreen s;
+    s.engine().RegisterScene("level", [&s] { s.Build(); });
+    s.runner.Store().SetString(GameManager::TestLevelKey, SmallLevel().ToJson());
+    bool startedBeforeHide = true;
+    int hides = 0;
+    Listen<SceneLoader::HideAction> listen(SceneLoader::OnHide, [&] {
+        ++hides;
+        startedBeforeHide = s.Logged("game_start");
+    });
+    SceneLoader::Instance().LoadScene("level");
+    ASSERT_TRUE(s.RunUntil([&] { return s.manager && s.manager->level.key == "1"; }, 5));
+    // Prepared under the curtain, waiting for it to lift.
+    EXPECT_TRUE(s.manager->IsLoaded());
+    EXPECT_GT(SceneLoader::Instance().CurtainAlpha(), 0.0f);
+    s.Seconds(0.3f);
+    EXPECT_FALSE(s.Logged("game_start"));
+    EXPECT_EQ(s.manager->GetStatus(), Status::None);
+    ASSERT_TRUE(s.RunUntil([&] { return hides > 0; }, 5));
+    EXPECT_FALSE(startedBeforeHide);
+    EXPECT_TRUE(s.Logged("game_start:1"));
+    ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() == Status::Start; }, 30));
+}
+
 TEST(GameManagerLevel, TheStartLevelWinsOverTheTestLevelWhenItIsOpen) {
     LevelScreen s;
     static Level picked;

@@ -34,6 +34,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/component/booster/Booster.h"
+#include "game/component/booster/Boosters.h"
 #include "game/component/common/Counter.h"
 #include "game/component/common/Pool.h"
 #include "game/component/common/TextTimer.h"
@@ -66,6 +68,8 @@ using App::Component::Game::BonusEffect;
 using App::Component::Game::BonusSlider;
 using App::Component::Game::BonusTime;
 using App::Component::Game::BonusTurn;
+using App::Component::Game::Booster;
+using App::Component::Game::Boosters;
 using App::Component::Game::GameField;
 using App::Component::Game::GameTime;
 using App::Component::Game::GameTurn;
@@ -165,6 +169,7 @@ class LevelScreen {
         BuildTop();
         BuildBonus();
         BuildBanners();
+        if (withBoosters) BuildBoosters();
         screen->SetActive(true);
 
         auto* managerObject = engine::SceneObject::Create("GameManager");
@@ -182,6 +187,7 @@ class LevelScreen {
         manager->goalCounter = goalCounter;
         manager->turn = turn;
         manager->timer = timer;
+        manager->boosters = boosterPanel;
     }
 
     // Builds the screen for `level` handed in through "test_level" and runs
@@ -256,7 +262,20 @@ class LevelScreen {
                            [&](const std::string& e) { return e.rfind(name, 0) == 0; });
     }
 
+    // The button of a booster on the panel, or nullptr.
+    Booster* ButtonOf(Booster::TypeList type) const {
+        if (!boosterPanel) return nullptr;
+        for (const auto& button : boosterPanel->Buttons())
+            if (button)
+                if (auto* booster = button->GetComponent<Booster>(); booster && booster->type == type)
+                    return booster;
+        return nullptr;
+    }
+
     engine::HeadlessRunner runner;
+    // Set before Build: the screen gets the booster panel too.
+    bool withBoosters = false;
+    Boosters* boosterPanel = nullptr;
     engine::SceneObject* effects = nullptr;
     engine::SceneObject* screen = nullptr;
     GameManager* manager = nullptr;
@@ -388,6 +407,33 @@ class LevelScreen {
         layer->hidePosition = {-1200, 0};
         layer->infoText = text;
         return layer;
+    }
+
+    void BuildBoosters() {
+        auto* panel = Node("Boosters", screen, {600, 200});
+        panel->SetLocalPosition({0, -700, 0});
+        auto* first = Node("First", panel, {150, 150});
+        first->SetLocalPosition({-150, 0, 0});
+        auto* second = Node("Second", panel, {150, 150});
+        second->SetLocalPosition({150, 0, 0});
+        boosterPanel = panel->AddComponent<Boosters>();
+        boosterPanel->firstPosition = first;
+        boosterPanel->secondPosition = second;
+        auto button = [](Booster::TypeList type) {
+            return [type]() -> engine::SceneObject* {
+                auto* o = engine::SceneObject::Create("Booster" + Booster::GetBoosterKey(type));
+                o->SetActive(false);
+                o->EnsureRect().sizeDelta = {150, 150};
+                o->AddComponent<engine::Image>();
+                o->AddComponent<engine::Button>();
+                o->AddComponent<Booster>()->type = type;
+                o->SetActive(true);
+                return o;
+            };
+        };
+        boosterPanel->freezeTemplate = button(Booster::TypeList::Freeze);
+        boosterPanel->helpTemplate = button(Booster::TypeList::Help);
+        boosterPanel->x2Template = button(Booster::TypeList::X2);
     }
 
     void BuildBanners() {
