@@ -1,0 +1,39 @@
+// The pop-up ruby counter.
+#include "game/component/shop/ModalRubyCount.h"
+
+#include "game/component/common/Alpha.h"
+#include "game/component/common/ModalWindow.h"
+
+namespace App::Component::Common {
+
+void ModalRubyCount::Awake() {
+    _transform = Object();
+    _alpha = Object()->GetComponent<Alpha>();
+    if (auto* alpha = Fade()) alpha->SetAlpha(0);
+}
+
+Alpha* ModalRubyCount::Fade() {
+    if (!_alpha) _alpha = Object()->GetComponent<Alpha>();
+    return _alpha;
+}
+
+void ModalRubyCount::OnEnable() {
+    ModalWindow::OnOpening.Add(this, &ModalRubyCount::ShowCount);
+    ModalWindow::OnClosing.Add(this, &ModalRubyCount::HideCount);
+}
+
+void ModalRubyCount::OnDisable() {
+    ModalWindow::OnOpening.Remove(this, &ModalRubyCount::ShowCount);
+    ModalWindow::OnClosing.Remove(this, &ModalRubyCount::HideCount);
+}
+
+void ModalRubyCount::ShowCount() {
+    if (auto* alpha = Fade()) StartCoroutine(alpha->Show(), "ruby count show");
+    _transform->SetAsLastSibling();
+}
+
+void ModalRubyCount::HideCount() {
+    if (auto* alpha = Fade()) StartCoroutine(alpha->Hide(), "ruby count hide");
+}
+
+}  // namespace App::Component::Common

@@ -1,0 +1,113 @@
+// The booster purchase pop-up.
+#include "game/component/shop/PurchaseBooster.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "engine/i18n/LocalizedText.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/component/booster/Booster.h"
+#include "game/component/common/ModalWindow.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/EventManager.h"
+#include "game/services/logger/Events.h"
+
+namespace App::Component::Booster {
+
+using Managers::DataManager;
+
+void PurchaseBooster::Awake() {
+    _modalWindow = Object()->GetComponent<Common::ModalWindow>();
+}
+
+Common::ModalWindow* PurchaseBooster::Window() {
+    // Looked up again on use, so the order in which a scene adds the two
+    // components does not matter.
+    if (!_modalWindow) _modalWindow = Object()->GetComponent<Common::ModalWindow>();
+    return _modalWindow;
+}
+
+void PurchaseBooster::OnEnable() {
+    Game::Booster::OnActivateFailed.Add(this, &PurchaseBooster::OpenFailed);
+}
+
+void PurchaseBooster::OnDisable() {
+    Game::Booster::OnActivateFailed.Remove(this, &PurchaseBooster::OpenFailed);
+}
+
+void PurchaseBooster::OpenFailed(const std::string& key) {
+    Open(key);
+}
+
+bool PurchaseBooster::Open(const std::string& key) {
+    const App::Entity::Booster* booster = DataManager::Instance().GetBooster(key);
+    try {
+        if (!booster) throw std::runtime_error("Booster not found");
+        GetBoosterSprite(key);  // a key without a picture is refused before anything changes
+    } catch (const std::exception& e) {
+        std::cerr << "Booster purchase: " << e.what() << ": \"" << key << "\"\n";
+        return false;
+    }
+    _booster = booster;
+    if (isPack) {
+        _cost = _booster->packCost;
+        _count = _booster->packCount;
+    } else {
+        _cost = _booster->oneCost;
+        _count = 1;
+    }
+    UpdateWindow();
+    if (auto* window = Window()) window->Show();
+    return true;
+}
+
+void PurchaseBooster::UpdateWindow() {
+    if (auto* title = titleText.Get())
+        if (_booster->localizedName) title->SetAsset(*_booster->localizedName);
+    if (auto* description = descriptionText.Get())
+        if (_booster->localizedDescription) description->SetAsset(*_booster->localizedDescription);
+    if (auto* pack = packCountText.Get())
+        pack->SetText(_count >= 2 ? "X" + std::to_string(_count) : std::string());
+    if (auto* cost = costCountText.Get()) cost->SetText(std::to_string(_cost));
+    if (auto* image = boosterImage.Get()) image->sprite = GetBoosterSprite(_booster->key);
+}
+
+std::string PurchaseBooster::GetBoosterSprite(const std::string& key) const {
+    if (key == "help") return helpSprite;
+    if (key == "freeze") return freezeSprite;
+    if (key == "x2") return x2Sprite;
+    throw std::runtime_error("Booster not found");
+}
+
+void PurchaseBooster::Purchase() {
+    if (!_booster) return;
+    const std::string key = _booster->key;
+    Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::BoosterPurchase,
+                                                         "booster_key", key);
+    auto& data = DataManager::Instance();
+    if (data.Progress().Ruby() < _cost)
+        if (auto* window = Window()) window->Hide();
+
+    // The rubies and the boosters change together or not at all: a refusal
+    // of the payment changes nothing, and a failure to add the boosters
+    // gives the rubies back.
+    try {
+        data.RemoveRuby(_cost);
+    } catch (const std::exception&) {
+        OnPurchaseFailed();
+        return;
+    }
+    try {
+        data.AddBooster(key, _count);
+    } catch (const std::exception&) {
+        data.AddRuby(_cost);
+        OnPurchaseFailed();
+        return;
+    }
+    OnBoosterPurchased(key, _count, data.GetUserBooster(key).count);
+    if (hideAfterPurchase)
+        if (auto* window = Window()) window->Hide();
+}
+
+}  // namespace App::Component::Booster

@@ -1,0 +1,30 @@
+// The shop pop-up.
+#include "game/component/shop/ShopWindow.h"
+
+#include "game/component/common/ModalWindow.h"
+#include "game/component/shop/PurchaseBooster.h"
+#include "game/managers/EventManager.h"
+#include "game/services/logger/Events.h"
+
+namespace App::Component::Shop {
+
+void ShopWindow::Awake() {
+    _modalWindow = Object()->GetComponent<Common::ModalWindow>();
+    Booster::PurchaseBooster::OnPurchaseFailed.Add(this, &ShopWindow::Open);
+}
+
+void ShopWindow::OnDestroy() {
+    Booster::PurchaseBooster::OnPurchaseFailed.Remove(this, &ShopWindow::Open);
+}
+
+Common::ModalWindow* ShopWindow::Window() {
+    if (!_modalWindow) _modalWindow = Object()->GetComponent<Common::ModalWindow>();
+    return _modalWindow;
+}
+
+void ShopWindow::Open() {
+    Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::OpenShop);
+    if (auto* window = Window()) window->Show();
+}
+
+}  // namespace App::Component::Shop

@@ -1,0 +1,29 @@
+// The shop pop-up, where boosters are offered for rubies. It opens from the
+// menu's shop button and by itself when a purchase fails (too few rubies),
+// so it listens for failed purchases for its whole life, hidden or not.
+#pragma once
+
+#include "engine/core/SceneObject.h"
+
+namespace App::Component::Common {
+class ModalWindow;
+}
+
+namespace App::Component::Shop {
+
+class ShopWindow : public engine::Component {
+  public:
+    // Logs "open_shop" and grows the pop-up over the backdrop.
+    void Open();
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    Common::ModalWindow* Window();
+
+    Common::ModalWindow* _modalWindow = nullptr;
+};
+
+}  // namespace App::Component::Shop
