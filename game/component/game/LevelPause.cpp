@@ -1,0 +1,82 @@
+// The pause window.
+#include "game/component/game/LevelPause.h"
+
+#include "engine/core/Engine.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "game/component/common/Counter.h"
+#include "game/component/common/Fader.h"
+#include "game/component/level/LevelStars.h"
+#include "game/managers/EventManager.h"
+#include "game/managers/GameManager.h"
+#include "game/services/logger/Events.h"
+
+namespace App::Component::Game {
+
+using Managers::GameManager;
+
+void LevelPause::Awake() {
+    _transform = Object();
+    _transform->SetLocalPosition({0, 0, 0});
+    _transform->SetLocalScale({0, 0, 0});
+}
+
+void LevelPause::Show() {
+    if (_isPaused) return;
+    Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::GamePause);
+    if (auto* counter = score.Get()) counter->SetTextValue(0);
+    if (auto* row = stars.Get()) row->Clear();
+    _opening = StartCoroutine(OpenWindow(), "level pause open");
+}
+
+engine::Task LevelPause::OpenWindow() {
+    _isPaused = true;
+    engine::Time::setTimeScale(0);
+    GameManager* manager = GameManager::instance.Get();
+    if (auto* title = titleText.Get()) title->SetArguments({manager ? manager->level.key : std::string()});
+    if (auto* backdrop = fader.Get()) {
+        backdrop->Show();
+        if (backdrop->button) backdrop->button->onClick.Add(this, &LevelPause::Hide);
+    }
+    _transform->SetAsLastSibling();
+    _scale = engine::Tweens::LocalScale(_transform, {1, 1, 1}, 0.5f)
+                 .SetEase(engine::Ease::OutBounce)
+                 .SetUpdate(engine::UpdateType::Late, true);
+    co_await _scale.WaitForCompletion();
+
+    manager = GameManager::instance.Get();
+    if (auto* counter = score.Get()) counter->SetValue(manager ? manager->score : 0);
+    _stars = StartCoroutine(ShowStars(), "level pause stars");
+}
+
+engine::Task LevelPause::ShowStars() {
+    for (int i = 0;; ++i) {
+        GameManager* manager = GameManager::instance.Get();
+        if (!manager || i >= manager->star) break;
+        if (auto* row = stars.Get()) row->ShowStar(i + 1);
+        co_await engine::WaitForSecondsRealtime(0.2f);
+    }
+}
+
+void LevelPause::Hide() {
+    if (!_isPaused || _closing.IsRunning()) return;
+    // A close during the opening takes over from it: the growth and the
+    // stars stop, and the window shrinks from where it stands.
+    StopCoroutine(_opening);
+    StopCoroutine(_stars);
+    _scale.Kill();
+    _closing = StartCoroutine(CloseWindow(), "level pause close");
+}
+
+engine::Task LevelPause::CloseWindow() {
+    if (auto* backdrop = fader.Get()) backdrop->Hide();
+    _scale = engine::Tweens::LocalScale(_transform, {0, 0, 0}, 0.3f)
+                 .SetEase(engine::Ease::OutCubic)
+                 .SetUpdate(engine::UpdateType::Late, true);
+    co_await _scale.WaitForCompletion();
+    _isPaused = false;
+    engine::Time::setTimeScale(1);
+}
+
+}  // namespace App::Component::Game

@@ -1,0 +1,63 @@
+// The pause window of a level: a title with the level number, the score and
+// the stars so far. While it is open the game clock stands still (time scale
+// 0): the countdown, the multiplier's drain and every game-clock animation
+// and wait hold where they are. The game manager's status is left alone.
+//
+// Opening (from `Show`): the clock stops, the backdrop shows and a tap on it
+// (or Escape) closes the window, which grows from nothing (0.5 s, out-bounce);
+// then the score counts up and the stars light one by one. Closing (from
+// `Hide`): the backdrop hides, the window shrinks away (0.3 s, out-cubic),
+// and only then does the clock run again. Both run on real time. A second
+// `Show` while the window is open or closing does nothing, as does a `Hide`
+// while it is closed or already closing.
+#pragma once
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class LocalizedText;
+}
+namespace App::Component::Common {
+class Counter;
+class Fader;
+}  // namespace App::Component::Common
+namespace App::Component::Level {
+class LevelStars;
+}
+
+namespace App::Component::Game {
+
+class LevelPause : public engine::Component {
+  public:
+    // Settings.
+    engine::Ref<engine::LocalizedText> titleText;  // one placeholder: the level number
+    engine::Ref<Common::Fader> fader;
+    engine::Ref<Common::Counter> score;
+    engine::Ref<App::Component::Level::LevelStars> stars;
+
+    // The pause button (and Escape, through the game manager).
+    void Show();
+    // A tap on the backdrop, Escape while open, the continue button.
+    void Hide();
+
+    // From the start of the opening to the end of the closing.
+    bool IsPaused() const { return _isPaused; }
+
+  protected:
+    void Awake() override;
+
+  private:
+    engine::Task OpenWindow();
+    engine::Task CloseWindow();
+    engine::Task ShowStars();
+
+    bool _isPaused = false;
+    engine::SceneObject* _transform = nullptr;
+    engine::Tween _scale;
+    engine::Coroutine _opening, _closing, _stars;
+};
+
+}  // namespace App::Component::Game
