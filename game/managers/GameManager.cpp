@@ -45,6 +45,18 @@ engine::Vec3 Offset(engine::Vec3 p, float dy) {
     return {p.x, p.y + dy, p.z};
 }
 
+// ` "<key>"` of a level text when it can be read that far, for naming the
+// level in a report; empty otherwise.
+std::string KeyOf(const std::string& text) {
+    try {
+        const std::string key = Level::FromJson(text).key;
+        if (!key.empty()) return " \"" + key + "\"";
+    } catch (const std::exception&) {
+        // Not readable: the check says why.
+    }
+    return {};
+}
+
 }  // namespace
 
 // ---- lifecycle ----
@@ -120,13 +132,14 @@ Level GameManager::GetLevel() {
     // text is even read, so a broken one cannot come back on every start.
     engine::KeyValueStore& store = engine::Prefs();
     if (store.HasKey(TestLevelKey)) {
-        _source = "the test level (store key \"" + std::string(TestLevelKey) + "\")";
         const std::string text = store.GetString(TestLevelKey);
         store.DeleteKey(TestLevelKey);
+        _source = "the test level" + KeyOf(text) + " (store key \"" + std::string(TestLevelKey) + "\")";
         return App::Entity::LevelCheck::Parse(text, _source);
     }
-    _source = "the level resource \"" + std::string(LevelResource) + "\"";
     const auto text = engine::Resources::LoadText(LevelResource);
+    _source = "the level" + (text ? KeyOf(*text) : std::string()) + " of the resource \"" +
+              std::string(LevelResource) + "\"";
     if (!text) throw std::runtime_error("the resource is missing");
     return App::Entity::LevelCheck::Parse(*text, _source);
 }

@@ -82,6 +82,31 @@ TEST(GameManagerPlay, TheLastTurnEndsTheLevelOnlyOnceTheBoardHasRefilled) {
     EXPECT_FALSE(s.manager->GameSequence().IsRunning());
 }
 
+TEST(GameManagerPlay, ExtraTurnsPaidWithTheLastTurnKeepTheLevelGoing) {
+    LevelScreen s(TestSeed());
+    Level level = SmallLevel();
+    level.turn = 1;
+    level.chanceTurn = 1000;  // every fill wins extra turns, paid at the next success
+    ASSERT_TRUE(s.Play(level));
+    ASSERT_TRUE(s.Settle());
+    s.TapPair();
+    const int extra = s.turn->Added();
+    ASSERT_GE(extra, 1);
+    EXPECT_EQ(s.turn->Value(), 0);
+    // The board has refilled long before the label lands: play goes on at 0.
+    ASSERT_TRUE(s.Settle());
+    EXPECT_GT(s.turn->Added(), 0);
+    EXPECT_EQ(s.turnText->GetText(), "0");
+    s.Frames(2);
+    EXPECT_EQ(s.manager->GetStatus(), Status::Start);
+    ASSERT_TRUE(s.RunUntil([&] { return s.turn->Added() == 0; }, 2));
+    EXPECT_EQ(s.turn->Value(), extra);
+    EXPECT_EQ(s.turnText->GetText(), std::to_string(extra));
+    s.Seconds(1);
+    EXPECT_EQ(s.manager->GetStatus(), Status::Start);
+    EXPECT_FALSE(s.Logged("game_finished"));
+}
+
 TEST(GameManagerPlay, ATimeLevelThatRunsOutWhileAPairResolvesEndsAfterTheRefill) {
     LevelScreen s;
     Level level = SmallLevel(Level::Time);

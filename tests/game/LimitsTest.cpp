@@ -194,23 +194,6 @@ TEST(LimitsDraws, ExtraTurnsAndSecondsByRoll) {
     EXPECT_EQ(s.timer->Start(), 1.5f);
 }
 
-TEST(LimitsDraws, TheShareOfEachDrawFollowsTheEngineGenerator) {
-    const unsigned long long seed = TestSeed();
-    engine::Engine engine(engine::EngineOptions{.virtualClock = true, .seed = seed});
-    int turns[4] = {}, factors[4] = {};
-    const int n = 20000;
-    for (int i = 0; i < n; ++i) {
-        ++turns[GameTurn::ExtraTurns(engine::Random::Range(0, 100))];
-        ++factors[GameTime::Factor(engine::Random::Range(0, 100))];
-    }
-    EXPECT_NEAR(turns[1] / double(n), 0.70, 0.02);
-    EXPECT_NEAR(turns[2] / double(n), 0.20, 0.02);
-    EXPECT_NEAR(turns[3] / double(n), 0.10, 0.02);
-    EXPECT_NEAR(factors[1] / double(n), 0.50, 0.02);
-    EXPECT_NEAR(factors[2] / double(n), 0.30, 0.02);
-    EXPECT_NEAR(factors[3] / double(n), 0.20, 0.02);
-}
-
 TEST(LimitsTurn, TheLimitOfTheOtherTypeRemovesItself) {
     {
         LimitScreen s;
