@@ -21,6 +21,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/i18n/Localization.h"
 #include "engine/i18n/LocalizedText.h"
+#include "engine/input/Input.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -375,6 +376,24 @@ TEST_F(LevelWindowTest, ClosingThePauseWindowWhileItOpensTakesOver) {
     EXPECT_EQ(pause->Object()->LocalScale(), Vec3::One());
     EXPECT_EQ(Lit(pauseStars), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(Logged("game_pause"), 2);
+}
+
+TEST_F(LevelWindowTest, TheEscapePressThatOpensThePauseWindowDoesNotCloseIt) {
+    // One Escape reaches both the game manager (which opens the window) and
+    // the backdrop (which closes an open one), in either order within a frame.
+    pause->Show();
+    fader->button->onClick();
+    Seconds(0.6f);
+    EXPECT_TRUE(pause->IsPaused());
+    EXPECT_EQ(pause->Object()->LocalScale(), Vec3::One());
+    // The next Escape closes it, whichever of the two hears it first.
+    runner->engine().Get<Input>().KeyDown(Key::Escape);
+    pause->Show();
+    runner->Frames(1, kFrame);
+    Seconds(0.4f);
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Logged("game_pause"), 1);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ void LevelPause::Show() {
     Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::GamePause);
     if (auto* counter = score.Get()) counter->SetTextValue(0);
     if (auto* row = stars.Get()) row->Clear();
+    _shownFrame = engine::Time::frameCount();
     _opening = StartCoroutine(OpenWindow(), "level pause open");
 }
 
@@ -61,6 +62,10 @@ engine::Task LevelPause::ShowStars() {
 
 void LevelPause::Hide() {
     if (!_isPaused || _closing.IsRunning()) return;
+    // Escape opens the window through the game manager and closes it through
+    // the backdrop, and both look at the key in the same frame: the press
+    // that opened the window is not also the one that closes it.
+    if (engine::Time::frameCount() == _shownFrame) return;
     // A close during the opening takes over from it: the growth and the
     // stars stop, and the window shrinks from where it stands.
     StopCoroutine(_opening);

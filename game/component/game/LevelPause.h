@@ -9,7 +9,8 @@
 // `Hide`): the backdrop hides, the window shrinks away (0.3 s, out-cubic),
 // and only then does the clock run again. Both run on real time. A second
 // `Show` while the window is open or closing does nothing, as does a `Hide`
-// while it is closed or already closing.
+// while it is closed or already closing, or in the frame of the `Show` (the
+// Escape press that opened the window reaches the backdrop too).
 #pragma once
 
 #include "engine/core/Coroutine.h"
@@ -55,6 +56,7 @@ class LevelPause : public engine::Component {
     engine::Task ShowStars();
 
     bool _isPaused = false;
+    unsigned long long _shownFrame = 0;
     engine::SceneObject* _transform = nullptr;
     engine::Tween _scale;
     engine::Coroutine _opening, _closing, _stars;
