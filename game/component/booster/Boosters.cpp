@@ -80,7 +80,11 @@ void Boosters::SetLevel(const App::Entity::Level& level) {
     if (_available.size() == 3)
         _available = Tools::ArrayTools::SubArray(Tools::ArrayTools::Shuffle(_available), 0, 1);
 
+    // Built once per level; a repeated set-up replaces the buttons.
+    for (auto& old : _boosters)
+        if (old) engine::SceneObject::Destroy(old.Get());
     _boosters.clear();
+    _freeze = _help = _x2 = nullptr;
     for (const auto& key : _available) {
         const Template& make = key == "freeze" ? freezeTemplate : key == "help" ? helpTemplate : x2Template;
         _boosters.emplace_back(make ? make() : nullptr);
