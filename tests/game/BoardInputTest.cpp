@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/component/common/Counter.h"
 #include "game/component/game/CameraField.h"
 #include "tests/game/BoardFixture.h"
 
@@ -38,6 +39,8 @@ class BoardInputTest : public ::testing::Test {
         fit->fieldRect = field;
         fit->canvasRect = canvasObject;
         cameraObject->SetActive(true);
+        // The effects canvas draws the floating scores over the board.
+        scene->effects->AddComponent<engine::Canvas>()->sortingOrder = 5;
     }
 
     // A press and release over the tile's centre, then one frame.
@@ -74,6 +77,56 @@ TEST_F(BoardInputTest, PressesReachTheTileUnderTheFingerOnlyWhileNoSuccessIsUnde
     ASSERT_TRUE(scene->Settle());
     Press(scene->TileAt(single));
     EXPECT_EQ(scene->board->SelectedTile(), scene->TileAt(single));
+}
+
+TEST_F(BoardInputTest, AScoredTileFloatsItsPointsOverItselfAndTheLabelGoesBackToItsPool) {
+    Level level = FullLevel(3, 3);
+    level.pairScore = 30;
+    scene->Play(level);
+    auto pair = scene->PairSlots();
+    Tile* second = scene->TileAt(pair[1]);
+    const engine::Vec3 at = second->Object()->Position();
+    ASSERT_EQ(scene->scorePool->Size(), 2);
+    Press(scene->TileAt(pair[0]));
+    Press(second);
+
+    // One label out of the pool, on the effects canvas, over the tile.
+    ASSERT_EQ(scene->scorePool->Size(), 1);
+    ASSERT_EQ(scene->effects->ChildCount(), 1);
+    engine::SceneObject* label = scene->effects->GetChild(0);
+    auto* canvas = scene->effects->GetComponent<engine::Canvas>();
+    const engine::Vec3 shown = canvas->ElementWorldPosition(label);
+    EXPECT_NEAR(shown.x, at.x, 0.3f);
+    EXPECT_GE(shown.y, at.y - 0.3f) << "it rises from the tile";
+    scene->Seconds(0.5f);
+    EXPECT_EQ(label->GetComponent<App::Component::Common::Counter>()->Value(), 30);
+    EXPECT_GT(canvas->ElementWorldPosition(label).y, at.y) << "it has risen";
+    EXPECT_EQ(label->LocalScale().x, 1);
+
+    ASSERT_TRUE(scene->RunUntil([&] { return scene->scorePool->Size() == 2; }, 1.5f));
+    EXPECT_EQ(label->Parent(), scene->scorePool->Object());
+    EXPECT_FALSE(label->ActiveSelf());
+    EXPECT_EQ(scene->effects->ChildCount(), 0);
+}
+
+TEST_F(BoardInputTest, WhileTheTilesAppearAPressReachesOnlyATileInView) {
+    Level level = FullLevel(3, 3);
+    level.delayTime = 0.1f;
+    scene->manager->level = level;
+    GameManager::OnSetLevel(level);
+    auto drawing = scene->board->StartCoroutine(scene->board->DrawTiles());
+    scene->Seconds(0.35f);
+    Tile* shown = nullptr;
+    int hidden = 0;
+    for (auto& t : scene->board->Tiles()) {
+        if (t->Object()->LocalScale().x == 1 && !shown) shown = t.Get();
+        hidden += t->Object()->LocalScale().x == 0 ? 1 : 0;
+    }
+    ASSERT_NE(shown, nullptr);
+    ASSERT_GT(hidden, 0);
+    Press(shown);
+    EXPECT_EQ(scene->board->SelectedTile(), shown);
+    ASSERT_TRUE(scene->RunUntil([&] { return !drawing.IsRunning(); }, 2));
 }
 
 TEST_F(BoardInputTest, ABombShakesTheCameraWhichComesBackToRest) {

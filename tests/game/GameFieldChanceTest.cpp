@@ -4,6 +4,7 @@
 // roll held back while a special tile stands on the board.
 #include <gtest/gtest.h>
 
+#include "game/component/booster/Boosters.h"
 #include "tests/game/BoardFixture.h"
 
 namespace board_test {
@@ -174,7 +175,9 @@ TEST(GameFieldChance, BoostersThePanelDidNotPublishAreNeverWon) {
         scene.board->GenerateBonusWithRoll(roll);
         EXPECT_EQ(scene.board->StepBonus(), "");
     }
-    scene.board->SetAvailableBoosters({"help"});
+    // The board hears which boosters the panel put up.
+    App::Component::Game::Boosters::OnAvailable({"help"});
+    EXPECT_EQ(scene.board->AvailableBoosters(), std::vector<std::string>{"help"});
     scene.board->GenerateBonusWithRoll(999);
     EXPECT_EQ(scene.board->StepBonus(), "help");
 }

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "game/component/booster/Boosters.h"
 #include "game/component/game/ScoreEffect.h"
 #include "game/component/game/TileChip.h"
 #include "game/entity/LevelCheck.h"
@@ -108,6 +109,7 @@ void GameField::Awake() {
 
 void GameField::OnEnable() {
     GameManager::OnSetLevel.Add(this, &GameField::SetLevel);
+    Boosters::OnAvailable.Add(this, &GameField::SetAvailableBoosters);
     Tile::OnClick.Add(this, &GameField::OnTileClick);
     Tile::OnHide.Add(this, &GameField::OnTileHide);
     Tile::OnScore.Add(this, &GameField::OnTileScore);
@@ -115,6 +117,7 @@ void GameField::OnEnable() {
 
 void GameField::OnDisable() {
     GameManager::OnSetLevel.Remove(this, &GameField::SetLevel);
+    Boosters::OnAvailable.Remove(this, &GameField::SetAvailableBoosters);
     Tile::OnClick.Remove(this, &GameField::OnTileClick);
     Tile::OnHide.Remove(this, &GameField::OnTileHide);
     Tile::OnScore.Remove(this, &GameField::OnTileScore);

@@ -1,13 +1,12 @@
 // The floating score's sequence.
 #include "game/component/game/ScoreEffect.h"
 
-#include <string>
-
 #include "engine/tween/Tweens.h"
 
 namespace App::Component::Game {
 
 namespace Tweens = engine::Tweens;
+using App::Component::Common::Counter;
 
 std::function<engine::SceneObject*()> ScoreEffect::Design() {
     return []() -> engine::SceneObject* {
@@ -20,6 +19,8 @@ std::function<engine::SceneObject*()> ScoreEffect::Design() {
         text->wrap = false;
         text->raycastTarget = false;
         text->color = engine::Color::Hex(0xFFD45A);
+        auto* counter = root->AddComponent<Counter>();
+        counter->stepTime = 0.3f;
         root->AddComponent<ScoreEffect>();
         return root;
     };
@@ -27,23 +28,17 @@ std::function<engine::SceneObject*()> ScoreEffect::Design() {
 
 void ScoreEffect::Awake() {
     _text = Object()->GetComponent<engine::Text>();
+    _counter = Object()->GetComponent<Counter>();
     _transform = Object();
-}
-
-void ScoreEffect::SetTextValue(float value) {
-    // Truncated, so a rising count shows each number only once reached.
-    _value = static_cast<int>(value);
-    if (auto* text = _text.Get()) text->SetText(std::to_string(_value));
 }
 
 engine::Task ScoreEffect::Show(int score) {
     engine::Ref<engine::Text> text = _text;
     if (text) text->SetAlpha(0);
-    _countTween.Kill();
-    SetTextValue(0);
-    _countTween = Tweens::ToFloat([this] { return static_cast<float>(_value); },
-                                  [this](float v) { SetTextValue(v); }, static_cast<float>(score), stepTime)
-                      .SetTarget(this);
+    if (auto* counter = _counter.Get()) {
+        counter->SetTextValue(0);
+        counter->SetValue(score);
+    }
     _transform->SetLocalScale({1, 1, 1});
 
     Tweens::LocalMoveY(_transform, 50, 0.3f).SetRelative();
@@ -55,9 +50,11 @@ engine::Task ScoreEffect::Show(int score) {
                                },
                                1.0f, 0.2f)
                    .SetTarget(text);
-    co_await fade.WaitForCompletion();
+    engine::Wait faded = fade.WaitForCompletion();
+    co_await faded;
     co_await engine::WaitForSeconds(freezeTime);
-    co_await Tweens::Scale(_transform, 0.0f, 0.2f).WaitForCompletion();
+    engine::Tween shrink = Tweens::Scale(_transform, 0.0f, 0.2f);
+    co_await shrink.WaitForCompletion();
 }
 
 }  // namespace App::Component::Game

@@ -1,6 +1,7 @@
 // The floating number over a removed tile: it fades in while it rises 50
 // units and counts up to the tile's score, stays a moment, and shrinks away.
-// It lives on the effects canvas and comes from the board's score pool.
+// It lives on the effects canvas and comes from the board's score pool; the
+// number itself is the Counter on the same object.
 #pragma once
 
 #include <functional>
@@ -8,8 +9,8 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "game/component/common/Counter.h"
 
 namespace App::Component::Game {
 
@@ -17,27 +18,20 @@ class ScoreEffect : public engine::Component {
   public:
     // Setting: seconds the number stays at full size.
     float freezeTime = 0.5f;
-    // Setting: seconds the count up takes.
-    float stepTime = 0.5f;
 
-    // The game's floating score: a bold gold number on the effects canvas,
-    // made inactive (a pool hands it out).
+    // The game's floating score: a bold gold number with its counter, made
+    // inactive (a pool hands it out).
     static std::function<engine::SceneObject*()> Design();
 
     engine::Task Show(int score);
-    // The number shown now.
-    int Shown() const { return _value; }
 
   protected:
     void Awake() override;
 
   private:
-    void SetTextValue(float value);
-
     engine::Ref<engine::Text> _text;
+    engine::Ref<App::Component::Common::Counter> _counter;
     engine::SceneObject* _transform = nullptr;
-    engine::Tween _countTween;
-    int _value = 0;
 };
 
 }  // namespace App::Component::Game
