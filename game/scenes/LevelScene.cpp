@@ -1,27 +1,63 @@
 // The level scene's object tree and its wiring.
+//
+// Components that read their settings when they wake are made on an inactive
+// object, given their settings, and woken by activating it (Wake below).
 #include "game/scenes/LevelScene.h"
 
-// Text first: LocalizedText.h uses it in an inline member.
-#include "engine/ui/Text.h"
+#include <functional>
+#include <string>
 
 #include "engine/i18n/LocalizedText.h"
-#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/component/booster/Booster.h"
+#include "game/component/booster/Boosters.h"
+#include "game/component/common/Alpha.h"
+#include "game/component/common/Counter.h"
 #include "game/component/common/Fader.h"
+#include "game/component/common/Fly.h"
+#include "game/component/common/ModalWindow.h"
 #include "game/component/common/Pool.h"
 #include "game/component/common/ShakeScale.h"
+#include "game/component/common/TextTimer.h"
+#include "game/component/common/UpRiseAnimation.h"
+#include "game/component/game/BonusEffect.h"
+#include "game/component/game/BonusSlider.h"
+#include "game/component/game/BonusTime.h"
+#include "game/component/game/BonusTurn.h"
 #include "game/component/game/CameraField.h"
 #include "game/component/game/GameField.h"
+#include "game/component/game/GameTime.h"
+#include "game/component/game/GameTurn.h"
+#include "game/component/game/LayerInfo.h"
+#include "game/component/game/LevelComplete.h"
+#include "game/component/game/LevelDefeat.h"
+#include "game/component/game/LevelPause.h"
+#include "game/component/game/NewRecord.h"
 #include "game/component/game/ScoreEffect.h"
+#include "game/component/game/ScoreSlider.h"
+#include "game/component/game/StarImage.h"
 #include "game/component/game/Tile.h"
 #include "game/component/game/TileBackground.h"
+#include "game/component/level/LevelStars.h"
+#include "game/component/shop/ModalRubyCount.h"
+#include "game/component/shop/PurchaseBooster.h"
+#include "game/component/shop/RubyCount.h"
+#include "game/component/shop/ShopWindow.h"
+#include "game/controller/LoadController.h"
 #include "game/controller/MusicController.h"
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
+#include "game/scenes/DestroyWith.h"
+#include "game/scenes/FieldFit.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/scenes/SceneKit.h"
+#include "game/services/SceneLoader.h"
 
 namespace App::Scenes {
 
@@ -30,161 +66,719 @@ namespace {
 using engine::SceneObject;
 using engine::Vec2;
 namespace P = Kit::Palette;
-using Component::Common::Pool;
+namespace Common = Component::Common;
+namespace Game = Component::Game;
+using Common::Pool;
 
-// Where the parts of the screen sit, in canvas units. The top panel hangs
-// from the top edge and the booster row stands on the bottom edge; the board
-// takes the room between them, whatever the window's shape.
+// Where the parts of the screen sit, in canvas units (y up). The top panel
+// hangs from the top edge and the booster row stands on the bottom edge; the
+// board takes the room between them, whatever the window's shape.
 constexpr float kTopPanelHeight = 400;
-constexpr float kFieldTop = 520;     // below the multiplier bar
-constexpr float kFieldBottom = 290;  // above the booster row
-constexpr float kFieldSide = 40;
+// The room of the board's frame (see FieldFit).
+constexpr float kRoomTop = 522;     // below the multiplier bar
+constexpr float kRoomBottom = 296;  // above the booster row
+constexpr float kRoomSide = 40;
 constexpr float kBoosterRowHeight = 280;
+constexpr float kBoosterSide = 200;
+constexpr float kBoosterGap = 150;  // each button's centre from the middle
+
+// Makes `object` inactive for `setup` (which adds and sets components) and
+// activates it afterwards, so the components wake with their settings.
+void Wake(SceneObject* object, const std::function<void()>& setup) {
+    object->SetActive(false);
+    setup();
+    object->SetActive(true);
+}
 
 // What the builders hand to each other for the wiring.
 struct Screen {
-    SceneObject* camera = nullptr;
-    SceneObject* hud = nullptr;
+    SceneObject* canvas = nullptr;
     SceneObject* field = nullptr;
     SceneObject* top = nullptr;
-    SceneObject* effects = nullptr;
     SceneObject* windows = nullptr;
+    Vec2 canvasSize{1080, 1920};
     engine::Button* pause = nullptr;
-    Component::Common::Fader* fader = nullptr;
-    Component::Game::GameField* board = nullptr;
+    Common::Fader* fader = nullptr;
+    Controller::LoadController* load = nullptr;
+    Managers::GameManager* manager = nullptr;
+    Component::Booster::PurchaseBooster* purchase = nullptr;
+    Common::ModalWindow* shop = nullptr;
 };
 
 // ---- the board ----
 
 void BuildBoard(Screen& s) {
     auto* root = SceneObject::Create("Board");
-    root->SetActive(false);
-    auto* background =
-        SceneObject::Create("Background", root)->AddComponent<Component::Game::TileBackground>();
-    background->tileSize = LevelScene::kCell;
-    background->UseBoardSprites();
-    auto* tilePool = SceneObject::Create("TilePool", root)->AddComponent<Pool>();
-    auto* jokerPool = SceneObject::Create("JokerPool", root)->AddComponent<Pool>();
-    jokerPool->Generate(Component::Game::Tile::JokerDesign(LevelScene::kCell), 1);
-    auto* bombPool = SceneObject::Create("BombPool", root)->AddComponent<Pool>();
-    bombPool->Generate(Component::Game::Tile::BombDesign(LevelScene::kCell), 1);
-    auto* scorePool = SceneObject::Create("ScorePool", root)->AddComponent<Pool>();
-    scorePool->Generate(Component::Game::ScoreEffect::Design(), 4);
+    Game::GameField* board = nullptr;
+    Wake(root, [&] {
+        auto* background = SceneObject::Create("Background", root)->AddComponent<Game::TileBackground>();
+        background->tileSize = LevelScene::kCell;
+        background->UseBoardSprites();
+        auto* tilePool = SceneObject::Create("TilePool", root)->AddComponent<Pool>();
+        auto* jokerPool = SceneObject::Create("JokerPool", root)->AddComponent<Pool>();
+        jokerPool->Generate(Game::Tile::JokerDesign(LevelScene::kCell), 1);
+        auto* bombPool = SceneObject::Create("BombPool", root)->AddComponent<Pool>();
+        bombPool->Generate(Game::Tile::BombDesign(LevelScene::kCell), 1);
+        auto* scorePool = SceneObject::Create("ScorePool", root)->AddComponent<Pool>();
+        scorePool->Generate(Game::ScoreEffect::Design(), 4);
 
-    auto* board = root->AddComponent<Component::Game::GameField>();
-    board->background = background;
-    board->tilePool = tilePool;
-    board->jokerPool = jokerPool;
-    board->bombPool = bombPool;
-    board->scorePool = scorePool;
-    board->music = root->AddComponent<Controller::MusicController>();
-    board->tile3 = Component::Game::Tile::Design(3, LevelScene::kCell);
-    board->tile4 = Component::Game::Tile::Design(4, LevelScene::kCell);
-    board->tile5 = Component::Game::Tile::Design(5, LevelScene::kCell);
-    root->SetActive(true);
-    s.board = board;
+        board = root->AddComponent<Game::GameField>();
+        board->background = background;
+        board->tilePool = tilePool;
+        board->jokerPool = jokerPool;
+        board->bombPool = bombPool;
+        board->scorePool = scorePool;
+        board->music = root->AddComponent<Controller::MusicController>();
+        board->tile3 = Game::Tile::Design(3, LevelScene::kCell);
+        board->tile4 = Game::Tile::Design(4, LevelScene::kCell);
+        board->tile5 = Game::Tile::Design(5, LevelScene::kCell);
+    });
+    s.manager->gameField = board;
+}
+
+// A pool under `parent` of `count` copies of `design`.
+Pool* MakePool(const std::string& name, SceneObject* parent, Pool::Template design, int count) {
+    auto* pool = SceneObject::Create(name, parent)->AddComponent<Pool>();
+    pool->Generate(std::move(design), count);
+    return pool;
 }
 
 // ---- the top panel ----
 
 void BuildScorePill(Screen& s) {
-    auto* pill = Kit::Node("Score", s.top, {0.5f, 1}, {0.5f, 0.5f}, {0, -147}, {540, 182});
-    Kit::AddSliced(pill, "Hud/score_label", {320, 112}, {56, 0}, 182.0f / 112.0f);
-    auto* scoreTitle = Kit::Node("ScoreTitle", pill, {0.34f, 1}, {0.5f, 1}, {0, -22}, {300, 48});
+    auto* pill = Kit::Node("Score", s.top, {0.5f, 1}, {0.5f, 0.5f}, {20, -147}, {560, 182});
+    Kit::AddSliced(pill, "Hud/score_label", {320, 112}, {56, 0}, 182.0f / 112.0f)->raycastTarget = false;
+    auto* scoreTitle = Kit::Node("ScoreTitle", pill, {0.36f, 1}, {0.5f, 1}, {0, -20}, {320, 50});
     Kit::AddLabel(scoreTitle, "Localization/game.score", 40, P::Muted, false);
-    auto* scoreValue = Kit::Node("ScoreValue", pill, {0.34f, 0}, {0.5f, 0}, {0, 26}, {320, 92});
-    Kit::AddText(scoreValue, "0", 76, P::White);
-    auto* goalTitle = Kit::Node("GoalTitle", pill, {0.79f, 1}, {0.5f, 1}, {0, -22}, {200, 48});
+    auto* scoreValue = Kit::Node("ScoreValue", pill, {0.36f, 0}, {0.5f, 0}, {0, 24}, {330, 96});
+    auto* scoreText = Kit::AddText(scoreValue, "0", 80, P::White);
+    scoreText->wrap = false;
+    scoreText->bestFit = true;
+    scoreText->minFontSize = 44;
+    auto* scoreCounter = scoreValue->AddComponent<Common::Counter>();
+
+    auto* rule = Kit::Node("Rule", pill, {0.655f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {3, 112});
+    Kit::AddImage(rule, "", engine::Color{1, 1, 1, 0.14f})->raycastTarget = false;
+
+    auto* goalTitle = Kit::Node("GoalTitle", pill, {0.82f, 1}, {0.5f, 1}, {0, -20}, {190, 50});
     Kit::AddLabel(goalTitle, "Localization/game.goal", 40, P::Muted, false);
-    auto* goalValue = Kit::Node("GoalValue", pill, {0.79f, 0}, {0.5f, 0}, {0, 32}, {210, 80});
-    Kit::AddText(goalValue, "0", 56, P::Gold);
-    // A faint rule between the two numbers.
-    auto* rule = Kit::Node("Rule", pill, {0.6f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {3, 110});
-    Kit::AddImage(rule, "", engine::Color{1, 1, 1, 0.12f})->raycastTarget = false;
+    auto* goalValue = Kit::Node("GoalValue", pill, {0.82f, 0}, {0.5f, 0}, {0, 30}, {200, 84});
+    auto* goalText = Kit::AddText(goalValue, "0", 56, P::Gold);
+    goalText->wrap = false;
+    goalText->bestFit = true;
+    goalText->minFontSize = 40;
+    auto* goalCounter = goalValue->AddComponent<Common::Counter>();
+
+    s.manager->scoreCounter = scoreCounter;
+    s.manager->goalCounter = goalCounter;
 }
 
-// A glass plate with an icon over the number of turns or the time left.
+// A glass plate with an icon over the number of turns or the time left. The
+// number's object carries the limit; the plate goes when the limit removes
+// it on a level of the other kind.
 SceneObject* BuildLimitPlate(Screen& s, const std::string& name, const std::string& icon) {
-    auto* plate = Kit::Node(name, s.top, {0.5f, 1}, {0.5f, 0.5f}, {410, -147}, {210, 182});
-    Kit::AddSliced(plate, "Hud/plate", {128, 128}, {44, 44});
-    auto* picture = Kit::Node("Icon", plate, {0.5f, 1}, {0.5f, 1}, {0, -14}, {80, 80});
+    auto* plate = Kit::Node(name, s.top, {0.5f, 1}, {0.5f, 0.5f}, {418, -147}, {200, 182});
+    Kit::AddSliced(plate, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
+    auto* picture = Kit::Node("Icon", plate, {0.5f, 1}, {0.5f, 1}, {0, -12}, {84, 84});
     Kit::AddImage(picture, icon)->raycastTarget = false;
-    auto* value = Kit::Node("Value", plate, {0.5f, 0}, {0.5f, 0}, {0, 18}, {190, 76});
-    Kit::AddText(value, "", 60, P::White);
+    auto* value = Kit::Node("Value", plate, {0.5f, 0}, {0.5f, 0}, {0, 16}, {190, 76});
+    Kit::AddText(value, "", 56, P::White)->wrap = false;
+    plate->AddComponent<DestroyWith>()->target = value;
     return value;
 }
 
-void BuildScoreBar(Screen& s) {
-    auto* bar = Kit::Node("ScoreBar", s.top, {0.5f, 1}, {0.5f, 0.5f}, {0, -322}, {940, 110});
-    Kit::AddSliced(bar, "Hud/score_bar_frame", {600, 72}, {40, 0}, 110.0f / 72.0f)->raycastTarget = false;
-    auto* fillObject = Kit::Stretch("Fill", bar);
-    auto* fill = Kit::AddImage(fillObject, "Hud/score_bar_fill", P::Gold);
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    fill->raycastTarget = false;
-    auto* slider = bar->AddComponent<engine::Slider>();
-    slider->fillImage = fill;
-    slider->interactable = false;
-    slider->disabledTint = engine::Color::White();
-    slider->targetGraphic = fill;
-    for (int i = 0; i < 3; ++i) {
-        auto* mark = Kit::Node("Star" + std::to_string(i + 1), bar, {0.33f + 0.3f * i, 0.5f}, {0.5f, 0.5f},
-                               {0, 0}, {110, 110});
+void BuildLimits(Screen& s, SceneObject* effects) {
+    SceneObject* turnValue = BuildLimitPlate(s, "Turns", "Item/turns");
+    auto* turn = turnValue->AddComponent<Game::GameTurn>();
+    turn->bonusPool = MakePool("TurnLabels", effects, Game::BonusTurn::Design(), 2);
+
+    SceneObject* timeValue = BuildLimitPlate(s, "Time", "Item/timer");
+    timeValue->AddComponent<Common::TextTimer>();
+    auto* time = timeValue->AddComponent<Game::GameTime>();
+    time->bonusPool = MakePool("TimeLabels", effects, Game::BonusTime::Design(), 2);
+
+    s.manager->turn = turn;
+    s.manager->timer = time;
+}
+
+// A star mark of the score bar: the empty mark, the glow that bursts when
+// the star is earned, and the star that drops in.
+SceneObject* BuildStarMark(SceneObject* bar, int i) {
+    auto* mark = Kit::Node("Star" + std::to_string(i + 1), bar, {0.3f * (i + 1), 0.5f}, {0.5f, 0.5f}, {0, 0},
+                           {104, 104});
+    Wake(mark, [&] {
         Kit::AddImage(mark, "Hud/star_mark")->raycastTarget = false;
-    }
+        auto* glowObject = Kit::Centered("Glow", mark, {0, 0}, {220, 220});
+        auto* glow = Kit::AddImage(glowObject, "Effect/star_glow");
+        glow->raycastTarget = false;
+        glow->SetAlpha(0);
+        auto* starObject = Kit::Centered("Star", mark, {0, 2}, {96, 96});
+        Kit::AddImage(starObject, "Item/star_full")->raycastTarget = false;
+        starObject->AddComponent<engine::CanvasGroup>();
+        auto* drop = starObject->AddComponent<Common::UpRiseAnimation>();
+        drop->easeType = engine::Ease::OutBack;
+        auto* star = mark->AddComponent<Game::StarImage>();
+        star->image = drop;
+        star->flash = glow;
+    });
+    return mark;
 }
 
-void BuildTop(Screen& s) {
-    s.top = Kit::Node("Top", s.hud, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, kTopPanelHeight});
-    s.pause = Kit::RoundButton("Pause", s.top, {0.5f, 1}, {-430, -147}, "pause", P::Indigo, 1.1f);
-    auto* wobble = s.pause->Object()->AddComponent<Component::Common::ShakeScale>();
-    wobble->shakeDelay = 0.4f;
+void BuildScoreBar(Screen& s, SceneObject* effects) {
+    auto* bar = Kit::Node("ScoreBar", s.top, {0.5f, 1}, {0.5f, 0.5f}, {0, -322}, {940, 104});
+    Game::ScoreSlider* scoreSlider = nullptr;
+    Wake(bar, [&] {
+        Kit::AddSliced(bar, "Hud/score_bar_frame", {600, 72}, {40, 0}, 104.0f / 72.0f)->raycastTarget = false;
+        auto* fillObject = Kit::Stretch("Fill", bar);
+        auto* fill = Kit::AddImage(fillObject, "Hud/score_bar_fill", P::Gold);
+        fill->fillMethod = engine::FillMethod::Horizontal;
+        fill->raycastTarget = false;
+        auto* slider = bar->AddComponent<engine::Slider>();
+        slider->fillImage = fill;
+        slider->interactable = false;
+        slider->disabledTint = engine::Color::White();
+        slider->targetGraphic = fill;
+        scoreSlider = bar->AddComponent<Game::ScoreSlider>();
+        for (int i = 0; i < 3; ++i) scoreSlider->stars[static_cast<size_t>(i)] = BuildStarMark(bar, i);
+        scoreSlider->starPool = MakePool("FlyingStars", effects, Game::ScoreSlider::StarDesign(), 3);
+    });
+    s.manager->scoreSlider = scoreSlider;
+}
+
+void BuildTop(Screen& s, SceneObject* effects) {
+    s.top = Kit::Node("Top", s.canvas, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, kTopPanelHeight});
+    s.pause = Kit::RoundButton("Pause", s.top, {0.5f, 1}, {-430, -147}, "pause", P::Indigo, 1.05f);
+    auto* wobble = s.pause->Object()->AddComponent<Common::ShakeScale>();
+    wobble->shakeDelay = 0.5f;
     BuildScorePill(s);
-    BuildLimitPlate(s, "Turns", "Item/turns");
-    BuildScoreBar(s);
+    BuildLimits(s, effects);
+    BuildScoreBar(s, effects);
+    s.manager->top = s.top;
+    s.manager->pauseButton = s.pause;
 }
 
-// ---- the canvases ----
+// ---- the multiplier ----
 
-void BuildCanvases(Screen& s) {
-    s.hud = Kit::MakeCanvas("LevelScreen", 0);
-    // Where the board is to appear; the camera fits the board into it.
-    s.field = Kit::StretchEdges("Field", s.hud, kFieldSide, kFieldBottom, kFieldSide, kFieldTop);
-    BuildTop(s);
-    auto* boosterRow = Kit::Node("Boosters", s.hud, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, kBoosterRowHeight});
-    (void)boosterRow;
+void BuildBonus(Screen& s, SceneObject* effects) {
+    auto* panel = Kit::Node("Bonus", s.canvas, {0.5f, 1}, {0.5f, 0.5f}, {0, -446}, {940, 120});
+    Game::BonusSlider* bonus = nullptr;
+    Wake(panel, [&] {
+        panel->AddComponent<engine::CanvasGroup>();
+        auto* bar = Kit::Node("Bar", panel, {1, 0.5f}, {1, 0.5f}, {0, 0}, {720, 80});
+        const float scale = 80.0f / 72.0f;
+        Kit::AddSliced(bar, "Hud/bonus_bar_frame", {600, 72}, {40, 0}, scale)->raycastTarget = false;
+        // The track shows warm red where the bar has drained.
+        auto* redObject = Kit::Node("Red", bar, {0, 0}, {1, 0.5f}, {0, 0}, {720, 0});
+        redObject->EnsureRect().anchorMax = {1, 1};
+        auto* red = Kit::AddImage(redObject, "Hud/bonus_bar_red");
+        red->raycastTarget = false;
+        red->SetAlpha(0.45f);
+        auto* fillArea = Kit::Stretch("FillArea", bar);
+        auto* fill = Kit::AddImage(fillArea, "Hud/bonus_bar_fill", P::Accent);
+        fill->fillMethod = engine::FillMethod::Horizontal;
+        fill->raycastTarget = false;
+        // The hold zone: the upper end of the bar, where the multiplier holds.
+        auto* zoneObject = Kit::Stretch("Zone", bar);
+        auto* zone = Kit::AddImage(zoneObject, "Hud/bonus_bar_zone");
+        zone->fillMethod = engine::FillMethod::Horizontal;
+        zone->fillOrigin = engine::FillOrigin::Right;
+        zone->raycastTarget = false;
+        auto* frostObject = Kit::Stretch("Frost", bar);
+        auto* frost = Kit::AddImage(frostObject, "Hud/bonus_bar_frost");
+        frost->raycastTarget = false;
+        auto* slider = bar->AddComponent<engine::Slider>();
+        slider->fillImage = fill;
+        slider->interactable = false;
+        slider->disabledTint = engine::Color::White();
+        slider->targetGraphic = fill;
 
-    s.effects = Kit::MakeCanvas("Effects", 10);
-    s.effects->SetTag("CanvasEffect");
+        auto* badge = Kit::Node("Badge", panel, {0, 0.5f}, {0, 0.5f}, {0, 0}, {196, 112});
+        Kit::AddSliced(badge, "Ui/button_pill", {384, 136}, {64, 0}, 112.0f / 136.0f, P::Accent)
+            ->raycastTarget = false;
+        auto* times = Kit::Node("Times", badge, {0.26f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {50, 60});
+        Kit::AddText(times, "×", 46, P::AccentInk);
+        auto* valueObject = Kit::Node("Value", badge, {0.6f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {126, 64});
+        auto* value = Kit::AddText(valueObject, "1.0", 50, P::AccentInk);
+        value->wrap = false;
+        value->bestFit = true;
+        value->minFontSize = 40;
 
+        bonus = panel->AddComponent<Game::BonusSlider>();
+        bonus->slider = slider;
+        bonus->fill = fillArea;
+        bonus->red = redObject;
+        bonus->mask = zone;
+        bonus->freeze = frost;
+        bonus->text = value;
+        bonus->bonusPool = MakePool("BonusLabels", effects, Game::BonusEffect::Design(), 2);
+    });
+    s.manager->bonusSlider = bonus;
+}
+
+// ---- the booster row ----
+
+// A booster button: the booster's token, the overlay that empties turn by
+// turn while the booster works, and the badge with the stock.
+Game::Boosters::Template BoosterButton(Game::Booster::TypeList type, const std::string& picture) {
+    return [type, picture]() -> SceneObject* {
+        auto* root =
+            Kit::Node("Booster", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kBoosterSide, kBoosterSide});
+        Wake(root, [&] {
+            Kit::AddImage(root, picture);
+            auto* button = root->AddComponent<engine::Button>();
+            auto* overlayObject = Kit::Stretch("Overlay", root);
+            auto* overlay = Kit::AddImage(overlayObject, "Hud/booster_overlay");
+            overlay->fillMethod = engine::FillMethod::Radial360;
+            overlay->fillOrigin = engine::FillOrigin::Top;
+            overlay->SetFillAmount(0);
+            overlay->raycastTarget = false;
+            auto* badge = Kit::Node("Badge", root, {0.86f, 0.86f}, {0.5f, 0.5f}, {0, 0}, {76, 76});
+            Kit::AddImage(badge, "Ui/badge", P::Red)->raycastTarget = false;
+            auto* countObject = Kit::Stretch("Count", badge);
+            auto* count = Kit::AddText(countObject, "0", 42, P::White);
+            count->wrap = false;
+            auto* booster = root->AddComponent<Game::Booster>();
+            booster->type = type;
+            booster->disableImage = overlay;
+            booster->counter = badge;
+            booster->countText = count;
+            button->onClick.Add(booster, &Game::Booster::Activate);
+        });
+        return root;
+    };
+}
+
+// The icon of a won booster, flying from the board to its button.
+Pool::Template FlyingBooster(const std::string& picture) {
+    return [picture]() -> SceneObject* {
+        auto* root = Kit::Node("FlyingBooster", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+        root->SetActive(false);
+        Kit::AddImage(root, picture)->raycastTarget = false;
+        root->AddComponent<Common::Fly>();
+        return root;
+    };
+}
+
+void BuildBoosters(Screen& s, SceneObject* effects) {
+    auto* panel = Kit::Node("Boosters", s.canvas, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, kBoosterRowHeight});
+    Game::Boosters* boosters = nullptr;
+    Wake(panel, [&] {
+        auto* first = Kit::Centered("FirstPosition", panel, {-kBoosterGap, 0}, {kBoosterSide, kBoosterSide});
+        auto* second = Kit::Centered("SecondPosition", panel, {kBoosterGap, 0}, {kBoosterSide, kBoosterSide});
+        boosters = panel->AddComponent<Game::Boosters>();
+        boosters->firstPosition = first;
+        boosters->secondPosition = second;
+        using Type = Game::Booster::TypeList;
+        boosters->freezeTemplate = BoosterButton(Type::Freeze, "Item/booster_freeze");
+        boosters->helpTemplate = BoosterButton(Type::Help, "Item/booster_help");
+        boosters->x2Template = BoosterButton(Type::X2, "Item/booster_x2");
+        boosters->freezePool = MakePool("FreezeIcons", effects, FlyingBooster("Item/booster_freeze"), 1);
+        boosters->helpPool = MakePool("HelpIcons", effects, FlyingBooster("Item/booster_help"), 1);
+        boosters->x2Pool = MakePool("X2Icons", effects, FlyingBooster("Item/booster_x2"), 1);
+    });
+    s.manager->boosters = boosters;
+}
+
+// ---- the banners ----
+
+// A band across the screen that slides in from the right, stays, and leaves
+// to the left: the limit before play, the result after it.
+Game::LayerInfo* BuildBanner(Screen& s, const std::string& name, const std::string& title,
+                             const std::string& icon, Common::Fader* fader) {
+    auto* banner = Kit::Node(name, s.windows, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 300});
+    auto& rect = banner->EnsureRect();
+    rect.anchorMin.x = 0;
+    rect.anchorMax.x = 1;
+    Game::LayerInfo* layer = nullptr;
+    Wake(banner, [&] {
+        Kit::AddImage(banner, "Ui/banner")->raycastTarget = false;
+        const bool withNumber = !icon.empty();
+        auto* titleObject = Kit::Node("Title", banner, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                      {0, withNumber ? 52.0f : 0.0f}, {1000, 90});
+        Kit::AddLabel(titleObject, title, withNumber ? 60.0f : 76.0f, P::White);
+        layer = banner->AddComponent<Game::LayerInfo>();
+        if (withNumber) {
+            auto* row = Kit::Node("Row", banner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -52}, {420, 100});
+            auto* iconObject = Kit::Node("Icon", row, {0, 0.5f}, {0, 0.5f}, {40, 0}, {92, 92});
+            Kit::AddImage(iconObject, icon)->raycastTarget = false;
+            auto* numberObject = Kit::Node("Number", row, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {260, 100});
+            auto* number = Kit::AddText(numberObject, "", 84, P::Gold, true, engine::TextAnchor::MiddleLeft);
+            number->wrap = false;
+            layer->infoText = number;
+        }
+        layer->fader = fader;
+        const float offscreen = s.canvasSize.x + 200;
+        layer->startPosition = {offscreen, 120};
+        layer->showPosition = {0, 120};
+        layer->hidePosition = {-offscreen, 120};
+        layer->duration = 0.7f;
+        layer->freezeTime = 1.2f;
+    });
+    return layer;
+}
+
+void BuildBanners(Screen& s) {
+    s.manager->gameTurnInfo =
+        BuildBanner(s, "TurnBanner", "Localization/game.banner.turns", "Item/turns", nullptr);
+    s.manager->gameTimeInfo =
+        BuildBanner(s, "TimeBanner", "Localization/game.banner.time", "Item/timer", nullptr);
+    s.manager->gameFailInfo = BuildBanner(s, "FailBanner", "Localization/game.banner.fail", "", s.fader);
+    s.manager->gameCompleteInfo =
+        BuildBanner(s, "CompleteBanner", "Localization/game.banner.complete", "", s.fader);
+}
+
+// ---- the windows ----
+
+// A window panel: the ivory panel with a title ribbon; `titleText` takes the
+// level number.
+struct Panel {
+    SceneObject* root;
+    engine::LocalizedText* title;
+};
+
+Panel BuildPanel(Screen& s, const std::string& name, Vec2 size, const std::string& title,
+                 engine::Color ribbon, engine::Color ribbonInk) {
+    auto* root = Kit::Centered(name, s.windows, {0, 0}, size);
+    root->SetActive(false);
+    Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+    auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {800, 260});
+    Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 260.0f / 176.0f, ribbon)->raycastTarget =
+        false;
+    auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {560, 100});
+    Kit::AddText(titleObject, "", 56, ribbonInk)->bestFit = true;
+    auto* text = titleObject->AddComponent<engine::LocalizedText>();
+    // The window gives the level number when it opens; until then the title
+    // has an empty one, so that it is never made without its argument.
+    text->SetArguments(std::string());
+    text->SetAsset(title);
+    return {root, text};
+}
+
+// The three stars of a result: dark slots with the gold stars that drop in.
+Component::Level::LevelStars* BuildStarRow(SceneObject* parent, float y) {
+    auto* row = Kit::Node("Stars", parent, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {640, 230});
+    auto* stars = row->AddComponent<Component::Level::LevelStars>();
+    const Vec2 places[3] = {{-200, -16}, {0, 14}, {200, -16}};
+    const float sides[3] = {180, 216, 180};
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 side{sides[i], sides[i]};
+        auto* slot = Kit::Centered("Slot" + std::to_string(i + 1), row, places[i], side);
+        Kit::AddImage(slot, "Item/star_empty")->raycastTarget = false;
+        auto* star = Kit::Centered("Star" + std::to_string(i + 1), row, places[i], side);
+        Wake(star, [&] {
+            Kit::AddImage(star, "Item/star_full")->raycastTarget = false;
+            star->AddComponent<engine::CanvasGroup>();
+            auto* drop = star->AddComponent<Common::UpRiseAnimation>();
+            drop->isIndependentUpdate = true;
+            drop->easeType = engine::Ease::OutBack;
+            stars->stars[static_cast<size_t>(i)] = drop;
+        });
+    }
+    return stars;
+}
+
+// The score box of a window, its number counting up on real time.
+Common::Counter* BuildScoreBox(SceneObject* parent, float y) {
+    auto* box = Kit::Node("ScoreBox", parent, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {620, 176});
+    Kit::AddSliced(box, "Ui/panel_inset", {96, 96}, {32, 32}, 1.0f, engine::Color::White())->raycastTarget =
+        false;
+    auto* title = Kit::Node("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -16}, {500, 50});
+    Kit::AddLabel(title, "Localization/game.score", 40, P::Grey, false);
+    auto* value = Kit::Node("Value", box, {0.5f, 0}, {0.5f, 0}, {0, 18}, {560, 96});
+    Kit::AddText(value, "0", 84, P::Ink)->wrap = false;
+    auto* counter = value->AddComponent<Common::Counter>();
+    counter->isIndependentUpdate = true;
+    counter->stepTime = 0.8f;
+    return counter;
+}
+
+// A row of round buttons along the bottom of a window.
+engine::Button* WindowButton(SceneObject* panel, int index, int count, const std::string& name,
+                             const std::string& icon, engine::Color tint) {
+    const float spacing = 240;
+    const float x = (static_cast<float>(index) - (count - 1) * 0.5f) * spacing;
+    return Kit::RoundButton(name, panel, {0.5f, 0}, {x, 150}, icon, tint, 1.25f);
+}
+
+// Leaving the level: to the start scene (the main menu once the game has one).
+void WireLeave(engine::Button* button) {
+    button->onClick.Add([] { Services::SceneLoader::Instance().StartLoadScene(); });
+}
+
+void WireReplay(Screen& s, engine::Button* button) {
+    Controller::LoadController* load = s.load;
+    button->onClick.Add([load] { load->LoadScene(LevelScene::kName); });
+}
+
+void BuildPause(Screen& s) {
+    Panel panel =
+        BuildPanel(s, "PauseWindow", {880, 900}, "Localization/game.pause.title", P::Indigo, P::White);
+    auto* stars = BuildStarRow(panel.root, -290);
+    auto* score = BuildScoreBox(panel.root, -520);
+    auto* window = panel.root->AddComponent<Game::LevelPause>();
+    window->titleText = panel.title;
+    window->fader = s.fader;
+    window->score = score;
+    window->stars = stars;
+    WireLeave(WindowButton(panel.root, 0, 3, "Menu", "home", P::Indigo));
+    WireReplay(s, WindowButton(panel.root, 1, 3, "Replay", "replay", P::Gold));
+    WindowButton(panel.root, 2, 3, "Continue", "play", P::Accent)
+        ->onClick.Add(window, &Game::LevelPause::Hide);
+    panel.root->SetActive(true);
+    s.pause->onClick.Add(window, &Game::LevelPause::Show);
+}
+
+void BuildComplete(Screen& s) {
+    Panel panel =
+        BuildPanel(s, "WinWindow", {880, 960}, "Localization/game.win.title", P::Accent, P::AccentInk);
+    auto* rays = Kit::Node("Rays", panel.root, {0.5f, 1}, {0.5f, 0.5f}, {0, -280}, {460, 460});
+    auto* light = Kit::AddImage(rays, "Effect/light_rays", engine::Color::Hex(0xFFE594, 0.8f));
+    light->raycastTarget = false;
+    auto* stars = BuildStarRow(panel.root, -290);
+    auto* score = BuildScoreBox(panel.root, -540);
+
+    auto* badge = Kit::Node("NewRecord", panel.root, {0.5f, 1}, {0.5f, 0.5f}, {290, -470}, {190, 190});
+    Common::UpRiseAnimation* drop = nullptr;
+    Wake(badge, [&] {
+        Kit::AddImage(badge, "Menu/new_record")->raycastTarget = false;
+        badge->AddComponent<engine::CanvasGroup>();
+        drop = badge->AddComponent<Common::UpRiseAnimation>();
+        drop->isIndependentUpdate = true;
+        drop->easeType = engine::Ease::OutBack;
+    });
+    auto* record = badge->AddComponent<Game::NewRecord>();
+    record->upRiseAnimation = drop;
+
+    auto* window = panel.root->AddComponent<Game::LevelComplete>();
+    window->titleText = panel.title;
+    window->fader = s.fader;
+    window->score = score;
+    window->stars = stars;
+    window->newRecord = record;
+    WireLeave(WindowButton(panel.root, 0, 3, "Menu", "home", P::Indigo));
+    WireReplay(s, WindowButton(panel.root, 1, 3, "Replay", "replay", P::Gold));
+    // The next level is opened on the level map; until the game has one the
+    // player goes back to the start scene.
+    WindowButton(panel.root, 2, 3, "Next", "next", P::Accent)->onClick.Add([window] {
+        window->OpenNextLevel();
+        Services::SceneLoader::Instance().StartLoadScene();
+    });
+    panel.root->SetActive(true);
+    s.manager->levelComplete = window;
+}
+
+void BuildDefeat(Screen& s) {
+    Panel panel =
+        BuildPanel(s, "DefeatWindow", {880, 860}, "Localization/game.defeat.title", P::Red, P::White);
+    auto* text = Kit::Node("Text", panel.root, {0.5f, 1}, {0.5f, 0.5f}, {0, -230}, {720, 120});
+    Kit::AddLabel(text, "Localization/game.defeat.text", 46, P::Ink, false);
+    auto* score = BuildScoreBox(panel.root, -420);
+    auto* window = panel.root->AddComponent<Game::LevelDefeat>();
+    window->titleText = panel.title;
+    window->fader = s.fader;
+    window->goal = score;
+    WireLeave(WindowButton(panel.root, 0, 2, "Menu", "home", P::Indigo));
+    WireReplay(s, WindowButton(panel.root, 1, 2, "Replay", "replay", P::Gold));
+    panel.root->SetActive(true);
+    s.manager->levelDefeat = window;
+}
+
+// The close button in a pop-up's corner.
+void CloseButton(SceneObject* panel, Common::ModalWindow* window) {
+    auto* object = Kit::Node("Close", panel, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
+    Kit::AddImage(object, "Ui/button_close");
+    object->AddComponent<engine::Button>()->onClick.Add(window, &Common::ModalWindow::Hide);
+}
+
+void BuildPurchase(Screen& s) {
+    auto* root = Kit::Centered("PurchaseWindow", s.windows, {0, 0}, {840, 1000});
+    Wake(root, [&] {
+        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        auto* window = root->AddComponent<Common::ModalWindow>();
+        window->fader = s.fader;
+        window->stopTimer = true;
+        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {760, 246});
+        Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, P::Accent)
+            ->raycastTarget = false;
+        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {540, 96});
+        auto* title = Kit::AddLabel(titleObject, "", 56, P::AccentInk);
+        auto* pictureObject = Kit::Node("Picture", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -290}, {250, 250});
+        auto* picture = Kit::AddImage(pictureObject, "Item/booster_freeze");
+        picture->raycastTarget = false;
+        auto* packObject = Kit::Node("Pack", pictureObject, {0.9f, 0.1f}, {0.5f, 0.5f}, {0, 0}, {160, 80});
+        auto* pack = Kit::AddText(packObject, "", 56, P::Ink);
+        pack->wrap = false;
+        auto* descriptionObject = Kit::Node("Description", root, {0.5f, 1}, {0.5f, 1}, {0, -440}, {700, 200});
+        auto* description = Kit::AddLabel(descriptionObject, "", 44, P::Ink, false);
+        auto* costRow = Kit::Node("Cost", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {360, 100});
+        auto* rubyObject = Kit::Node("Ruby", costRow, {0, 0.5f}, {0, 0.5f}, {30, 0}, {96, 96});
+        Kit::AddImage(rubyObject, "Item/ruby")->raycastTarget = false;
+        auto* costObject = Kit::Node("Value", costRow, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {210, 96});
+        auto* cost = Kit::AddText(costObject, "", 72, P::Ink, true, engine::TextAnchor::MiddleLeft);
+        cost->wrap = false;
+
+        auto* purchase = root->AddComponent<Component::Booster::PurchaseBooster>();
+        purchase->titleText = title;
+        purchase->descriptionText = description;
+        purchase->packCountText = pack;
+        purchase->costCountText = cost;
+        purchase->boosterImage = picture;
+        purchase->freezeSprite = Kit::Sprite("Item/booster_freeze");
+        purchase->helpSprite = Kit::Sprite("Item/booster_help");
+        purchase->x2Sprite = Kit::Sprite("Item/booster_x2");
+        purchase->hideAfterPurchase = true;
+        auto* buy = Kit::PillButton("Buy", root, {0, -360}, {460, 160}, "Localization/common.button.buy",
+                                    P::Accent, P::AccentInk);
+        buy->onClick.Add(purchase, &Component::Booster::PurchaseBooster::Purchase);
+        CloseButton(root, window);
+        s.purchase = purchase;
+    });
+}
+
+// The shop of the level: where a player without enough rubies lands. Each
+// booster can be bought one at a time through the purchase pop-up.
+void BuildShop(Screen& s) {
+    auto* root = Kit::Centered("ShopWindow", s.windows, {0, 0}, {900, 1240});
+    Wake(root, [&] {
+        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        auto* window = root->AddComponent<Common::ModalWindow>();
+        window->fader = s.fader;
+        window->stopTimer = true;
+        root->AddComponent<Component::Shop::ShopWindow>();
+        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {760, 246});
+        Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, P::Red)
+            ->raycastTarget = false;
+        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {540, 96});
+        Kit::AddLabel(titleObject, "Localization/shop.title", 60, P::White);
+        auto* warning = Kit::Node("NotEnough", root, {0.5f, 1}, {0.5f, 1}, {0, -150}, {780, 70});
+        Kit::AddLabel(warning, "Localization/purchase.not_enough", 50, P::Red);
+        auto* text = Kit::Node("Text", root, {0.5f, 1}, {0.5f, 1}, {0, -225}, {780, 60});
+        Kit::AddLabel(text, "Localization/shop.text", 42, P::Grey, false);
+
+        const char* keys[3] = {"freeze", "help", "x2"};
+        for (int i = 0; i < 3; ++i) {
+            const std::string key = keys[i];
+            auto* row = Kit::Node("Row" + std::to_string(i + 1), root, {0.5f, 1}, {0.5f, 1},
+                                  {0, -320 - 230.0f * i}, {780, 210});
+            Kit::AddSliced(row, "Ui/panel_inset", {96, 96}, {32, 32}, 1.0f, engine::Color::White())
+                ->raycastTarget = false;
+            auto* picture = Kit::Node("Picture", row, {0, 0.5f}, {0, 0.5f}, {24, 0}, {170, 170});
+            Kit::AddImage(picture, "Item/booster_" + key)->raycastTarget = false;
+            auto* name = Kit::Node("Name", row, {0, 0.5f}, {0, 0.5f}, {214, 0}, {300, 100});
+            Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
+                          engine::TextAnchor::MiddleLeft)
+                ->Target()
+                ->bestFit = true;
+            auto* buy = Kit::Node("Buy", row, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {220, 136});
+            Kit::AddSliced(buy, "Ui/button_pill", {384, 136}, {64, 0}, 1.0f, P::Accent);
+            auto* ruby = Kit::Node("Ruby", buy, {0.3f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {70, 70});
+            Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
+            auto* plus = Kit::Node("Icon", buy, {0.68f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {64, 64});
+            Kit::AddImage(plus, "Icon/plus", P::AccentInk)->raycastTarget = false;
+            auto* purchase = s.purchase;
+            buy->AddComponent<engine::Button>()->onClick.Add([window, purchase, key] {
+                window->Hide();
+                purchase->Open(key);
+            });
+        }
+        auto* hint = Kit::Node("Hint", root, {0.5f, 0}, {0.5f, 0}, {0, 60}, {780, 110});
+        Kit::AddLabel(hint, "Localization/purchase.hint", 42, P::Grey, false);
+        CloseButton(root, window);
+        s.shop = window;
+    });
+}
+
+// The ruby count that comes up over every pop-up.
+void BuildRubyCount(Screen& s) {
+    // Over the score, which the backdrop dims while a pop-up is open.
+    auto* root = Kit::Node("Rubies", s.windows, {0.5f, 1}, {0.5f, 0.5f}, {20, -147}, {330, 150});
+    Wake(root, [&] {
+        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 0.7f, P::Navy)->raycastTarget = false;
+        auto* ruby = Kit::Node("Ruby", root, {0, 0.5f}, {0, 0.5f}, {26, 0}, {100, 100});
+        Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
+        auto* valueObject = Kit::Node("Value", root, {1, 0.5f}, {1, 0.5f}, {-34, 0}, {170, 90});
+        auto* value = Kit::AddText(valueObject, "0", 64, P::White, true, engine::TextAnchor::MiddleRight);
+        value->wrap = false;
+        root->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+        root->AddComponent<Common::Alpha>();
+        root->AddComponent<Common::ModalRubyCount>();
+        root->AddComponent<Common::RubyCount>()->countText = value;
+    });
+}
+
+void BuildFader(Screen& s) {
     s.windows = Kit::MakeCanvas("Windows", 20);
     auto* backdrop = Kit::Stretch("Fader", s.windows);
-    Kit::AddImage(backdrop, "Background/backdrop", P::Backdrop);
-    backdrop->AddComponent<engine::Button>()->pressedScale = 1;
-    auto* fader = backdrop->AddComponent<Component::Common::Fader>();
-    fader->showFade = 0.6f;
-    s.fader = fader;
+    Wake(backdrop, [&] {
+        Kit::AddImage(backdrop, "Background/backdrop", P::Backdrop);
+        backdrop->AddComponent<engine::Button>()->pressedScale = 1;
+        auto* hint = Kit::Node("Continue", backdrop, {0.5f, 0}, {0.5f, 0}, {0, 160}, {900, 80});
+        Kit::AddLabel(hint, "Localization/common.tap_to_continue", 48, P::Muted, false);
+        hint->SetActive(false);
+        s.fader = backdrop->AddComponent<Common::Fader>();
+        s.fader->showFade = 0.6f;
+        s.fader->fadeTime = 0.2f;
+        s.fader->continueText = hint;
+    });
 }
 
-void BuildCamera(Screen& s) {
-    s.camera = Kit::MakeCamera();
-    auto* fit = s.camera->AddComponent<Component::Game::CameraField>();
-    fit->fieldRect = s.field;
-    fit->canvasRect = s.hud;
+void BuildWindows(Screen& s) {
+    BuildBanners(s);
+    BuildPause(s);
+    BuildDefeat(s);
+    BuildComplete(s);
+    BuildPurchase(s);
+    BuildShop(s);
+    BuildRubyCount(s);
 }
 
 }  // namespace
 
 void LevelScene::Build() {
     Screen s;
-    BuildCanvases(s);
-    BuildCamera(s);
-    BuildBoard(s);
+    // Entered straight (a test, a run that names this scene), the scene brings
+    // its own loader, with the start scene the loading scene would give it.
+    if (!Services::SceneLoader::Exists())
+        Services::SceneLoader::Instance().startSceneName = LoadingScene::StartSceneName();
     Managers::EventManager::Instance();
     Kit::MakeMusicManager();
+    // World taps belong to this scene's board. The input service outlives the
+    // scene, and the board of a finished level switched them off; a new
+    // level starts with them on, or a replayed level could not be tapped.
+    engine::Engine::Current().Get<engine::Input>().raycasterEnabled = true;
 
-    auto* managerObject = SceneObject::Create("GameManager");
-    auto* manager = managerObject->AddComponent<Managers::GameManager>();
-    (void)manager;
+    // The backdrop before the manager: components run each frame in the
+    // order their objects were made, and Escape must reach an open window's
+    // backdrop (which closes it) before the manager (which opens the pause
+    // window), or one press would close and open it again.
+    BuildFader(s);
+    // The manager next, so that every part can be handed to it; it begins
+    // its work when it starts, once the whole scene stands.
+    s.manager = SceneObject::Create("GameManager")->AddComponent<Managers::GameManager>();
+    s.load = s.manager->Object()->AddComponent<Controller::LoadController>();
+
+    // Flying effects find their canvas when they wake.
+    auto* effects = Kit::MakeCanvas("Effects", 10);
+    effects->SetTag("CanvasEffect");
+
+    s.canvas = Kit::MakeCanvas("LevelScreen", 0);
+    s.canvasSize = s.canvas->GetComponent<engine::Canvas>()->Size();
+    // Where the board is to appear; the camera fits the board into the field,
+    // which takes the board's shape inside the room when the level is set.
+    auto* room = Kit::StretchEdges("BoardRoom", s.canvas, kRoomSide, kRoomBottom, kRoomSide, kRoomTop);
+    s.field = Kit::Stretch("Field", room);
+    s.field->AddComponent<FieldFit>()->room = room;
+    BuildTop(s, effects);
+    BuildBonus(s, effects);
+    BuildBoosters(s, effects);
+    BuildWindows(s);
+
+    auto* camera = Kit::MakeCamera();
+    auto* fit = camera->AddComponent<Component::Game::CameraField>();
+    fit->fieldRect = s.field;
+    fit->canvasRect = s.canvas;
+
+    BuildBoard(s);
 }
 
 }  // namespace App::Scenes
