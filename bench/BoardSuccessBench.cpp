@@ -1,0 +1,117 @@
+// One success on the largest board the level check allows (12 × 12 cells of
+// 5 × 5 patterns): the two taps on the pair, then the frames of the success
+// sequence (scoring, removal, refill with new unique patterns, the new tiles
+// growing in) until the board takes taps again. Frames are 1/60 s on the
+// virtual clock; nothing is drawn. The counter "frames" is the number of
+// frames one success takes.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "game/component/common/Pool.h"
+#include "game/component/game/GameField.h"
+#include "game/component/game/ScoreEffect.h"
+#include "game/component/game/Tile.h"
+#include "game/component/game/TileBackground.h"
+#include "game/entity/Level.h"
+#include "game/managers/GameManager.h"
+
+namespace {
+
+using App::Component::Common::Pool;
+using App::Component::Game::GameField;
+using App::Component::Game::Tile;
+using App::Managers::GameManager;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+App::Entity::Level LargestLevel() {
+    App::Entity::Level level;
+    level.key = "1";
+    level.columns = 12;
+    level.rows = 12;
+    level.field = std::vector<int>(144, 1);
+    level.tileSize = 5;
+    level.type = App::Entity::Level::Turn;
+    level.turn = 1000;
+    level.stars = {100000, 200000, 300000};
+    level.delayTime = 0;
+    // Ones counts with enough distinct patterns for every tile of the board.
+    for (int ones = 4; ones <= 21; ++ones) level.available.push_back(ones);
+    return level;
+}
+
+// The board and what it needs, without a screen: the game manager (kept
+// from running its own level, so the benchmark drives the play), the frame,
+// the pools and the tile designs.
+struct Board {
+    engine::Engine engine{engine::EngineOptions{.virtualClock = true, .headless = true, .seed = 1}};
+    GameManager* manager = nullptr;
+    GameField* field = nullptr;
+
+    Board() {
+        auto* effects = engine::SceneObject::Create("Effects");
+        effects->SetTag("CanvasEffect");
+        manager = engine::SceneObject::Create("GameManager")->AddComponent<GameManager>();
+        manager->SetEnabled(false);
+        auto* root = engine::SceneObject::Create("Board");
+        root->SetActive(false);
+        auto* background = engine::SceneObject::Create("Background", root)
+                               ->AddComponent<App::Component::Game::TileBackground>();
+        background->UseBoardSprites();
+        auto pool = [root](const char* name) {
+            return engine::SceneObject::Create(name, root)->AddComponent<Pool>();
+        };
+        field = root->AddComponent<GameField>();
+        field->background = background;
+        field->tilePool = pool("TilePool");
+        field->jokerPool = pool("JokerPool");
+        field->jokerPool->Generate(Tile::JokerDesign(1), 1);
+        field->bombPool = pool("BombPool");
+        field->bombPool->Generate(Tile::BombDesign(1), 1);
+        field->scorePool = pool("ScorePool");
+        field->scorePool->Generate(App::Component::Game::ScoreEffect::Design(), 4);
+        field->tile3 = Tile::Design(3, 1);
+        field->tile4 = Tile::Design(4, 1);
+        field->tile5 = Tile::Design(5, 1);
+        root->SetActive(true);
+
+        manager->level = LargestLevel();
+        GameManager::OnSetLevel(manager->level);
+        auto drawing = field->StartCoroutine(field->DrawTiles());
+        for (int i = 0; i < 6000 && drawing.IsRunning(); ++i) engine.Step(kFrame);
+        manager->NextTurn();
+    }
+
+    bool Idle() const {
+        return field->TapsEnabled() && manager->GetStatus() != GameManager::StatusList::Pause;
+    }
+
+    // Taps the pair and runs the frames until the board is ready again.
+    int Success() {
+        const auto& pieces = field->Pieces();
+        std::vector<Tile*> pair;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            if (pieces[i] == field->PairValue()) pair.push_back(field->Tiles()[i].Get());
+        for (Tile* tile : pair) tile->OnPointerDown({});
+        int frames = 0;
+        do {
+            engine.Step(kFrame);
+            ++frames;
+        } while (!Idle() && frames < 600);
+        return frames;
+    }
+};
+
+void BM_SuccessOnTheLargestBoard(benchmark::State& state) {
+    Board board;
+    int frames = 0;
+    for (auto _ : state) frames = board.Success();
+    state.counters["frames"] = frames;
+    state.counters["tiles"] = board.field->Count();
+}
+BENCHMARK(BM_SuccessOnTheLargestBoard)->Unit(benchmark::kMillisecond);
+
+}  // namespace

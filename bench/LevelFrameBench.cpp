@@ -1,0 +1,85 @@
+// One frame of the busiest level scene, updated and drawn headless by the
+// software renderer at 540 × 960: the largest board (12 × 12 cells of 5 × 5
+// patterns) on a time level with the multiplier and two boosters, with a pair
+// found twice a second so that tiles, scores, labels, stars and the bars
+// keep moving.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/HeadlessRunner.h"
+#include "game/component/game/GameField.h"
+#include "game/component/game/Tile.h"
+#include "game/managers/GameManager.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/Scenes.h"
+
+namespace {
+
+using App::Managers::GameManager;
+
+std::string BusiestLevel() {
+    std::vector<int> available;
+    for (int ones = 4; ones <= 21; ++ones) available.push_back(ones);
+    nlohmann::json level = {{"key", "1"},
+                            {"columns", 12},
+                            {"rows", 12},
+                            {"field", std::vector<int>(144, 1)},
+                            {"type", 1},
+                            {"time", 3600},
+                            {"stars", {3000, 6000, 9000}},
+                            {"tileSize", 5},
+                            {"available", available},
+                            {"delayTime", 0},
+                            {"hasBonus", true},
+                            {"bonusStartValue", 2},
+                            {"bonusHoldTime", 3},
+                            {"bonusDownTime", 3},
+                            {"booster", 3},
+                            {"chanceJoker", 40},
+                            {"chanceBomb", 40},
+                            {"chanceTime", 60},
+                            {"chanceFreeze", 30},
+                            {"chanceHelp", 30}};
+    return level.dump();
+}
+
+void BM_FrameOfTheBusiestLevelScene(benchmark::State& state) {
+    engine::Analytics::ForceStatus(engine::DependencyStatus::Available);
+    engine::HeadlessRunner runner(engine::HeadlessRunner::Options{.seed = 3});
+    auto& e = runner.engine();
+    e.Install(std::make_unique<engine::Platform>());
+    e.Get<engine::Renderer>();
+    App::Scenes::RegisterAll(e);
+    runner.Store().SetString("test_level", BusiestLevel());
+    runner.LoadScene(App::Scenes::LevelScene::kName);
+    auto playing = [] {
+        GameManager* m = GameManager::instance.Get();
+        return m && m->GetStatus() == GameManager::StatusList::Start && m->gameField->TapsEnabled();
+    };
+    runner.RunUntil(playing, 60);
+
+    long frame = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0 && playing()) {
+            auto* field = GameManager::instance->gameField.Get();
+            const auto& pieces = field->Pieces();
+            for (size_t i = 0; i < pieces.size(); ++i)
+                if (pieces[i] == field->PairValue()) field->Tiles()[i]->OnPointerDown({});
+        }
+        e.Step(engine::HeadlessRunner::kFrame);
+    }
+    state.counters["score"] = GameManager::instance ? GameManager::instance->score : 0;
+    engine::Analytics::ForceStatus(std::nullopt);
+}
+BENCHMARK(BM_FrameOfTheBusiestLevelScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
