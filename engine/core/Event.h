@@ -79,11 +79,17 @@ class Event<void(Args...)> {
 
     void Invoke(Args... args) {
         auto snapshot = _entries;
-        ++_raising;
+        // The guard keeps the count right when a handler throws.
+        struct Raising {
+            Event* ev;
+            explicit Raising(Event* e) : ev(e) { ++ev->_raising; }
+            ~Raising() {
+                --ev->_raising;
+                ev->Compact();
+            }
+        } raising(this);
         for (auto& e : snapshot)
             if (!e->removed) e->handler(args...);
-        --_raising;
-        Compact();
     }
     void operator()(Args... args) { Invoke(args...); }
 

@@ -14,6 +14,11 @@ Vec2 Collider2D::ToShape(Vec2 world) const {
     return local.xy() - offset;
 }
 
+bool Collider2D::Collapsed() const {
+    Vec3 s = Object()->LossyScale();
+    return s.x == 0 || s.y == 0;
+}
+
 std::vector<Collider2D*> Collider2D::AllAt(Vec2 world) {
     struct Hit {
         Collider2D* collider;

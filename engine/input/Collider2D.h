@@ -27,6 +27,10 @@ class Collider2D : public Component {
   protected:
     // The point in the object's own space, relative to the offset.
     Vec2 ToShape(Vec2 world) const;
+    // A shape squashed to nothing on x or y (an object scaled to 0 while it
+    // grows into view) covers no point; its inverse transform would map every
+    // point onto its centre.
+    bool Collapsed() const;
 };
 
 }  // namespace engine

@@ -107,3 +107,19 @@ TEST(Scenes, UnknownNameIsAClearErrorAndTheSceneStays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Events, AThrowingHandlerLeavesTheEventUsable) {
+    engine::Event<void()> ev;
+    int calls = 0;
+    auto bad = ev.Add([] { throw std::runtime_error("refused"); });
+    ev.Add([&] { ++calls; });
+    EXPECT_THROW(ev(), std::runtime_error);
+    ev.Remove(bad);
+    EXPECT_EQ(ev.Count(), 1u);
+    ev();
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

@@ -137,6 +137,11 @@ TEST_F(InputWorldTest, WorldPressesDoNotBubbleAndFollowTheTransform) {
     // The child's unit box is now a 2 × 2 diamond around (1, 1).
     EXPECT_EQ(TapAt({1, 1.9f}), (Heard{"child:down", "child:click"}));
     EXPECT_EQ(TapAt({1.8f, 1.8f}), Heard{});
+
+    // Scaled to nothing (a tile before it grows in) it covers no point at all.
+    parent->SetLocalScale({0, 0, 1});
+    EXPECT_EQ(TapAt({1, 1}), Heard{});
+    EXPECT_EQ(TapAt({40, -7}), Heard{});
 }
 
 TEST_F(InputWorldTest, KeysAndPointerStateLastOneFrame) {
