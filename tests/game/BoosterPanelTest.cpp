@@ -394,6 +394,12 @@ TEST_F(BoosterPanelTest, WonBoostersFlyFromTheTileToTheirButtonAndEachAddsOneWhe
     EXPECT_EQ(effects->ChildCount(), 0);  // back in their pools
     EXPECT_EQ(panel->helpPool->Size(), 2);
     EXPECT_EQ(panel->freezePool->Size(), 1);
+
+    // One for a booster that is not on the panel is not lost either.
+    const int x2 = Stock("x2");
+    GameField::OnStepBonus("x2", tile);
+    runner->Seconds(1.0f);
+    EXPECT_EQ(Stock("x2"), x2 + 1);
 }
 
 TEST_F(BoosterPanelTest, AKeyOutsideTheThreeIsNotABooster) {

@@ -8,6 +8,7 @@
 #include "game/component/common/Fly.h"
 #include "game/component/game/GameField.h"
 #include "game/component/shop/PurchaseBooster.h"
+#include "game/managers/DataManager.h"
 #include "game/managers/GameManager.h"
 #include "game/tools/ArrayTools.h"
 
@@ -151,9 +152,12 @@ void Boosters::AddBonus(const std::string& type, engine::Vec2 position) {
 engine::Task Boosters::ShowAddBonus(std::string type, engine::Vec2 position) {
     Pool* pool = PoolOf(type);
     engine::Ref<Booster> target = GetBoosterByKey(type);
-    // A booster that is not on the panel is never offered on the board; a
-    // stray one is kept rather than lost.
-    if (!target) co_return;
+    // The board offers only the boosters on the panel; a stray one, or one
+    // without an icon to fly, still goes into the stock rather than being lost.
+    if (!target) {
+        Managers::DataManager::Instance().AddBooster(type, 1);
+        co_return;
+    }
     if (!pool) {
         target->Add();
         co_return;
