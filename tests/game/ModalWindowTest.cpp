@@ -229,3 +229,27 @@ TEST_F(ModalWindowTest, AWindowDestroyedWhileOpenGivesTheClockBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pop-up that hands over to another (a failed purchase opening the shop):
+// both stop the clock, and it runs again only when the second has closed.
+TEST_F(ModalWindowTest, TheClockRunsAgainOnlyWhenTheLastHoldingWindowHasClosed) {
+    auto* shopPanel = Element("shop", popups, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 800});
+    shopPanel->AddComponent<Image>();
+    auto* shop = shopPanel->AddComponent<ModalWindow>();
+    shop->fader = fader;
+    window->stopTimer = shop->stopTimer = true;
+    window->Show();
+    Seconds(0.6f);
+    window->Hide();
+    shop->Show();
+    Seconds(0.6f);  // the first has closed by now
+    EXPECT_EQ(panel->LocalScale().x, 0);
+    EXPECT_EQ(engine.timeScale, 0);
+    shop->Hide();
+    Seconds(0.4f);
+    EXPECT_EQ(engine.timeScale, 1);
+}
+
+}  // namespace

@@ -36,11 +36,27 @@ void ModalWindow::Listen(bool on) {
     if (on) f->button->onClick.Add(this, &ModalWindow::Hide);
 }
 
-engine::Task ModalWindow::OpenWindow() {
-    if (stopTimer) {
-        engine::Time::setTimeScale(0);
+void ModalWindow::HoldTime() {
+    if (!_holdsTime) {
         _holdsTime = true;
+        ++s_timeHolders;
     }
+    engine::Time::setTimeScale(0);
+}
+
+void ModalWindow::ReleaseTime() {
+    if (!_holdsTime) return;
+    _holdsTime = false;
+    // Two windows may hold the clock at once (a purchase pop-up that hands
+    // over to the shop): it runs again only when the last one lets go.
+    if (--s_timeHolders <= 0) {
+        s_timeHolders = 0;
+        engine::Time::setTimeScale(1);
+    }
+}
+
+engine::Task ModalWindow::OpenWindow() {
+    if (stopTimer) HoldTime();
     if (Fader* f = fader.Get()) f->Show();
     Listen(true);
     _transform->SetAsLastSibling();
@@ -61,9 +77,10 @@ engine::Task ModalWindow::CloseWindow() {
                  .SetUpdate(engine::UpdateType::Late, true);
     co_await _scale.WaitForCompletion();
     OnClosed();
-    if (stopTimer || _holdsTime) {
+    if (_holdsTime) {
+        ReleaseTime();
+    } else if (stopTimer && s_timeHolders == 0) {
         engine::Time::setTimeScale(1);
-        _holdsTime = false;
     }
 }
 
@@ -72,10 +89,7 @@ void ModalWindow::OnDisable() {
     // listener behind on a backdrop that outlives it.
     Listen(false);
     _scale.Kill();
-    if (_holdsTime) {
-        engine::Time::setTimeScale(1);
-        _holdsTime = false;
-    }
+    ReleaseTime();
 }
 
 }  // namespace App::Component::Common

@@ -56,7 +56,10 @@ class ModalWindow : public engine::Component {
     engine::SceneObject* _transform = nullptr;
     engine::Coroutine _running;
     engine::Tween _scale;
-    bool _holdsTime = false;  // this window set the time scale to 0 and owes the 1
+    void HoldTime();
+    void ReleaseTime();
+    bool _holdsTime = false;              // this window set the time scale to 0 and owes the 1
+    static inline int s_timeHolders = 0;  // windows now holding the clock at 0
 };
 
 }  // namespace App::Component::Common
