@@ -107,4 +107,20 @@ void Canvas::OnDisable() {
     if (auto* ui = Engine::Current().Find<UiSystem>()) ui->Unregister(this);
 }
 
+Vec2 Canvas::WorldPointOf(const SceneObject* o) {
+    if (o->Rect())
+        if (auto* canvas = Of(o)) return canvas->ElementWorldPosition(o).xy();
+    return o->Position().xy();
+}
+
+void Canvas::PlaceAtWorldPoint(SceneObject* o, Vec2 world) {
+    if (o->Rect()) {
+        if (auto* canvas = Of(o)) {
+            canvas->SetElementWorldPosition(o, world);
+            return;
+        }
+    }
+    o->SetPosition({world.x, world.y, 0});
+}
+
 }  // namespace engine

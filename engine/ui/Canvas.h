@@ -57,6 +57,12 @@ class Canvas : public Component {
     // The canvas that draws this object, if any.
     static Canvas* Of(const SceneObject* object);
 
+    // The world point an object shows at: a user-interface element's through
+    // its canvas, any other object's own position.
+    static Vec2 WorldPointOf(const SceneObject* object);
+    // Puts an object over a world point the same way.
+    static void PlaceAtWorldPoint(SceneObject* object, Vec2 world);
+
   protected:
     void OnEnable() override;
     void OnDisable() override;

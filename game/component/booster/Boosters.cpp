@@ -16,28 +16,6 @@ namespace App::Component::Game {
 
 using Managers::GameManager;
 
-namespace {
-
-// Where a panel element or an icon shows in the world: a user-interface
-// element through its canvas, anything else by its own position.
-engine::Vec2 WorldOf(const engine::SceneObject* o) {
-    if (o->Rect())
-        if (auto* canvas = engine::Canvas::Of(o)) return canvas->ElementWorldPosition(o).xy();
-    return o->Position().xy();
-}
-
-void PlaceAt(engine::SceneObject* o, engine::Vec2 world) {
-    if (o->Rect()) {
-        if (auto* canvas = engine::Canvas::Of(o)) {
-            canvas->SetElementWorldPosition(o, world);
-            return;
-        }
-    }
-    o->SetPosition({world.x, world.y, 0});
-}
-
-}  // namespace
-
 void Boosters::Awake() {
     _effectCanvas = engine::SceneObject::FindWithTag("CanvasEffect");
 }
@@ -165,9 +143,10 @@ engine::Task Boosters::ShowAddBonus(std::string type, engine::Vec2 position) {
     engine::Ref<Common::Pool> poolRef = pool;
     engine::Ref<engine::SceneObject> icon = pool->Get();
     if (auto* canvas = _effectCanvas.Get()) icon->SetParent(canvas, false);
-    PlaceAt(icon.Get(), position);
+    engine::Canvas::PlaceAtWorldPoint(icon.Get(), position);
     if (auto* fly = icon->GetComponent<Common::Fly>()) {
-        engine::Coroutine flight = fly->StartCoroutine(fly->Show(WorldOf(target->Object())), "booster fly");
+        engine::Coroutine flight =
+            fly->StartCoroutine(fly->Show(engine::Canvas::WorldPointOf(target->Object())), "booster fly");
         if (flight.IsRunning()) co_await flight;
     }
     if (icon && poolRef) poolRef->Add(icon.Get());

@@ -20,26 +20,6 @@ namespace App::Component::Game {
 
 using App::Managers::GameManager;
 
-namespace {
-
-engine::Vec2 WorldPointOf(const engine::SceneObject* o) {
-    if (o->Rect())
-        if (auto* canvas = engine::Canvas::Of(o)) return canvas->ElementWorldPosition(o).xy();
-    return o->Position().xy();
-}
-
-void PlaceAt(engine::SceneObject* o, engine::Vec2 world) {
-    if (o->Rect()) {
-        if (auto* canvas = engine::Canvas::Of(o)) {
-            canvas->SetElementWorldPosition(o, world);
-            return;
-        }
-    }
-    o->SetPosition({world.x, world.y, 0});
-}
-
-}  // namespace
-
 void BonusSlider::Awake() {
     FadeFrost(0, 0);
     _canvasGroup = Object()->GetComponent<engine::CanvasGroup>();
@@ -224,7 +204,8 @@ engine::Task BonusSlider::ShowAddBonus(float bonusValue) {
     if (!pool) co_return;
     engine::Ref<engine::SceneObject> label = pool->Get();
     if (auto* canvas = _effectCanvas.Get()) label->SetParent(canvas, false);
-    if (slider) PlaceAt(label.Get(), WorldPointOf(slider->Object()));
+    if (slider)
+        engine::Canvas::PlaceAtWorldPoint(label.Get(), engine::Canvas::WorldPointOf(slider->Object()));
     if (auto* effect = label->GetComponent<BonusEffect>()) {
         engine::Coroutine shown = effect->StartCoroutine(effect->Show(bonusValue), "bonus label show");
         if (shown.IsRunning()) co_await shown;

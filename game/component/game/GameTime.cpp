@@ -13,28 +13,6 @@ namespace App::Component::Game {
 
 using App::Managers::GameManager;
 
-namespace {
-
-// User-interface elements do not live in world space: their world point is
-// the one they show over, through their canvas.
-engine::Vec2 WorldPointOf(const engine::SceneObject* o) {
-    if (o->Rect())
-        if (auto* canvas = engine::Canvas::Of(o)) return canvas->ElementWorldPosition(o).xy();
-    return o->Position().xy();
-}
-
-void PlaceAt(engine::SceneObject* o, engine::Vec2 world) {
-    if (o->Rect()) {
-        if (auto* canvas = engine::Canvas::Of(o)) {
-            canvas->SetElementWorldPosition(o, world);
-            return;
-        }
-    }
-    o->SetPosition({world.x, world.y, 0});
-}
-
-}  // namespace
-
 void GameTime::Awake() {
     _effectCanvas = engine::SceneObject::FindWithTag("CanvasEffect");
     _timer = Object()->GetComponent<App::Component::Common::TextTimer>();
@@ -104,10 +82,10 @@ engine::Task GameTime::ShowAddBonus(int plus, engine::Vec2 position) {
     engine::Ref<engine::SceneObject> label = pool ? pool->Get() : nullptr;
     if (label) {
         if (auto* canvas = _effectCanvas.Get()) label->SetParent(canvas, false);
-        PlaceAt(label.Get(), position);
+        engine::Canvas::PlaceAtWorldPoint(label.Get(), position);
         if (auto* bonus = label->GetComponent<BonusTime>()) {
-            engine::Coroutine flight =
-                bonus->StartCoroutine(bonus->Show(plus, WorldPointOf(Object())), "extra seconds flight");
+            engine::Coroutine flight = bonus->StartCoroutine(
+                bonus->Show(plus, engine::Canvas::WorldPointOf(Object())), "extra seconds flight");
             if (flight.IsRunning()) co_await flight;
         }
     }

@@ -14,26 +14,6 @@ namespace App::Component::Game {
 
 using App::Managers::GameManager;
 
-namespace {
-
-engine::Vec2 WorldPointOf(const engine::SceneObject* o) {
-    if (o->Rect())
-        if (auto* canvas = engine::Canvas::Of(o)) return canvas->ElementWorldPosition(o).xy();
-    return o->Position().xy();
-}
-
-void PlaceAt(engine::SceneObject* o, engine::Vec2 world) {
-    if (o->Rect()) {
-        if (auto* canvas = engine::Canvas::Of(o)) {
-            canvas->SetElementWorldPosition(o, world);
-            return;
-        }
-    }
-    o->SetPosition({world.x, world.y, 0});
-}
-
-}  // namespace
-
 std::function<engine::SceneObject*()> ScoreSlider::StarDesign() {
     return []() -> engine::SceneObject* {
         auto* root = engine::SceneObject::Create("FlyingStar");
@@ -110,11 +90,11 @@ engine::Task ScoreSlider::ShowAddStar(int n, engine::Vec2 position) {
     engine::Ref<engine::SceneObject> flying = pool ? pool->Get() : nullptr;
     if (flying) {
         if (auto* canvas = _effectCanvas.Get()) flying->SetParent(canvas, false);
-        PlaceAt(flying.Get(), position);
+        engine::Canvas::PlaceAtWorldPoint(flying.Get(), position);
         auto* fly = flying->GetComponent<App::Component::Common::Fly>();
         if (fly && mark) {
             engine::Coroutine flight =
-                fly->StartCoroutine(fly->Show(WorldPointOf(mark.Get())), "star flight");
+                fly->StartCoroutine(fly->Show(engine::Canvas::WorldPointOf(mark.Get())), "star flight");
             if (flight.IsRunning()) co_await flight;
         }
     }
