@@ -4,6 +4,7 @@
 // Text first: LocalizedText.h uses it in an inline member.
 #include "engine/ui/Text.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/i18n/LocalizedText.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +16,7 @@
 #include "game/controller/LoadController.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
+#include "game/scenes/ActivateWhenClipsReady.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/services/SceneLoader.h"
@@ -95,7 +97,17 @@ void LoadingScene::Build() {
     BuildScreen();
     BuildSceneLoader();
     Managers::EventManager::Instance();
-    Kit::MakeMusicManager();
+    // The music takes a moment to render: it is made on a worker thread while
+    // the loading screen shows, and its manager starts once it is ready.
+    engine::Engine::Current().Get<engine::Audio>().PreloadAsync({"music", "tile", "wrong"});
+    // Both last the run, so the music starts even if the loading is over first.
+    auto* music = Kit::MakeMusicManager(false);
+    music->DontDestroyOnLoad();
+    auto* start = SceneObject::Create("MusicStart");
+    start->DontDestroyOnLoad();
+    auto* waiter = start->AddComponent<ActivateWhenClipsReady>();
+    waiter->target = music;
+    waiter->clips = {"music"};
     // Last: the data store reports its progress while it is made, to the bar
     // that already listens.
     Managers::DataManager::Instance();

@@ -125,7 +125,7 @@ engine::SceneObject* StretchEdges(const std::string& name, engine::SceneObject* 
     return object;
 }
 
-engine::SceneObject* MakeMusicManager() {
+engine::SceneObject* MakeMusicManager(bool active) {
     auto* object = engine::SceneObject::Create("MusicManager");
     object->SetActive(false);
     auto* music = object->AddComponent<engine::AudioSource>();
@@ -135,7 +135,7 @@ engine::SceneObject* MakeMusicManager() {
     auto* manager = object->AddComponent<Managers::MusicManager>();
     manager->music = music;
     manager->sound = sound;
-    object->SetActive(true);
+    object->SetActive(active);
     return object;
 }
 

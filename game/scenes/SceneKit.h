@@ -86,9 +86,10 @@ engine::SceneObject* StretchEdges(const std::string& name, engine::SceneObject* 
                                   float bottom, float right, float top);
 
 // The run's music manager with its two sources: the looping music and the
-// effects channel. A scene that holds one where a manager already lives
-// loses its copy at once.
-engine::SceneObject* MakeMusicManager();
+// effects channel, on an object left inactive unless `active` (the manager
+// starts when it is activated). A scene that holds one where a manager
+// already lives loses its copy at once.
+engine::SceneObject* MakeMusicManager(bool active = true);
 
 // The main camera looking at the world from z = -10, with the deep
 // background drawn behind the world and kept covering the view.

@@ -14,6 +14,7 @@
 #include "game/component/loading/LoadSlider.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
+#include "game/managers/MusicManager.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/Scenes.h"
@@ -102,6 +103,11 @@ TEST(LoadingScene, GoesOnToTheStartSceneOnceTheDataIsLoaded) {
     EXPECT_TRUE(SceneLoader::Instance().Object()->Persistent());
     EXPECT_TRUE(DataManager::Instance().Object()->Persistent());
     EXPECT_FALSE(DataManager::Instance().Levels().empty());
+    // The music manager starts once its music has been made on a worker
+    // thread, also when the loading was over first; it lasts the run too.
+    for (int i = 0; i < 200000 && !App::Managers::MusicManager::instance; ++i) runner.Frames(1);
+    ASSERT_TRUE(App::Managers::MusicManager::instance);
+    EXPECT_TRUE(App::Managers::MusicManager::instance->Object()->Persistent());
     std::vector<std::string> logged;
     for (auto& ev : e.Get<engine::Analytics>().Events()) logged.push_back(ev.name);
     EXPECT_EQ(logged, (std::vector<std::string>{"app_start", "open_scene"}));
