@@ -72,7 +72,9 @@ using Common::Pool;
 
 // Where the parts of the screen sit, in canvas units (y up). The top panel
 // hangs from the top edge and the booster row stands on the bottom edge; the
-// board takes the room between them, whatever the window's shape.
+// board takes the room between them, whatever the window's shape. Across the
+// top, the pause button, the score and the limit keep 40 units from the
+// reference width's edges.
 constexpr float kTopPanelHeight = 400;
 // The room of the board's frame (see FieldFit).
 constexpr float kRoomTop = 522;     // below the multiplier bar
@@ -146,7 +148,7 @@ Pool* MakePool(const std::string& name, SceneObject* parent, Pool::Template desi
 // ---- the top panel ----
 
 void BuildScorePill(Screen& s) {
-    auto* pill = Kit::Node("Score", s.top, {0.5f, 1}, {0.5f, 0.5f}, {20, -147}, {560, 182});
+    auto* pill = Kit::Node("Score", s.top, {0.5f, 1}, {0.5f, 0.5f}, {-25, -147}, {560, 182});
     Kit::AddSliced(pill, "Hud/score_label", {320, 112}, {56, 0}, 182.0f / 112.0f)->raycastTarget = false;
     auto* scoreTitle = Kit::Node("ScoreTitle", pill, {0.36f, 1}, {0.5f, 1}, {0, -20}, {320, 50});
     Kit::AddLabel(scoreTitle, "Localization/game.score", 40, P::Muted, false);
@@ -177,7 +179,7 @@ void BuildScorePill(Screen& s) {
 // number's object carries the limit; the plate goes when the limit removes
 // it on a level of the other kind.
 SceneObject* BuildLimitPlate(Screen& s, const std::string& name, const std::string& icon) {
-    auto* plate = Kit::Node(name, s.top, {0.5f, 1}, {0.5f, 0.5f}, {418, -147}, {200, 182});
+    auto* plate = Kit::Node(name, s.top, {0.5f, 1}, {0.5f, 0.5f}, {400, -147}, {200, 182});
     Kit::AddSliced(plate, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
     auto* picture = Kit::Node("Icon", plate, {0.5f, 1}, {0.5f, 1}, {0, -12}, {84, 84});
     Kit::AddImage(picture, icon)->raycastTarget = false;
@@ -205,14 +207,14 @@ void BuildLimits(Screen& s, SceneObject* effects) {
 // the star is earned, and the star that drops in.
 SceneObject* BuildStarMark(SceneObject* bar, int i) {
     auto* mark = Kit::Node("Star" + std::to_string(i + 1), bar, {0.3f * (i + 1), 0.5f}, {0.5f, 0.5f}, {0, 0},
-                           {104, 104});
+                           {90, 90});
     Wake(mark, [&] {
         Kit::AddImage(mark, "Hud/star_mark")->raycastTarget = false;
-        auto* glowObject = Kit::Centered("Glow", mark, {0, 0}, {220, 220});
+        auto* glowObject = Kit::Centered("Glow", mark, {0, 0}, {190, 190});
         auto* glow = Kit::AddImage(glowObject, "Effect/star_glow");
         glow->raycastTarget = false;
         glow->SetAlpha(0);
-        auto* starObject = Kit::Centered("Star", mark, {0, 2}, {96, 96});
+        auto* starObject = Kit::Centered("Star", mark, {0, 2}, {86, 86});
         Kit::AddImage(starObject, "Item/star_full")->raycastTarget = false;
         starObject->AddComponent<engine::CanvasGroup>();
         auto* drop = starObject->AddComponent<Common::UpRiseAnimation>();
@@ -247,7 +249,7 @@ void BuildScoreBar(Screen& s, SceneObject* effects) {
 
 void BuildTop(Screen& s, SceneObject* effects) {
     s.top = Kit::Node("Top", s.canvas, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, kTopPanelHeight});
-    s.pause = Kit::RoundButton("Pause", s.top, {0.5f, 1}, {-430, -147}, "pause", P::Indigo, 1.05f);
+    s.pause = Kit::RoundButton("Pause", s.top, {0.5f, 1}, {-424, -147}, "pause", P::Indigo, 1.05f);
     auto* wobble = s.pause->Object()->AddComponent<Common::ShakeScale>();
     wobble->shakeDelay = 0.5f;
     BuildScorePill(s);
@@ -264,7 +266,8 @@ void BuildBonus(Screen& s, SceneObject* effects) {
     Game::BonusSlider* bonus = nullptr;
     Wake(panel, [&] {
         panel->AddComponent<engine::CanvasGroup>();
-        auto* bar = Kit::Node("Bar", panel, {1, 0.5f}, {1, 0.5f}, {0, 0}, {720, 80});
+        // Pivot in the middle: the rising label starts from the bar's middle.
+        auto* bar = Kit::Node("Bar", panel, {1, 0.5f}, {0.5f, 0.5f}, {-360, 0}, {720, 80});
         const float scale = 80.0f / 72.0f;
         Kit::AddSliced(bar, "Hud/bonus_bar_frame", {600, 72}, {40, 0}, scale)->raycastTarget = false;
         // The track shows warm red where the bar has drained.
@@ -691,7 +694,7 @@ void BuildShop(Screen& s) {
 // The ruby count that comes up over every pop-up.
 void BuildRubyCount(Screen& s) {
     // Over the score, which the backdrop dims while a pop-up is open.
-    auto* root = Kit::Node("Rubies", s.windows, {0.5f, 1}, {0.5f, 0.5f}, {20, -147}, {330, 150});
+    auto* root = Kit::Node("Rubies", s.windows, {0.5f, 1}, {0.5f, 0.5f}, {-25, -147}, {330, 150});
     Wake(root, [&] {
         Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 0.7f, P::Navy)->raycastTarget = false;
         auto* ruby = Kit::Node("Ruby", root, {0, 0.5f}, {0, 0.5f}, {26, 0}, {100, 100});

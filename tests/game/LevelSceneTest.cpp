@@ -120,6 +120,8 @@ TEST(LevelScene, TheBoardsRoomLiesBetweenThePanelsOnEveryWindowShape) {
             const Rect r = run.ScreenRect(run.Find(above));
             EXPECT_LE(r.y + r.h, room.y) << above;
             EXPECT_GE(r.y, margin - 0.5f) << above;
+            EXPECT_GE(r.x, margin - 0.5f) << above;
+            EXPECT_LE(r.x + r.w, w.width - margin + 0.5f) << above;
         }
         const Rect boosters = run.ScreenRect(run.Find("Boosters"));
         EXPECT_LE(room.y + room.h, boosters.y) << "Boosters";
