@@ -56,6 +56,11 @@ void BuildScreen() {
     Kit::AddImage(logo, "Menu/logo")->raycastTarget = false;
     auto* title = Kit::Centered("Title", canvas, {0, -10}, {960, 150});
     Kit::AddLabel(title, "Localization/loading.title", 120, P::White);
+    // One line in every language: a longer title is set smaller.
+    auto* titleText = title->GetComponent<engine::Text>();
+    titleText->wrap = false;
+    titleText->bestFit = true;
+    titleText->minFontSize = 64;
 
     BuildBar(canvas);
     auto* progress = Kit::Centered("Progress", canvas, {0, -440}, {900, 70});
