@@ -83,6 +83,9 @@ void Input::OnPhase(Phase phase) {
 }
 
 void Input::OnSceneUnload() {
+    // A scene that switched the world raycaster off (a board resolving a
+    // pair when the level ended) does not leave the next scene untappable.
+    raycasterEnabled = true;
     Cancel();
 }
 

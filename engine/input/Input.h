@@ -68,7 +68,7 @@ class Input : public Service {
 
     // Lets presses that no user-interface element takes reach world objects
     // with 2D colliders.
-    bool raycasterEnabled = true;
+    bool raycasterEnabled = true;  // back on at every scene load
     // Distance in pixels the pointer must travel from the press before a drag begins.
     float dragThreshold = 10.0f;
 

@@ -745,11 +745,6 @@ void LevelScene::Build() {
         Services::SceneLoader::Instance().startSceneName = LoadingScene::StartSceneName();
     Managers::EventManager::Instance();
     Kit::MakeMusicManager();
-    // World taps belong to this scene's board. The input service outlives the
-    // scene, and the board of a finished level switched them off; a new
-    // level starts with them on, or a replayed level could not be tapped.
-    engine::Engine::Current().Get<engine::Input>().raycasterEnabled = true;
-
     // The backdrop before the manager: components run each frame in the
     // order their objects were made, and Escape must reach an open window's
     // backdrop (which closes it) before the manager (which opens the pause

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/input/Input.h"
 
 using namespace engine;
 
@@ -90,6 +91,15 @@ TEST(Scenes, LoadOverFramesKeepsPersistentObjects) {
     EXPECT_TRUE(kept);
     EXPECT_FALSE(old);
     EXPECT_EQ(built, 2);
+}
+
+TEST(Scenes, ALoadSwitchesWorldTapsBackOn) {
+    Engine engine{EngineOptions{.virtualClock = true}};
+    engine.RegisterScene("next", [] {});
+    auto& input = engine.Get<Input>();
+    input.raycasterEnabled = false;  // as a board does while it resolves a pair
+    engine.LoadScene("next");
+    EXPECT_TRUE(input.raycasterEnabled);
 }
 
 TEST(Scenes, UnknownNameIsAClearErrorAndTheSceneStays) {
