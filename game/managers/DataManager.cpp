@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/data/Device.h"
+#include "engine/data/KeyValueStore.h"
 #include "engine/i18n/Localization.h"
 #include "game/gateway/user/UserGateway.h"
 #include "game/user/service/UserProvider.h"
@@ -26,7 +27,10 @@ void DataManager::Awake() {
     _dataProvider = std::make_unique<Services::DataProvider>();
     _userProvider = std::make_unique<::App::Component::User::Service::UserProvider>(
         std::make_unique<Gateway::User::UserGateway>(Gateway::User::Mapper::UserMapper()));
-    if (_dataProvider->IsFirstSession()) engine::Localization::Instance().SelectSystemLanguage();
+    // The first run follows the device, unless a language was chosen before
+    // the data came in (the command line's --lang): a choice is never undone.
+    if (_dataProvider->IsFirstSession() && !engine::Prefs().HasKey(engine::Localization::kLanguageKey))
+        engine::Localization::Instance().SelectSystemLanguage();
     LoadData();
     if (!Object()->Parent()) Object()->DontDestroyOnLoad();
 }

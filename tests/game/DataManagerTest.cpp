@@ -102,6 +102,16 @@ TEST_F(DataManagerTest, TheFirstRunFollowsTheDeviceLanguageAndListsEveryLevel) {
     EXPECT_EQ(engine::Prefs().GetInt("session_count"), 2);
 }
 
+TEST_F(DataManagerTest, ALanguageChosenBeforeTheFirstRunIsKept) {
+    ScopedEnv language("LANGUAGE", "ru");
+    run = std::make_unique<engine::Engine>(
+        engine::EngineOptions{.virtualClock = true, .dataDir = root / "data", .assetsDir = root / "assets"});
+    engine::Localization::Instance().SetLanguage(engine::Language::English);  // as --lang en does
+    DataManager::Instance();
+    EXPECT_EQ(engine::Prefs().GetInt("session_count"), 1);
+    EXPECT_EQ(engine::Localization::Instance().CurrentLanguage(), engine::Language::English);
+}
+
 TEST_F(DataManagerTest, TotalsCountCatalogueLevelsOnlyAndUncollectedTiers) {
     auto& data = Start();
     data.GetUserLevel("1").score = 250;
