@@ -19,12 +19,16 @@ class LoadController : public engine::Component {
   public:
     void LoadScene(const std::string& sceneName);
 
+    // How long the loading screen stays when it tells of an unreadable save.
+    static constexpr float kNoticeSeconds = 4.0f;
+
   protected:
     void OnEnable() override;
     void OnDisable() override;
 
   private:
     void LoadMainScene();
+    engine::Task LoadAfterNotice();
 };
 
 }  // namespace App::Controller

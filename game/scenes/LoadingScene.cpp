@@ -49,8 +49,11 @@ void BuildBar(SceneObject* canvas) {
     bar->AddComponent<Component::Loading::LoadSlider>();
 }
 
+constexpr const char* kCanvasTag = "LoadingCanvas";
+
 void BuildScreen() {
     auto* canvas = Kit::MakeCanvas("Canvas", 0);
+    canvas->SetTag(kCanvasTag);
 
     auto* logo = Kit::Centered("Logo", canvas, {0, 330}, {640, 500});
     Kit::AddImage(logo, "Menu/logo")->raycastTarget = false;
@@ -115,7 +118,14 @@ void LoadingScene::Build() {
     waiter->clips = {"music"};
     // Last: the data store reports its progress while it is made, to the bar
     // that already listens.
-    Managers::DataManager::Instance();
+    auto& data = Managers::DataManager::Instance();
+    // A saved progress that could not be read is kept aside by the store; the
+    // player is told so here, in one line under the bar.
+    if (data.ProgressProblem()) {
+        auto* canvas = engine::SceneObject::FindWithTag(kCanvasTag);
+        auto* notice = Kit::Centered("ProgressNotice", canvas, {0, -600}, {940, 200});
+        Kit::AddLabel(notice, Managers::DataManager::ProgressUnreadableText, 44, P::Red, false);
+    }
 }
 
 }  // namespace App::Scenes
