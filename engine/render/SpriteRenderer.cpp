@@ -91,8 +91,15 @@ void SpriteRenderer::DrawWorld(Renderer& renderer) {
         s._lastW = rw;
         s._lastH = rh;
         const Texture* tex = renderer.Sprite(s.sprite, rw, rh, changing);
-        renderer.DrawTextureFlipped(tex, {p.centre.x - w * 0.5f, p.centre.y - h * 0.5f, w, h}, s.color,
-                                    p.angleDeg, p.sizePx.x < 0, p.sizePx.y < 0);
+        Rect dst{p.centre.x - w * 0.5f, p.centre.y - h * 0.5f, w, h};
+        if (p.angleDeg == 0) {
+            // Unturned sprites land on whole pixels, edge by edge, so that
+            // pieces laid side by side (the board's frame) meet without a seam.
+            float x0 = std::round(dst.x), y0 = std::round(dst.y);
+            float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+            if (x1 > x0 && y1 > y0) dst = {x0, y0, x1 - x0, y1 - y0};
+        }
+        renderer.DrawTextureFlipped(tex, dst, s.color, p.angleDeg, p.sizePx.x < 0, p.sizePx.y < 0);
     }
 }
 
