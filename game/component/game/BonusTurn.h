@@ -6,38 +6,15 @@
 
 #include <functional>
 
-#include "engine/core/Coroutine.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-
-namespace engine {
-class Text;
-}
-
-namespace App::Component::Common {
-class Fly;
-}
+#include "game/component/game/FlyingNumber.h"
 
 namespace App::Component::Game {
 
-class BonusTurn : public engine::Component {
+class BonusTurn : public FlyingNumber {
   public:
-    // Setting: the number's text.
-    engine::Ref<engine::Text> valueText;
-
     // The game's label: the turn sign and a gold number on a user-interface
     // element with its fly effect, made inactive (a pool hands it out).
     static std::function<engine::SceneObject*()> Design();
-
-    // Shows `value` and flies to the world point `position`; ends when landed.
-    engine::Task Show(int value, engine::Vec2 position);
-
-  protected:
-    void Awake() override;
-
-  private:
-    engine::Ref<App::Component::Common::Fly> _fly;
 };
 
 }  // namespace App::Component::Game
