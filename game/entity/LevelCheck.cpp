@@ -169,8 +169,9 @@ std::vector<std::string> LevelCheck::Problems(const Level& level) {
 void LevelCheck::Check(const Level& level, std::string_view source) {
     auto problems = Problems(level);
     if (problems.empty()) return;
+    // Every broken limit at once: whoever fixes the file sees all of them.
     std::string message = std::string(source) + ": " + problems.front();
-    if (problems.size() > 1) message += " (and " + std::to_string(problems.size() - 1) + " more)";
+    for (size_t i = 1; i < problems.size(); ++i) message += "; " + problems[i];
     throw LevelError(message);
 }
 

@@ -46,7 +46,7 @@ class LevelCheck {
     // Every limit the level breaks, one message per problem, each starting
     // with the field ("stars: ..."); empty for a sound level.
     static std::vector<std::string> Problems(const Level& level);
-    // Throws LevelError "<source>: <first problem>" (and how many more) when
+    // Throws LevelError "<source>: <problem>; <problem>..." (every one) when
     // the level breaks a limit.
     static void Check(const Level& level, std::string_view source);
     // Reads and checks an untrusted level text. Text that is not JSON, a value

@@ -126,7 +126,7 @@ TEST(LevelCheck, ParseNamesTheSourceForTextAndLimitErrors) {
         {"[]", "test_level: "},
         {R"({"key":"1","tileSize":"big"})", "tileSize"},
         {With(R"("tileSize":7)"), "test_level: tileSize: must be 3, 4 or 5, is 7"},
-        {With(R"("tileSize":7,"booster":9)"), "(and 1 more)"},
+        {With(R"("tileSize":7,"booster":9)"), "tileSize: must be 3, 4 or 5, is 7; booster"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
