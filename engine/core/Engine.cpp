@@ -326,6 +326,10 @@ void Engine::FlushDestroyed() {
                 c->_destroyedCalled = true;
                 c->OnDestroy();
             }
+            // OnDestroy may have begun a sequence or a delayed call of its
+            // own; it must not outlive the component freed just below.
+            StopSequencesOf(c);
+            CancelInvokes(c, nullptr);
             auto& list = o->_components;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                        list.end());
@@ -335,6 +339,20 @@ void Engine::FlushDestroyed() {
             if (!o->_freed) DestroyNow(o);
     }
     if (any) {
+        // The hooks above (OnDisable, OnDestroy, of these components or of
+        // others in the subtree) may have begun sequences or delayed calls
+        // owned by components about to be freed; end them while their owners
+        // still exist, since stopping a sequence runs its scope guards.
+        // By index: a scope guard may make objects or components.
+        for (size_t i = 0; i < _objects.size(); ++i) {
+            SceneObject* o = _objects[i].get();
+            if (!o->_freed) continue;
+            for (size_t k = 0; k < o->_components.size(); ++k) {
+                Component* c = o->_components[k].get();
+                StopSequencesOf(c);
+                CancelInvokes(c, nullptr);
+            }
+        }
         // Free in one pass; the hooks above may still have looked at siblings.
         std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return o->_freed; });
     }

@@ -102,7 +102,10 @@ void Component::Destroy() {
         _live = false;
         OnDisable();
     }
+    // Its sequences and delayed calls end here, with those that OnDisable
+    // just began.
     Engine::Current().StopSequencesOf(this);
+    Engine::Current().CancelInvokes(this, nullptr);
     Engine::Current()._pendingComponents.push_back(this);
 }
 
