@@ -96,8 +96,17 @@ void TweenCore::Pause() {
     playing = false;
 }
 
+// The controls below move the tween at once, through its setter; a target
+// that is gone (no frame has advanced the tween since, say it was paused)
+// ends the tween instead, as a frame would have.
+bool TweenCore::KilledWithTarget() {
+    if (TargetAlive()) return false;
+    Kill(false);
+    return true;
+}
+
 void TweenCore::Rewind() {
-    if (killed || parent) return;
+    if (killed || parent || KilledWithTarget()) return;
     if (started) Goto(0, false, true);
     position = 0;
     delayElapsed = 0;
@@ -113,7 +122,7 @@ void TweenCore::Restart() {
 }
 
 void TweenCore::Complete() {
-    if (killed || parent) return;
+    if (killed || parent || KilledWithTarget()) return;
     if (!complete) {
         delayElapsed = delay;
         if (Infinite()) {

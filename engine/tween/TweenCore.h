@@ -87,6 +87,8 @@ class TweenCore {
     virtual void Apply(float eased, int loop) = 0;
     // After a rewind: forget per-run state (a sequence re-arms its callbacks).
     virtual void OnRewound() {}
+    // Kills the tween when its target is gone; true if it did.
+    bool KilledWithTarget();
 
     // Calls a callback through a copy, so that it may replace or drop itself.
     static void Call(const std::function<void()>& f) {
