@@ -1,7 +1,9 @@
 // The data store: start-up and loading, totals, lookups, rubies and boosters.
 #include "game/managers/DataManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/data/Device.h"
@@ -11,6 +13,17 @@
 #include "game/user/service/UserProvider.h"
 
 namespace App::Managers {
+
+namespace {
+
+// Totals of records that a save may hold at any size: they stop at the
+// largest int rather than wrap.
+void AddCapped(int& total, long long value) {
+    const long long sum = static_cast<long long>(total) + value;
+    total = static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 DataManager& DataManager::Instance() {
     if (auto* live = _instance.Get()) return *live;
@@ -86,12 +99,12 @@ void DataManager::CalculateProgressData() {
         const auto& record = GetUserLevel(level.key);
         int stars = level.GetStar(record.score);
         _progress.totalStar += stars;
-        _progress.totalScore += record.score;
+        AddCapped(_progress.totalScore, record.score);
         for (int i = 0; i < 3; ++i)
             if (stars > i) _progress.levelStar[static_cast<size_t>(i)] += 1;
     }
     for (const auto& [key, record] : _progress.UserAchievements())
-        _progress.newAchieve += record->level - record->reward;
+        AddCapped(_progress.newAchieve, static_cast<long long>(record->level) - record->reward);
 }
 
 void DataManager::SaveProgress() {
@@ -144,6 +157,10 @@ void DataManager::RemoveRuby(int count) {
 void DataManager::AddBooster(const std::string& key, int count) {
     if (count < 0) throw std::invalid_argument("booster count must not be negative");
     auto& record = GetUserBooster(key);
+    // A wrapped stock would be negative, which the next run refuses as a
+    // damaged save: the whole progress would be set aside.
+    if (count > std::numeric_limits<int>::max() - record.count)
+        throw std::overflow_error("booster stock out of range");
     record.count += count;
     SaveProgress();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "engine/core/Engine.h"
@@ -211,6 +212,28 @@ TEST_F(DataManagerTest, BoostersAreUsedAddedAndSaved) {
     EXPECT_EQ(next.GetUserBooster("help").count, 0);
     EXPECT_EQ(next.GetUserBooster("x2").count, 0);
     EXPECT_EQ(next.GetUserBooster("freeze").count, 8);
+}
+
+TEST_F(DataManagerTest, HugeRecordsNeitherOverflowTheTotalsNorTheStock) {
+    // A save may hold any score the reader accepts; two of the largest must
+    // not wrap the total into a negative number.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    auto& data = Start();
+    data.GetUserLevel("1").score = kMax;
+    data.GetUserLevel("2").score = kMax;
+    auto& stars = data.GetUserAchievement("stars");
+    stars.level = kMax;
+    data.GetUserAchievement("more").level = kMax;
+    data.SaveProgress();
+    EXPECT_EQ(data.Progress().totalScore, kMax);
+    EXPECT_EQ(data.Progress().newAchieve, kMax);
+    EXPECT_EQ(Start().Progress().totalScore, kMax);
+
+    // A stock that would pass the largest count is refused and left as it was.
+    auto& next = Start();
+    EXPECT_THROW(next.AddBooster("freeze", kMax), std::overflow_error);
+    EXPECT_EQ(next.GetUserBooster("freeze").count, 3);
+    EXPECT_EQ(Start().GetUserBooster("freeze").count, 3);
 }
 
 TEST_F(DataManagerTest, LoadingReportsTwentyToOneHundredOnlyToAListener) {
