@@ -245,10 +245,10 @@ void KeyValueStore::Report(const std::string& message) {
     if (!_problem) _problem = message;
 }
 
-void KeyValueStore::Write(const std::string& key, const Value& value) {
+bool KeyValueStore::Write(const std::string& key, const Value& value) {
     std::lock_guard lock(_mutex);
     _values[key] = value;
-    if (!_db) return;
+    if (!_db) return true;
     Statement insert(_db, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)");
     if (insert.Ok()) {
         sqlite3_stmt* s = insert.get();
@@ -263,10 +263,11 @@ void KeyValueStore::Write(const std::string& key, const Value& value) {
             sqlite3_bind_text(s, 2, kKindFloat, -1, SQLITE_STATIC);
             sqlite3_bind_double(s, 3, std::get<float>(value));
         }
-        if (sqlite3_step(s) == SQLITE_DONE) return;
+        if (sqlite3_step(s) == SQLITE_DONE) return true;
     }
     Report("cannot save \"" + key + "\" to " + _file.string() + ": " + sqlite3_errmsg(_db) +
            "; the value holds until the game is closed");
+    return false;
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& def) const {
@@ -293,16 +294,16 @@ float KeyValueStore::GetFloat(const std::string& key, float def) const {
     return number ? *number : def;
 }
 
-void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-    Write(key, value);
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    return Write(key, value);
 }
 
-void KeyValueStore::SetInt(const std::string& key, int value) {
-    Write(key, value);
+bool KeyValueStore::SetInt(const std::string& key, int value) {
+    return Write(key, value);
 }
 
-void KeyValueStore::SetFloat(const std::string& key, float value) {
-    Write(key, value);
+bool KeyValueStore::SetFloat(const std::string& key, float value) {
+    return Write(key, value);
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {

@@ -45,9 +45,11 @@ class KeyValueStore : public Service {
     std::string GetString(const std::string& key, const std::string& def = "") const;
     int GetInt(const std::string& key, int def = 0) const;
     float GetFloat(const std::string& key, float def = 0) const;
-    void SetString(const std::string& key, const std::string& value);
-    void SetInt(const std::string& key, int value);
-    void SetFloat(const std::string& key, float value);
+    // Each answers false when the file refused the write (the value still
+    // holds in memory for this run, and the failure is reported).
+    bool SetString(const std::string& key, const std::string& value);
+    bool SetInt(const std::string& key, int value);
+    bool SetFloat(const std::string& key, float value);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -74,7 +76,7 @@ class KeyValueStore : public Service {
     void Close();
     bool LoadAll(std::string& error);
     void MoveAside(const std::string& why);
-    void Write(const std::string& key, const Value& value);
+    bool Write(const std::string& key, const Value& value);
     bool Execute(const char* sql, std::string& error);
     void Report(const std::string& message);
 

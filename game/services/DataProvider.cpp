@@ -127,15 +127,13 @@ DataProvider::ProgressLoad DataProvider::LoadUserProgressChecked() const {
     }
 
     // Keep the value where no save will overwrite it; a value kept before
-    // (a run that ended without saving) is not kept again.
+    // (a run that ended without saving) is not kept again. It is written
+    // either way, so that the answer says whether it is on the disk.
+    bool kept = false;
     for (int n = 1;; ++n) {
         std::string key = UnreadablePrefix + std::to_string(n);
-        if (!store.HasKey(key)) {
-            store.SetString(key, value);
-            load.backupKey = key;
-            break;
-        }
-        if (store.GetString(key) == value) {
+        if (!store.HasKey(key) || store.GetString(key) == value) {
+            kept = store.SetString(key, value);
             load.backupKey = key;
             break;
         }
@@ -143,13 +141,29 @@ DataProvider::ProgressLoad DataProvider::LoadUserProgressChecked() const {
     load.problem = "the saved progress could not be read, " + Printable(reason) +
                    "; playing on with a new record, " + "the unreadable value is kept under \"" +
                    load.backupKey + "\"";
+    if (!kept) {
+        // Until the copy is on the disk, the value under "progress" is the
+        // only one there: saving must not replace it.
+        _unsavedBackup = {load.backupKey, value};
+        *load.problem += " once the disk takes it; until then the new progress is not saved";
+    }
     std::fprintf(stderr, "pairhunt: %s\n", load.problem->c_str());
     return load;
 }
 
 void DataProvider::SaveProgress(const Entity::UserProgress& progress) const {
-    engine::Prefs().SetString(ProgressKey,
-                              Tools::AES::Encrypt(progress.ToJson(), Entity::UserProgress::password));
+    auto& store = engine::Prefs();
+    if (_unsavedBackup) {
+        if (!store.SetString(_unsavedBackup->first, _unsavedBackup->second)) {
+            std::fprintf(stderr,
+                         "pairhunt: progress not saved: the unreadable record to keep under \"%s\" has "
+                         "not reached the disk, and saving would overwrite the only copy\n",
+                         _unsavedBackup->first.c_str());
+            return;
+        }
+        _unsavedBackup.reset();
+    }
+    store.SetString(ProgressKey, Tools::AES::Encrypt(progress.ToJson(), Entity::UserProgress::password));
 }
 
 bool DataProvider::IsFirstSession() const {

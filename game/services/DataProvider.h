@@ -2,8 +2,8 @@
 // the level files, the booster catalogue and the achievement catalogue into
 // records (attaching the localized texts the screens show), reads and writes
 // the encrypted progress under the store key "progress", and counts launches
-// under "session_count". It holds no state; the data manager calls each load
-// once per run.
+// under "session_count". Its one piece of state is a backup still to be
+// written (below); the data manager calls each load once per run.
 //
 // Content ships with the game and is checked by the content tests, but a
 // broken file still gives a clear error naming the file (ContentError) rather
@@ -14,14 +14,17 @@
 // stop the game: the checked load reports why, keeps the unreadable value
 // under a backup key "progress_unreadable_<n>" (the same value is never kept
 // twice) and hands back a new record. The value under "progress" itself is
-// left alone until the next save replaces it, so nothing is lost even if the
-// backup could not reach the disk.
+// left alone until the next save replaces it. A backup that the disk refused
+// (full, read-only) is tried again by each save, and until it is written the
+// save does not replace "progress": the unreadable value stays on the disk
+// under one key or the other.
 #pragma once
 
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/entity/Achievement.h"
@@ -71,6 +74,10 @@ class DataProvider {
     // Decrypts and reads a stored value. Throws AES::Error or
     // engine::JsonError saying what is wrong.
     static Entity::UserProgress DecodeProgress(std::string_view stored);
+
+  private:
+    // The backup key and the unreadable value, while the disk has refused it.
+    mutable std::optional<std::pair<std::string, std::string>> _unsavedBackup;
 };
 
 }  // namespace App::Services

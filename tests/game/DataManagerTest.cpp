@@ -284,6 +284,31 @@ TEST_F(DataManagerTest, AnUnreadableSaveStartsANewRecordThatTheNextSaveDoesNotOr
     EXPECT_EQ(engine::Prefs().GetString("progress_unreadable_1"), damaged);
 }
 
+TEST_F(DataManagerTest, AnUnreadableSaveThatCannotBeSetAsideIsNotOverwritten) {
+    // A large damaged value: setting it aside needs pages of its own, which a
+    // full disk refuses.
+    const std::string damaged(6000, '!');
+    run = std::make_unique<engine::Engine>(
+        engine::EngineOptions{.virtualClock = true, .dataDir = root / "data", .assetsDir = root / "assets"});
+    engine::Prefs().SetString("progress", damaged);
+    engine::Prefs().SetInt("session_count", 1);
+    engine::Prefs().SimulateDiskFullForTesting();
+    auto& data = DataManager::Instance();
+    ASSERT_TRUE(data.ProgressProblem());
+    data.AddRuby(1);  // saves while the backup has not reached the disk
+    EXPECT_EQ(data.Progress().Ruby(), 1);
+
+    // The next run, the disk well again, still finds the damaged value.
+    auto& later = Start();
+    const bool kept = engine::Prefs().GetString("progress") == damaged ||
+                      engine::Prefs().GetString("progress_unreadable_1") == damaged;
+    EXPECT_TRUE(kept) << "the unreadable save is gone from the disk";
+    // And now it is set aside, so saving goes on as usual.
+    later.AddRuby(2);
+    EXPECT_TRUE(engine::Prefs().GetString("progress_unreadable_1") == damaged);
+    EXPECT_EQ(Start().Progress().Ruby(), 2);
+}
+
 TEST_F(DataManagerTest, ABrokenCatalogueLeavesItEmptyAndSaysWhich) {
     Write("boosters.json", R"({"boosters":[{"key":"freeze","startCount":"three"}]})");
     auto& data = Start();
