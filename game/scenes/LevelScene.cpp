@@ -398,7 +398,11 @@ Game::LayerInfo* BuildBanner(Screen& s, const std::string& name, const std::stri
         const bool withNumber = !icon.empty();
         auto* titleObject = Kit::Node("Title", banner, {0.5f, 0.5f}, {0.5f, 0.5f},
                                       {0, withNumber ? 52.0f : 0.0f}, {1000, 90});
-        Kit::AddLabel(titleObject, title, withNumber ? 60.0f : 76.0f, P::White);
+        // One line across the band in every language: a longer text is set smaller.
+        auto* titleText = Kit::AddLabel(titleObject, title, withNumber ? 60.0f : 76.0f, P::White)->Target();
+        titleText->wrap = false;
+        titleText->bestFit = true;
+        titleText->minFontSize = 44;
         layer = banner->AddComponent<Game::LayerInfo>();
         if (withNumber) {
             auto* row = Kit::Node("Row", banner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -52}, {420, 100});
@@ -600,11 +604,16 @@ void BuildPurchase(Screen& s) {
         auto* window = root->AddComponent<Common::ModalWindow>();
         window->fader = s.fader;
         window->stopTimer = true;
-        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {760, 246});
+        // Narrower than the panel by the close button's width, so that the
+        // button in the corner stays clear of the ribbon's tail.
+        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {660, 246});
         Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, P::Accent)
             ->raycastTarget = false;
-        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {540, 96});
+        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {460, 96});
         auto* title = Kit::AddLabel(titleObject, "", 56, P::AccentInk);
+        title->Target()->wrap = false;
+        title->Target()->bestFit = true;
+        title->Target()->minFontSize = 40;
         auto* pictureObject = Kit::Node("Picture", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -290}, {250, 250});
         auto* picture = Kit::AddImage(pictureObject, "Item/booster_freeze");
         picture->raycastTarget = false;
@@ -648,11 +657,16 @@ void BuildShop(Screen& s) {
         window->fader = s.fader;
         window->stopTimer = true;
         root->AddComponent<Component::Shop::ShopWindow>();
-        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {760, 246});
+        // Narrower than the panel by the close button's width, so that the
+        // button in the corner stays clear of the ribbon's tail.
+        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {660, 246});
         Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, P::Red)
             ->raycastTarget = false;
-        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {540, 96});
-        Kit::AddLabel(titleObject, "Localization/shop.title", 60, P::White);
+        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {460, 96});
+        auto* shopTitle = Kit::AddLabel(titleObject, "Localization/shop.title", 60, P::White)->Target();
+        shopTitle->wrap = false;
+        shopTitle->bestFit = true;
+        shopTitle->minFontSize = 40;
         auto* warning = Kit::Node("NotEnough", root, {0.5f, 1}, {0.5f, 1}, {0, -150}, {780, 70});
         Kit::AddLabel(warning, "Localization/purchase.not_enough", 50, P::Red);
         auto* text = Kit::Node("Text", root, {0.5f, 1}, {0.5f, 1}, {0, -225}, {780, 60});
@@ -694,14 +708,18 @@ void BuildShop(Screen& s) {
 // The ruby count that comes up over every pop-up.
 void BuildRubyCount(Screen& s) {
     // Over the score, which the backdrop dims while a pop-up is open.
-    auto* root = Kit::Node("Rubies", s.windows, {0.5f, 1}, {0.5f, 0.5f}, {-25, -147}, {330, 150});
+    // As wide and tall as the score pill, so that no word of the pill peeks
+    // out beside it; the ruby and its count stand together in the middle.
+    auto* root = Kit::Node("Rubies", s.windows, {0.5f, 1}, {0.5f, 0.5f}, {-25, -147}, {560, 182});
     Wake(root, [&] {
         Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 0.7f, P::Navy)->raycastTarget = false;
-        auto* ruby = Kit::Node("Ruby", root, {0, 0.5f}, {0, 0.5f}, {26, 0}, {100, 100});
+        auto* ruby = Kit::Node("Ruby", root, {0.5f, 0.5f}, {1, 0.5f}, {-36, 0}, {110, 110});
         Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
-        auto* valueObject = Kit::Node("Value", root, {1, 0.5f}, {1, 0.5f}, {-34, 0}, {170, 90});
-        auto* value = Kit::AddText(valueObject, "0", 64, P::White, true, engine::TextAnchor::MiddleRight);
+        auto* valueObject = Kit::Node("Value", root, {0.5f, 0.5f}, {0, 0.5f}, {-16, 0}, {230, 100});
+        auto* value = Kit::AddText(valueObject, "0", 72, P::White, true, engine::TextAnchor::MiddleLeft);
         value->wrap = false;
+        value->bestFit = true;
+        value->minFontSize = 44;
         root->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
         root->AddComponent<Common::Alpha>();
         root->AddComponent<Common::ModalRubyCount>();
