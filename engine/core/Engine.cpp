@@ -11,7 +11,30 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+
+// Runs one piece of game code for the frame loop. A failure is told on
+// stderr and goes no further, as with a failing sequence: the rest of the
+// frame (other components, tweens, the deferred destruction) still runs, and
+// the game goes on. True when `f` returned normally. `who` names the culprit
+// and is asked only on a failure (`f` may have destroyed it).
+template <class Who, class F>
+bool Contained(const char* what, Who&& who, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "engine: %s of '%s' failed: %s\n", what, std::string(who()).c_str(), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "engine: %s of '%s' failed\n", what, std::string(who()).c_str());
+    }
+    return false;
 }
+
+std::string NameOf(const Ref<Component>& ref) {
+    Component* c = ref.Get();
+    return c && c->Object() ? c->Object()->Name() : "a destroyed object";
+}
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)), _start(std::chrono::steady_clock::now()) {
@@ -96,7 +119,11 @@ void Engine::Frame(float realDelta) {
 
 void Engine::RunPhase(Phase p) {
     _phase = p;
-    for (size_t i = 0; i < _services.size(); ++i) _services[i]->OnPhase(p);
+    for (size_t i = 0; i < _services.size(); ++i) {
+        Service* service = _services[i].get();
+        Contained(
+            "a frame phase", [] { return "a service"; }, [service, p] { service->OnPhase(p); });
+    }
 }
 
 void Engine::RunComponents(bool late) {
@@ -111,16 +138,17 @@ void Engine::RunComponents(bool late) {
     for (auto& ref : live) {
         Component* c = ref.Get();
         if (!c || !c->_live || c->_destroyPending || c->_object->_destroyPending) continue;
+        auto who = [&ref] { return NameOf(ref); };
         if (late) {
-            if (c->_started) c->LateUpdate();
+            if (c->_started) Contained("LateUpdate", who, [c] { c->LateUpdate(); });
             continue;
         }
         if (!c->_started) {
             c->_started = true;
-            c->Start();
+            Contained("Start", who, [c] { c->Start(); });
             if (!ref || !c->_live) continue;
         }
-        c->Update();
+        Contained("Update", who, [c] { c->Update(); });
     }
 }
 
@@ -198,7 +226,14 @@ void Engine::RunSequences() {
     std::vector<std::shared_ptr<SequenceState>> snapshot = _sequences;
     for (auto& s : snapshot) {
         if (s->done || s->running || !s->parked || s->parkedFrame >= _frame) continue;
-        if (!s->ready || s->ready()) ResumeSequence(s);
+        bool ready = true;
+        // A condition that throws ends its sequence, as a throw inside it would.
+        if (s->ready && !Contained(
+                            "a wait condition", [&s] { return s->name; }, [&] { ready = s->ready(); })) {
+            StopSequence(s);
+            continue;
+        }
+        if (ready) ResumeSequence(s);
     }
     std::erase_if(_sequences, [](const std::shared_ptr<SequenceState>& s) { return s->done; });
 }
@@ -270,7 +305,8 @@ void Engine::RunInvokes() {
     for (auto& inv : snapshot) {
         if (inv->cancelled || inv->due > static_cast<float>(_time) + 1e-6f) continue;
         inv->cancelled = true;
-        inv->call();
+        Contained(
+            "a delayed call", [&inv] { return inv->name; }, [&inv] { inv->call(); });
     }
     std::erase_if(_invokes, [](const std::shared_ptr<Invocation>& i) { return i->cancelled; });
 }
