@@ -428,7 +428,16 @@ void Engine::StepSceneLoad() {
         return;
     }
     auto load = std::exchange(_pendingLoad, nullptr);
-    DoLoadScene(load->name);
+    // A builder that throws leaves what it made so far; the load reports the
+    // failure rather than ending the game.
+    try {
+        DoLoadScene(load->name);
+    } catch (const std::exception& e) {
+        load->error = "scene '" + load->name + "' failed to build: " + e.what();
+    } catch (...) {
+        load->error = "scene '" + load->name + "' failed to build";
+    }
+    if (!load->error.empty()) std::fprintf(stderr, "engine: %s\n", load->error.c_str());
     load->progress = 1;
     load->isDone = true;
 }

@@ -73,4 +73,16 @@ TEST(EngineFrameTest, AFailureIsContainedAndTheFrameGoesOn) {
     }
 }
 
+TEST(EngineFrameTest, AScenesBuilderThatThrowsFailsItsLoadNotTheGame) {
+    Engine engine{EngineOptions{.virtualClock = true}};
+    engine.RegisterScene("broken", [] {
+        SceneObject::Create("half built");
+        throw std::runtime_error("a piece is missing");
+    });
+    auto load = engine.LoadSceneAsync("broken");
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(engine.Step(0.1f));
+    EXPECT_TRUE(load->isDone);
+    EXPECT_NE(load->error.find("a piece is missing"), std::string::npos) << load->error;
+}
+
 }  // namespace
