@@ -313,7 +313,15 @@ void BuildBonus(Screen& s, SceneObject* effects) {
         bonus->mask = zone;
         bonus->freeze = frost;
         bonus->text = value;
-        bonus->bonusPool = MakePool("BonusLabels", effects, Game::BonusEffect::Design(), 2);
+        // The label is placed at the bar's middle; standing on that point
+        // instead of around it, it rises over the bar's edge rather than
+        // across the accent fill, which is its own colour.
+        Pool::Template label = [design = Game::BonusEffect::Design()]() -> SceneObject* {
+            SceneObject* made = design();
+            made->EnsureRect().pivot = {0.5f, 0};
+            return made;
+        };
+        bonus->bonusPool = MakePool("BonusLabels", effects, std::move(label), 2);
     });
     s.manager->bonusSlider = bonus;
 }
