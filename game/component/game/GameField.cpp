@@ -578,7 +578,13 @@ engine::Task GameField::ShowAddScore(int value, engine::Vec3 pos) {
         engine::Coroutine shown = score->StartCoroutine(score->Show(value), "score show");
         if (shown.IsRunning()) co_await shown;
     }
-    if (effect) pool->Add(effect.Get());
+    // The pool is asked for again: it may have gone while the label showed,
+    // and then the label has no home to go back to.
+    if (!effect) co_return;
+    if (Pool* home = scorePool.Get())
+        home->Add(effect.Get());
+    else
+        engine::SceneObject::Destroy(effect.Get());
 }
 
 }  // namespace App::Component::Game
