@@ -183,6 +183,11 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (_parent) Detach();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    // Taken out of a subtree whose destruction is pending, it stays doomed
+    // (it already answers as destroyed): it must now be destroyed on its own,
+    // or it would be left behind, never updated and never freed.
+    if (_destroyPending && !(parent && parent->_destroyPending))
+        Engine::Current()._pendingDestroy.push_back(this);
     if (worldPositionStays) {
         SetPosition(world);
         Vec3 ps = parent ? parent->LossyScale() : Vec3::One();

@@ -83,4 +83,21 @@ TEST(EngineDestroyTest, SequencesAndCallsBegunWhileDyingEndWithTheComponent) {
     }
 }
 
+// A child taken out of a subtree that is being destroyed (a pool handing out
+// one of its copies in the same frame) is destroyed all the same, not left
+// behind as an object that no frame updates and nothing ever frees.
+TEST(EngineDestroyTest, AChildMovedOutOfADoomedSubtreeIsStillDestroyed) {
+    Engine engine{EngineOptions{.virtualClock = true}};
+    SceneObject* home = SceneObject::Create("home");
+    SceneObject* doomed = SceneObject::Create("doomed");
+    SceneObject* child = SceneObject::Create("child", doomed);
+    Ref<SceneObject> childRef = child;
+    SceneObject::Destroy(doomed);
+    child->SetParent(home);
+    engine.Step(0.1f);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(home->ChildCount(), 0);
+    EXPECT_EQ(engine.Objects().size(), 1u);
+}
+
 }  // namespace
