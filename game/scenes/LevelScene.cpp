@@ -53,6 +53,7 @@
 #include "game/controller/MusicController.h"
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
+#include "game/scenes/BoosterRowLayout.h"
 #include "game/scenes/DestroyWith.h"
 #include "game/scenes/FieldFit.h"
 #include "game/scenes/LoadingScene.h"
@@ -376,6 +377,9 @@ void BuildBoosters(Screen& s, SceneObject* effects) {
     Wake(panel, [&] {
         auto* first = Kit::Centered("FirstPosition", panel, {-kBoosterGap, 0}, {kBoosterSide, kBoosterSide});
         auto* second = Kit::Centered("SecondPosition", panel, {kBoosterGap, 0}, {kBoosterSide, kBoosterSide});
+        auto* layout = panel->AddComponent<BoosterRowLayout>();
+        layout->firstPosition = first;
+        layout->gap = kBoosterGap;
         boosters = panel->AddComponent<Game::Boosters>();
         boosters->firstPosition = first;
         boosters->secondPosition = second;

@@ -1,0 +1,25 @@
+// Centring a lone booster button.
+#include "game/scenes/BoosterRowLayout.h"
+
+#include "game/component/booster/Boosters.h"
+
+namespace App::Scenes {
+
+using Panel = Component::Game::Boosters;
+
+void BoosterRowLayout::OnEnable() {
+    Panel::OnAvailable.Add(this, &BoosterRowLayout::Arrange);
+}
+
+void BoosterRowLayout::OnDisable() {
+    Panel::OnAvailable.Remove(this, &BoosterRowLayout::Arrange);
+}
+
+void BoosterRowLayout::Arrange(const std::vector<std::string>& available) {
+    engine::SceneObject* place = firstPosition.Get();
+    if (!place) return;
+    const engine::Vec3 at = place->LocalPosition();
+    place->SetLocalPosition({available.size() == 1 ? 0.0f : -gap, at.y, at.z});
+}
+
+}  // namespace App::Scenes
