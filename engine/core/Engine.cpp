@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/Random.h"
 
@@ -122,7 +123,8 @@ void Engine::RunPhase(Phase p) {
     for (size_t i = 0; i < _services.size(); ++i) {
         Service* service = _services[i].get();
         Contained(
-            "a frame phase", [] { return "a service"; }, [service, p] { service->OnPhase(p); });
+            "a frame phase", [service] { return typeid(*service).name(); },
+            [service, p] { service->OnPhase(p); });
     }
 }
 
