@@ -48,14 +48,23 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     // Sequences first (their frames may refer to components), then every object
     // with its OnDisable/OnDestroy, then the services in reverse order.
-    for (auto& s : _sequences) {
-        s->root.Reset();
-        s->done = true;
-    }
-    _sequences.clear();
+    // Ending a sequence runs its scope guards, which may begin others: take
+    // the list away before the walk, and walk again until none is left, also
+    // after the objects' hooks (which may begin sequences with no owner).
+    auto endAll = [this] {
+        while (!_sequences.empty()) {
+            auto sequences = std::exchange(_sequences, {});
+            for (auto& s : sequences) {
+                s->root.Reset();
+                s->done = true;
+            }
+        }
+    };
+    endAll();
     for (auto& o : _objects)
         if (!o->_parent) SceneObject::Destroy(o.get());
     FlushDestroyed();
+    endAll();
     _invokes.clear();
     while (!_services.empty()) _services.pop_back();
     g_current = _previous;

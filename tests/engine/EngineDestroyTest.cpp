@@ -100,4 +100,37 @@ TEST(EngineDestroyTest, AChildMovedOutOfADoomedSubtreeIsStillDestroyed) {
     EXPECT_EQ(engine.Objects().size(), 1u);
 }
 
+// A sequence's scope guard runs when the engine shuts down; one that begins
+// another sequence (a last fade, a farewell) must not upset the engine's walk
+// over its list, and the new one is ended with the rest.
+struct Farewell {
+    std::shared_ptr<int> ended;
+    bool again;
+    ~Farewell();
+};
+
+Task Lingering(std::shared_ptr<int> ended, bool again) {
+    Farewell guard{std::move(ended), again};
+    Wait never = WaitUntil([] { return false; });
+    co_await never;
+}
+
+Farewell::~Farewell() {
+    // Counted only while the engine still exists: a frame left over to the
+    // destruction of its members would end after everything it may refer to.
+    if (Engine::TryCurrent()) ++*ended;
+    if (again) Engine::Current().StartSequence(Lingering(ended, false), nullptr, "farewell");
+}
+
+TEST(EngineDestroyTest, ASequenceBegunWhileTheEngineShutsDownIsEndedToo) {
+    auto ended = std::make_shared<int>(0);
+    {
+        Engine engine{EngineOptions{.virtualClock = true}};
+        for (int i = 0; i < 4; ++i) engine.StartSequence(Lingering(ended, true), nullptr, "lingering");
+        engine.Step(0.1f);
+        EXPECT_EQ(*ended, 0);
+    }
+    EXPECT_EQ(*ended, 8);
+}
+
 }  // namespace
