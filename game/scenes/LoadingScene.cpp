@@ -17,6 +17,7 @@
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
 #include "game/scenes/ActivateWhenClipsReady.h"
+#include "game/scenes/DestroyWith.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/services/SceneLoader.h"
@@ -31,7 +32,7 @@ namespace P = Kit::Palette;
 
 // The loading bar: a track, an accent fill that the slider crops, the bar's
 // component. Its maximum is 100, one unit per percent of the data loaded.
-void BuildBar(SceneObject* canvas) {
+SceneObject* BuildBar(SceneObject* canvas) {
     auto* bar = Kit::Centered("LoadingBar", canvas, {0, -330}, {720, 72});
     Kit::AddSliced(bar, "Ui/loading_bar_frame", {640, 64}, {36, 0}, 72.0f / 64.0f)->raycastTarget = false;
     auto* fillObject = Kit::Stretch("Fill", bar);
@@ -47,6 +48,7 @@ void BuildBar(SceneObject* canvas) {
     slider->disabledTint = engine::Color::White();
     slider->targetGraphic = fill;
     bar->AddComponent<Component::Loading::LoadSlider>();
+    return bar;
 }
 
 constexpr const char* kCanvasTag = "LoadingCanvas";
@@ -65,9 +67,12 @@ void BuildScreen() {
     titleText->bestFit = true;
     titleText->minFontSize = 64;
 
-    BuildBar(canvas);
+    SceneObject* bar = BuildBar(canvas);
     auto* progress = Kit::Centered("Progress", canvas, {0, -440}, {900, 70});
     Kit::AddLabel(progress, "Localization/loading.progress", 46, P::Muted, false);
+    // The bar leaves once the loading is done; "Loading..." goes with it, so a
+    // screen held for a notice does not read as still loading.
+    progress->AddComponent<DestroyWith>()->target = bar;
 
     auto* version = Kit::Node("Version", canvas, {0.5f, 0}, {0.5f, 0}, {0, 60}, {900, 60});
     Kit::AddText(version, "", 40, P::Muted, false)->color.a = 0.7f;
@@ -124,7 +129,9 @@ void LoadingScene::Build() {
     if (data.ProgressProblem()) {
         auto* canvas = engine::SceneObject::FindWithTag(kCanvasTag);
         auto* notice = Kit::Centered("ProgressNotice", canvas, {0, -600}, {940, 200});
-        Kit::AddLabel(notice, Managers::DataManager::ProgressUnreadableText, 44, P::Red, false);
+        // The light red of the palette: the deep red is too dark to read on the background.
+        Kit::AddLabel(notice, Managers::DataManager::ProgressUnreadableText, 44, engine::Color::Hex(0xFF8A70),
+                      false);
     }
 }
 
