@@ -184,8 +184,13 @@ SceneObject* BuildLimitPlate(Screen& s, const std::string& name, const std::stri
     Kit::AddSliced(plate, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
     auto* picture = Kit::Node("Icon", plate, {0.5f, 1}, {0.5f, 1}, {0, -12}, {84, 84});
     Kit::AddImage(picture, icon)->raycastTarget = false;
-    auto* value = Kit::Node("Value", plate, {0.5f, 0}, {0.5f, 0}, {0, 16}, {190, 76});
-    Kit::AddText(value, "", 56, P::White)->wrap = false;
+    // Inside the plate's rounded corners: a time such as "01:12" is set a
+    // little smaller rather than touching the plate's edges.
+    auto* value = Kit::Node("Value", plate, {0.5f, 0}, {0.5f, 0}, {0, 16}, {164, 76});
+    auto* number = Kit::AddText(value, "", 56, P::White);
+    number->wrap = false;
+    number->bestFit = true;
+    number->minFontSize = 40;
     plate->AddComponent<DestroyWith>()->target = value;
     return value;
 }
@@ -463,7 +468,7 @@ Panel BuildPanel(Screen& s, const std::string& name, Vec2 size, const std::strin
     auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {800, 260});
     Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 260.0f / 176.0f, ribbon)->raycastTarget =
         false;
-    auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {560, 100});
+    auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {600, 100});
     Kit::AddText(titleObject, "", 56, ribbonInk)->bestFit = true;
     auto* text = titleObject->AddComponent<engine::LocalizedText>();
     // The window gives the level number when it opens; until then the title
