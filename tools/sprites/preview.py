@@ -1,7 +1,7 @@
 """Mock-up screens made of the sprites, to judge them in the company they keep
 on screen: the level, main menu, level map, win window, settings, achievements
 and a close-up of the level's bars and boosters. The layouts are rough guesses
-at the real scenes, not their specification.
+at the real scenes, not their exact layout.
 
 Run: python3 tools/sprites/preview.py OUT_DIR [RENDER_SVG]
 (RENDER_SVG defaults to build-art/render_svg, built from tools/render_svg.cpp)."""
