@@ -55,15 +55,25 @@ void ModalWindow::ReleaseTime() {
     }
 }
 
+engine::Tween ModalWindow::GrowIn(engine::SceneObject* panel) {
+    return engine::Tweens::LocalScale(panel, {1, 1, 1}, 0.5f)
+        .SetEase(engine::Ease::OutBounce)
+        .SetUpdate(engine::UpdateType::Late, true);
+}
+
+engine::Tween ModalWindow::ShrinkAway(engine::SceneObject* panel) {
+    return engine::Tweens::LocalScale(panel, {0, 0, 0}, 0.3f)
+        .SetEase(engine::Ease::OutCubic)
+        .SetUpdate(engine::UpdateType::Late, true);
+}
+
 engine::Task ModalWindow::OpenWindow() {
     if (stopTimer) HoldTime();
     if (Fader* f = fader.Get()) f->Show();
     Listen(true);
     _transform->SetAsLastSibling();
     OnOpening();
-    _scale = engine::Tweens::LocalScale(_transform, {1, 1, 1}, 0.5f)
-                 .SetEase(engine::Ease::OutBounce)
-                 .SetUpdate(engine::UpdateType::Late, true);
+    _scale = GrowIn(_transform);
     co_await _scale.WaitForCompletion();
     OnOpened();
 }
@@ -72,9 +82,7 @@ engine::Task ModalWindow::CloseWindow() {
     if (Fader* f = fader.Get()) f->Hide();
     Listen(false);  // the backdrop dropped it already, unless it is gone
     OnClosing();
-    _scale = engine::Tweens::LocalScale(_transform, {0, 0, 0}, 0.3f)
-                 .SetEase(engine::Ease::OutCubic)
-                 .SetUpdate(engine::UpdateType::Late, true);
+    _scale = ShrinkAway(_transform);
     co_await _scale.WaitForCompletion();
     OnClosed();
     if (_holdsTime) {

@@ -42,6 +42,12 @@ class ModalWindow : public engine::Component {
     void Show();
     void Hide();
 
+    // The pop-up's grow and shrink, on real time in the late phase: a bounce
+    // to full size over 0.5 s, and an out-cubic shrink to nothing over 0.3 s.
+    // Windows that run open and close sequences of their own use them too.
+    static engine::Tween GrowIn(engine::SceneObject* panel);
+    static engine::Tween ShrinkAway(engine::SceneObject* panel);
+
   protected:
     void Awake() override;
     void OnDisable() override;

@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/component/common/Counter.h"
 #include "game/component/common/Fader.h"
+#include "game/component/common/ModalWindow.h"
 #include "game/managers/GameManager.h"
 
 namespace App::Component::Game {
@@ -29,9 +30,7 @@ engine::Task LevelDefeat::OpenWindow() {
     if (auto* title = titleText.Get()) title->SetArguments({manager ? manager->level.key : std::string()});
     if (auto* backdrop = fader.Get()) backdrop->Show();
     _transform->SetAsLastSibling();
-    _scale = engine::Tweens::LocalScale(_transform, {1, 1, 1}, 0.5f)
-                 .SetEase(engine::Ease::OutBounce)
-                 .SetUpdate(engine::UpdateType::Late, true);
+    _scale = Common::ModalWindow::GrowIn(_transform);
     co_await _scale.WaitForCompletion();
 
     manager = GameManager::instance.Get();

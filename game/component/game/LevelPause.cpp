@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/component/common/Counter.h"
 #include "game/component/common/Fader.h"
+#include "game/component/common/ModalWindow.h"
 #include "game/component/level/LevelStars.h"
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
@@ -41,9 +42,7 @@ engine::Task LevelPause::OpenWindow() {
         if (backdrop->button) backdrop->button->onClick.Add(this, &LevelPause::Hide);
     }
     _transform->SetAsLastSibling();
-    _scale = engine::Tweens::LocalScale(_transform, {1, 1, 1}, 0.5f)
-                 .SetEase(engine::Ease::OutBounce)
-                 .SetUpdate(engine::UpdateType::Late, true);
+    _scale = Common::ModalWindow::GrowIn(_transform);
     co_await _scale.WaitForCompletion();
 
     manager = GameManager::instance.Get();
@@ -76,9 +75,7 @@ void LevelPause::Hide() {
 
 engine::Task LevelPause::CloseWindow() {
     if (auto* backdrop = fader.Get()) backdrop->Hide();
-    _scale = engine::Tweens::LocalScale(_transform, {0, 0, 0}, 0.3f)
-                 .SetEase(engine::Ease::OutCubic)
-                 .SetUpdate(engine::UpdateType::Late, true);
+    _scale = Common::ModalWindow::ShrinkAway(_transform);
     co_await _scale.WaitForCompletion();
     _isPaused = false;
     engine::Time::setTimeScale(1);
