@@ -149,6 +149,20 @@ Tween OnObject(SceneObject* obj, std::function<T()> getter, std::function<void(T
         .SetTarget(obj);
 }
 
+// One axis of a vector the object reads and writes whole (its position,
+// world position or scale); the other axes keep whatever they hold then.
+Tween OnAxis(SceneObject* obj, Vec3 (SceneObject::*get)() const, void (SceneObject::*set)(Vec3),
+             float Vec3::*axis, float endValue, float duration) {
+    return OnObject<float>(
+        obj, [obj, get, axis] { return (obj->*get)().*axis; },
+        [obj, get, set, axis](float v) {
+            Vec3 value = (obj->*get)();
+            value.*axis = v;
+            (obj->*set)(value);
+        },
+        endValue, duration);
+}
+
 }  // namespace
 
 Tween ToFloat(std::function<float()> getter, std::function<void(float)> setter, float endValue,
@@ -180,25 +194,13 @@ Tween LocalMove(SceneObject* obj, Vec3 endValue, float duration) {
 }
 
 Tween LocalMoveX(SceneObject* obj, float endValue, float duration) {
-    return OnObject<float>(
-        obj, [obj] { return obj->LocalPosition().x; },
-        [obj](float v) {
-            Vec3 p = obj->LocalPosition();
-            p.x = v;
-            obj->SetLocalPosition(p);
-        },
-        endValue, duration);
+    return OnAxis(obj, &SceneObject::LocalPosition, &SceneObject::SetLocalPosition, &Vec3::x, endValue,
+                  duration);
 }
 
 Tween LocalMoveY(SceneObject* obj, float endValue, float duration) {
-    return OnObject<float>(
-        obj, [obj] { return obj->LocalPosition().y; },
-        [obj](float v) {
-            Vec3 p = obj->LocalPosition();
-            p.y = v;
-            obj->SetLocalPosition(p);
-        },
-        endValue, duration);
+    return OnAxis(obj, &SceneObject::LocalPosition, &SceneObject::SetLocalPosition, &Vec3::y, endValue,
+                  duration);
 }
 
 Tween Move(SceneObject* obj, Vec3 endValue, float duration) {
@@ -207,25 +209,11 @@ Tween Move(SceneObject* obj, Vec3 endValue, float duration) {
 }
 
 Tween MoveX(SceneObject* obj, float endValue, float duration) {
-    return OnObject<float>(
-        obj, [obj] { return obj->Position().x; },
-        [obj](float v) {
-            Vec3 p = obj->Position();
-            p.x = v;
-            obj->SetPosition(p);
-        },
-        endValue, duration);
+    return OnAxis(obj, &SceneObject::Position, &SceneObject::SetPosition, &Vec3::x, endValue, duration);
 }
 
 Tween MoveY(SceneObject* obj, float endValue, float duration) {
-    return OnObject<float>(
-        obj, [obj] { return obj->Position().y; },
-        [obj](float v) {
-            Vec3 p = obj->Position();
-            p.y = v;
-            obj->SetPosition(p);
-        },
-        endValue, duration);
+    return OnAxis(obj, &SceneObject::Position, &SceneObject::SetPosition, &Vec3::y, endValue, duration);
 }
 
 Tween LocalScale(SceneObject* obj, Vec3 endValue, float duration) {
@@ -239,25 +227,11 @@ Tween Scale(SceneObject* obj, float endValue, float duration) {
 }
 
 Tween ScaleX(SceneObject* obj, float endValue, float duration) {
-    return OnObject<float>(
-        obj, [obj] { return obj->LocalScale().x; },
-        [obj](float v) {
-            Vec3 s = obj->LocalScale();
-            s.x = v;
-            obj->SetLocalScale(s);
-        },
-        endValue, duration);
+    return OnAxis(obj, &SceneObject::LocalScale, &SceneObject::SetLocalScale, &Vec3::x, endValue, duration);
 }
 
 Tween ScaleY(SceneObject* obj, float endValue, float duration) {
-    return OnObject<float>(
-        obj, [obj] { return obj->LocalScale().y; },
-        [obj](float v) {
-            Vec3 s = obj->LocalScale();
-            s.y = v;
-            obj->SetLocalScale(s);
-        },
-        endValue, duration);
+    return OnAxis(obj, &SceneObject::LocalScale, &SceneObject::SetLocalScale, &Vec3::y, endValue, duration);
 }
 
 Tween LocalRotate(SceneObject* obj, Vec3 endValue, float duration, RotateMode mode) {
