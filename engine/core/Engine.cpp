@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "engine/core/Event.h"
 #include "engine/core/Random.h"
 
 namespace engine {
@@ -43,6 +44,9 @@ Engine::Engine(EngineOptions options)
     _previous = g_current;
     g_current = this;
     Random::SetGlobalSeed(_options.seed);
+    // Listeners left on the static events by an earlier engine (an earlier
+    // test) are not heard by this one.
+    if (!_previous) EventBase::ClearAll();
 }
 
 Engine::~Engine() {
@@ -67,6 +71,7 @@ Engine::~Engine() {
     endAll();
     _invokes.clear();
     while (!_services.empty()) _services.pop_back();
+    if (!_previous) EventBase::ClearAll();
     g_current = _previous;
 }
 
@@ -87,6 +92,29 @@ double Engine::RealtimeSinceStartup() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
 }
 
+ClockHold Engine::HoldClock(std::string name) {
+    auto entry = std::make_shared<ClockHold::Entry>();
+    entry->name = std::move(name);
+    _holds.push_back(entry);
+    return ClockHold(std::move(entry));
+}
+
+bool Engine::ClockHeld() const {
+    std::erase_if(_holds, [](const std::weak_ptr<ClockHold::Entry>& w) {
+        auto e = w.lock();
+        return !e || !e->active;
+    });
+    return !_holds.empty();
+}
+
+std::vector<std::string> Engine::ClockHolders() const {
+    std::vector<std::string> names;
+    if (!ClockHeld()) return names;
+    for (auto& w : _holds)
+        if (auto e = w.lock()) names.push_back(e->name);
+    return names;
+}
+
 void Engine::Step() {
     double now = RealtimeSinceStartup();
     float d = static_cast<float>(now - _lastStepReal);
@@ -102,7 +130,7 @@ void Engine::Frame(float realDelta) {
     _lastStepReal = RealtimeSinceStartup();
     ++_frame;
     _unscaledDelta = std::min(realDelta, _options.maxDeltaTime);
-    _delta = _unscaledDelta * std::max(0.0f, timeScale);
+    _delta = _unscaledDelta * std::max(0.0f, TimeScale());
     _time += _delta;
     _unscaledTime += _unscaledDelta;
 

@@ -26,6 +26,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/ClockHold.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/SceneObject.h"
 
@@ -78,8 +79,18 @@ class Engine {
     unsigned long long FrameCount() const { return _frame; }
     Phase CurrentPhase() const { return _phase; }
 
-    // Clocks.
-    float timeScale = 1.0f;
+    // Clocks. The game clock runs at `TimeScale()`: 0 while any clock hold
+    // exists, else the base scale (1 unless a test or a slow-motion effect set
+    // another). Game code stops the clock only with a hold, never by writing
+    // the scale.
+    float TimeScale() const { return ClockHeld() ? 0.0f : _timeScale; }
+    void SetTimeScale(float baseScale) { _timeScale = baseScale; }
+    // Stops the game clock until the returned hold ends. `name` says who holds
+    // it, for `ClockHolders()` and failure messages.
+    [[nodiscard]] ClockHold HoldClock(std::string name);
+    bool ClockHeld() const;
+    // The names of the holds now in force, oldest first.
+    std::vector<std::string> ClockHolders() const;
     float DeltaTime() const { return _delta; }
     float UnscaledDeltaTime() const { return _unscaledDelta; }
     float GameTime() const { return static_cast<float>(_time); }
@@ -169,6 +180,8 @@ class Engine {
     void DestroyNow(SceneObject* obj);
 
     EngineOptions _options;
+    float _timeScale = 1.0f;
+    mutable std::vector<std::weak_ptr<ClockHold::Entry>> _holds;
     Phase _phase = Phase::Input;
     unsigned long long _frame = 0;
     float _delta = 0, _unscaledDelta = 0;
@@ -222,10 +235,7 @@ inline double realtimeSinceStartup() {
     return Engine::Current().RealtimeSinceStartup();
 }
 inline float timeScale() {
-    return Engine::Current().timeScale;
-}
-inline void setTimeScale(float s) {
-    Engine::Current().timeScale = s;
+    return Engine::Current().TimeScale();
 }
 inline unsigned long long frameCount() {
     return Engine::Current().FrameCount();

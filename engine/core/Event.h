@@ -1,93 +1,172 @@
-// Static multicast events.
+// Multicast events and the subscriptions that listen to them.
 //
 //   using SuccessAction = void();
 //   static inline engine::Event<SuccessAction> OnSuccess;
-//   OnSuccess.Add(this, &Turn::HandleSuccess);   // member handler, removable by (object, method)
-//   auto id = OnSuccess.Add([]{ ... });          // free handler, removable by its id
-//   OnSuccess();                                 // raise
+//
+//   // In a component's OnEnable: heard until the component is disabled or
+//   // destroyed, with no removal to write by hand.
+//   Listen(GameField::OnSuccess, &Turn::HandleSuccess);
+//
+//   // Anywhere else: an owned subscription that ends when it is destroyed.
+//   engine::Subscription s = OnSuccess.Subscribe([] { ... });
+//
+//   OnSuccess();  // raise
 //
 // Handlers run in the order they were added. While the event is raised a
 // handler may remove itself or any other: a removed handler that has not run
 // yet is skipped, and handlers added during the raise first run at the next one.
+//
+// Every event is known to the engine: a new engine, and an ending one, empty
+// all of them, so no listener of one run (or one test) is heard by the next.
+// The older `Add`/`Remove` pairs remain for handlers whose lifetime is managed
+// some other way; a subscription is the safe form.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+// What a subscription needs of an event: to take its handler away.
+class EventCore {
+  public:
+    virtual ~EventCore() = default;
+    virtual void RemoveId(unsigned long long id) = 0;
+};
+
+// An owned registration of one handler. Move-only; the handler is removed
+// when the subscription is destroyed, reset or assigned over. It is safe to
+// outlive its event.
+class Subscription {
+  public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<EventCore> core, unsigned long long id) : _core(std::move(core)), _id(id) {}
+    Subscription(Subscription&& o) noexcept : _core(std::move(o._core)), _id(std::exchange(o._id, 0)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            _core = std::move(o._core);
+            _id = std::exchange(o._id, 0);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    void Reset() {
+        if (auto c = _core.lock(); c && _id) c->RemoveId(_id);
+        _core.reset();
+        _id = 0;
+    }
+    bool Active() const { return _id != 0 && !_core.expired(); }
+
+  private:
+    std::weak_ptr<EventCore> _core;
+    unsigned long long _id = 0;
+};
+
+// The list of every event in the program, so an engine can empty them all.
+class EventBase {
+  public:
+    EventBase() { All().push_back(this); }
+    virtual ~EventBase() { std::erase(All(), this); }
+    EventBase(const EventBase&) = delete;
+    EventBase& operator=(const EventBase&) = delete;
+
+    virtual void Clear() = 0;
+    static void ClearAll() {
+        for (EventBase* e : All()) e->Clear();
+    }
+
+  private:
+    static std::vector<EventBase*>& All() {
+        static std::vector<EventBase*> all;
+        return all;
+    }
+};
 
 template <class Signature>
 class Event;
 
 template <class... Args>
-class Event<void(Args...)> {
+class Event<void(Args...)> : public EventBase {
   public:
     using Handler = std::function<void(Args...)>;
     using Id = unsigned long long;
 
-    Id Add(Handler h) { return Push(std::move(h), nullptr, {}); }
+    Event() : _core(std::make_shared<Core>()) {}
+
+    // Owned registrations.
+    [[nodiscard]] Subscription Subscribe(Handler h) {
+        return {_core, _core->Push(std::move(h), nullptr, {})};
+    }
+    template <class T>
+    [[nodiscard]] Subscription Subscribe(T* object, void (T::*method)(Args...)) {
+        return {_core, Add(object, method)};
+    }
+
+    Id Add(Handler h) { return _core->Push(std::move(h), nullptr, {}); }
 
     template <class T>
     Id Add(T* object, void (T::*method)(Args...)) {
-        return Push([object, method](Args... a) { (object->*method)(a...); }, object, Key(method));
+        return _core->Push([object, method](Args... a) { (object->*method)(a...); }, object, Key(method));
     }
 
-    void Remove(Id id) {
-        for (auto& e : _entries)
-            if (e->id == id) e->removed = true;
-        Compact();
-    }
+    void Remove(Id id) { _core->RemoveId(id); }
 
-    // Removes the first registration of this object's method, like a delegate.
+    // Removes the last registration of this object's method, like a delegate.
     template <class T>
     void Remove(T* object, void (T::*method)(Args...)) {
         auto key = Key(method);
-        for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
+        auto& entries = _core->entries;
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
             auto& e = *it;
             if (!e->removed && e->object == object && e->method == key) {
                 e->removed = true;
                 break;
             }
         }
-        Compact();
+        _core->Compact();
     }
 
     // Removes every handler of this object.
     void RemoveAllOf(const void* object) {
-        for (auto& e : _entries)
+        for (auto& e : _core->entries)
             if (e->object == object) e->removed = true;
-        Compact();
+        _core->Compact();
     }
 
-    void Clear() {
-        for (auto& e : _entries) e->removed = true;
-        Compact();
+    void Clear() override {
+        for (auto& e : _core->entries) e->removed = true;
+        _core->Compact();
     }
 
-    bool HasHandlers() const {
-        for (auto& e : _entries)
-            if (!e->removed) return true;
-        return false;
-    }
+    bool HasHandlers() const { return Count() > 0; }
     size_t Count() const {
         size_t n = 0;
-        for (auto& e : _entries) n += e->removed ? 0 : 1;
+        for (auto& e : _core->entries) n += e->removed ? 0 : 1;
         return n;
     }
 
     void Invoke(Args... args) {
-        auto snapshot = _entries;
+        // The core stays alive through the raise even if a handler destroys
+        // the object that owns this event.
+        std::shared_ptr<Core> core = _core;
+        auto snapshot = core->entries;
         // The guard keeps the count right when a handler throws.
         struct Raising {
-            Event* ev;
-            explicit Raising(Event* e) : ev(e) { ++ev->_raising; }
+            Core* c;
+            explicit Raising(Core* core) : c(core) { ++c->raising; }
             ~Raising() {
-                --ev->_raising;
-                ev->Compact();
+                --c->raising;
+                c->Compact();
             }
-        } raising(this);
+        } raising(core.get());
         for (auto& e : snapshot)
             if (!e->removed) e->handler(args...);
     }
@@ -103,6 +182,27 @@ class Event<void(Args...)> {
         bool removed = false;
     };
 
+    struct Core : EventCore {
+        std::vector<std::shared_ptr<Entry>> entries;
+        Id nextId = 0;
+        int raising = 0;
+
+        Id Push(Handler h, const void* object, MethodKey method) {
+            Id id = ++nextId;
+            entries.push_back(std::make_shared<Entry>(Entry{id, std::move(h), object, std::move(method)}));
+            return id;
+        }
+        void RemoveId(Id id) override {
+            for (auto& e : entries)
+                if (e->id == id) e->removed = true;
+            Compact();
+        }
+        void Compact() {
+            if (raising == 0)
+                std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return e->removed; });
+        }
+    };
+
     template <class M>
     static MethodKey Key(M method) {
         MethodKey k(sizeof(M));
@@ -110,20 +210,7 @@ class Event<void(Args...)> {
         return k;
     }
 
-    Id Push(Handler h, const void* object, MethodKey method) {
-        Id id = ++_nextId;
-        _entries.push_back(std::make_shared<Entry>(Entry{id, std::move(h), object, std::move(method)}));
-        return id;
-    }
-
-    void Compact() {
-        if (_raising == 0)
-            std::erase_if(_entries, [](const std::shared_ptr<Entry>& e) { return e->removed; });
-    }
-
-    std::vector<std::shared_ptr<Entry>> _entries;
-    Id _nextId = 0;
-    int _raising = 0;
+    std::shared_ptr<Core> _core;
 };
 
 }  // namespace engine

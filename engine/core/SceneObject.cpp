@@ -41,7 +41,9 @@ void Refresh(SceneObject* o) {
 
 // ---- Component ----
 
-Component::~Component() = default;
+Component::~Component() {
+    EndEnabledPeriod();
+}
 
 void Component::SetEnabled(bool enabled) {
     _enabled = enabled;
@@ -60,7 +62,25 @@ void Component::SetEnabled(bool enabled) {
     } else if (!want && _live) {
         _live = false;
         OnDisable();
+        EndEnabledPeriod();
     }
+}
+
+void Component::EndEnabledPeriod() {
+    _listening.clear();
+    for (auto& w : _holds)
+        if (auto e = w.lock()) e->active = false;
+    _holds.clear();
+}
+
+ClockHold Component::HoldClock(std::string name) {
+    if (name.empty()) name = _object ? _object->Name() : std::string("a component");
+    ClockHold hold = Engine::Current().HoldClock(std::move(name));
+    // The engine's list and the token share the entry; keep a weak view of it
+    // to end it with this component.
+    std::erase_if(_holds, [](const std::weak_ptr<ClockHold::Entry>& w) { return w.expired(); });
+    _holds.push_back(hold.Shared());
+    return hold;
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -102,6 +122,7 @@ void Component::Destroy() {
         _live = false;
         OnDisable();
     }
+    EndEnabledPeriod();
     // Its sequences and delayed calls end here, with those that OnDisable
     // just began.
     Engine::Current().StopSequencesOf(this);

@@ -25,7 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ClockHold.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
@@ -62,6 +64,22 @@ class Component {
     // Destroys this component at the end of the frame.
     void Destroy();
 
+    // Listens to an event until this component is disabled or destroyed
+    // (call it from OnEnable; the engine ends the subscription, so there is
+    // no removal to write and none to forget).
+    template <class T, class... Args>
+    void Listen(Event<void(Args...)>& event, void (T::*method)(Args...)) {
+        _listening.push_back(event.Subscribe(static_cast<T*>(this), method));
+    }
+    template <class... Args, class F>
+    void Listen(Event<void(Args...)>& event, F&& handler) {
+        _listening.push_back(event.Subscribe(std::function<void(Args...)>(std::forward<F>(handler))));
+    }
+
+    // Stops the game clock until the hold ends: when it is released or
+    // destroyed, or when this component is disabled or destroyed.
+    [[nodiscard]] ClockHold HoldClock(std::string name = {});
+
   protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -74,7 +92,13 @@ class Component {
   private:
     friend class SceneObject;
     friend class Engine;
+    // Ends what this component's enabled period owns: its subscriptions and
+    // clock holds.
+    void EndEnabledPeriod();
+
     SceneObject* _object = nullptr;
+    std::vector<Subscription> _listening;
+    std::vector<std::weak_ptr<ClockHold::Entry>> _holds;
     LifeToken _life = std::make_shared<const int>(0);
     bool _enabled = true;
     bool _awoken = false;

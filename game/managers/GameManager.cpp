@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "game/component/booster/Boosters.h"
 #include "game/component/common/Counter.h"
+#include "game/component/common/ModalWindow.h"
 #include "game/component/game/BonusSlider.h"
 #include "game/component/game/GameField.h"
 #include "game/component/game/GameTime.h"
@@ -111,6 +112,8 @@ void GameManager::Update() {
     if (_status != StatusList::Start && _status != StatusList::Pause) return;
     auto* input = engine::Engine::Current().Find<engine::Input>();
     if (!input || !input->EscapeDown()) return;
+    // Escape over an open pop-up closes that pop-up only.
+    if (App::Component::Common::ModalWindow::AnyOpen()) return;
     if (auto* button = pauseButton.Get()) button->Click();
 }
 
@@ -341,12 +344,12 @@ void GameManager::Hint() {
 
 void GameManager::StartTutorial() {
     _status = StatusList::Tutorial;
-    engine::Time::setTimeScale(0);
+    _tutorialHold = HoldClock("tutorial");
 }
 
 void GameManager::StopTutorial() {
     _status = StatusList::Start;
-    engine::Time::setTimeScale(1);
+    _tutorialHold.Release();
 }
 
 void GameManager::ClearStartLevel() {

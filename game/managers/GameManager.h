@@ -169,6 +169,7 @@ class GameManager : public engine::Component {
     void LogLevelEvent(const std::string& name);
 
     StatusList _status = StatusList::None;
+    engine::ClockHold _tutorialHold;
     engine::Vec3 _topPosition{}, _bonusPosition{}, _boosterPosition{};
     float _bonus = 1.0f;
     bool _bonusPair = false;

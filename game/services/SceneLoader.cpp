@@ -125,10 +125,15 @@ engine::Task SceneLoader::Fade(float alpha, bool unscaled) {
 void SceneLoader::Loaded(const std::string& sceneName) {
     OnLoad();
     Managers::EventManager::Instance().Logger().LogEvent(Logger::Events::OpenScene, "scene_name", sceneName);
-    engine::Time::setTimeScale(1);
+    // The new scene's clock starts at full speed and free of the load's hold;
+    // holds of the old scene ended with its objects.
+    _hold.Release();
+    engine::Engine::Current().SetTimeScale(1);
 }
 
 engine::Task SceneLoader::Load(std::string sceneName) {
+    // The scene going away stands still behind the curtain.
+    _hold = HoldClock("scene load");
     _canvasGroup->blocksRaycasts = true;
     co_await Fade(1, true);
     co_await Utility::WaitForRealTime(freezeTime * 0.5f);
@@ -154,6 +159,7 @@ engine::Task SceneLoader::Load(std::string sceneName) {
     } else {
         // The engine has said why on stderr; the scene that stays is shown
         // again, at whatever speed its clock runs.
+        _hold.Release();
         co_await Fade(0, true);
         _canvasGroup->blocksRaycasts = false;
     }

@@ -82,6 +82,7 @@ class SceneLoader : public engine::Component {
     static inline engine::Ref<SceneLoader> _instance;
     engine::CanvasGroup* _canvasGroup = nullptr;
     engine::Coroutine _loading;
+    engine::ClockHold _hold;  // from the start of a load until the new scene is built
     std::optional<std::string> _queued;
 };
 

@@ -57,7 +57,7 @@ TEST_F(Sequences, GameClockStandsStillAtTimeScaleZeroRealTimeDoesNot) {
         co_await WaitForSecondsRealtime(0.25f);
         real = 1;
     };
-    engine.timeScale = 0;
+    engine.SetTimeScale(0);
     owner->StartCoroutine(onGame());
     owner->StartCoroutine(onReal());
     Frames(2);
@@ -67,7 +67,7 @@ TEST_F(Sequences, GameClockStandsStillAtTimeScaleZeroRealTimeDoesNot) {
     EXPECT_EQ(game, 0);
     Frames(10);
     EXPECT_EQ(game, 0);
-    engine.timeScale = 1;
+    engine.SetTimeScale(1);
     Frames(2);
     EXPECT_EQ(game, 0);
     Frames(1);
@@ -80,7 +80,7 @@ TEST_F(Sequences, TimeScaleStretchesGameSeconds) {
         co_await WaitForSeconds(1.0f);
         done = true;
     };
-    engine.timeScale = 0.5f;
+    engine.SetTimeScale(0.5f);
     owner->StartCoroutine(seq());
     Frames(19);
     EXPECT_FALSE(done);

@@ -240,11 +240,11 @@ TEST_F(TweenTest, UnscaledTweensMoveWhileTheGameClockStands) {
     float scaled = 0, unscaled = 0;
     Tweens::ToFloat([&] { return scaled; }, [&](float v) { scaled = v; }, 1, 1);
     Tween u = Tweens::ToFloat([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1, 1).SetUpdate(true);
-    engine.timeScale = 0;
+    engine.SetTimeScale(0);
     Steps(5, 0.1f);
     EXPECT_EQ(scaled, 0);
     EXPECT_NEAR(unscaled, 0.5f, 1e-5f);
-    engine.timeScale = 2;
+    engine.SetTimeScale(2);
     Steps(2, 0.1f);
     EXPECT_NEAR(scaled, 0.4f, 1e-5f);
     EXPECT_NEAR(unscaled, 0.7f, 1e-5f);
@@ -271,7 +271,7 @@ TEST_F(TweenTest, NormalTweensMoveBeforeLateUpdateAndLateOnesAfter) {
     engine.Step(0.25f);
     EXPECT_EQ(probe->log, (std::vector<std::string>{"U 0.000000 0.000000", "L 0.250000 0.000000"}));
     probe->log.clear();
-    engine.timeScale = 0;  // a late tween on the game clock stands still too
+    engine.SetTimeScale(0);  // a late tween on the game clock stands still too
     engine.Step(0.25f);
     EXPECT_EQ(probe->log, (std::vector<std::string>{"U 0.250000 0.250000", "L 0.250000 0.250000"}));
     EXPECT_EQ(late, 0.25f);

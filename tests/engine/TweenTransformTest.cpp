@@ -56,13 +56,13 @@ TEST_F(TransformTweenTest, Scales) {
     auto* obj = SceneObject::Create("obj");
     obj->SetLocalScale({0, 0, 0});
     Tweens::Scale(obj, 1, 0.5f).SetEase(Ease::OutBounce).SetUpdate(true);
-    engine.timeScale = 0;
+    engine.SetTimeScale(0);
     Steps(5, 0.1f);
     EXPECT_EQ(obj->LocalScale(), Vec3::One());
     Sequence wobble = Sequence::Create();
     wobble.Append(Tweens::ScaleX(obj, 1.2f, 0.1f)).Join(Tweens::ScaleY(obj, 0.8f, 0.1f));
     wobble.Append(Tweens::LocalScale(obj, {1, 1, 5}, 0.1f));
-    engine.timeScale = 1;
+    engine.SetTimeScale(1);
     engine.Step(0.1f);
     EXPECT_NEAR(obj->LocalScale().x, 1.2f, 1e-5f);
     EXPECT_NEAR(obj->LocalScale().y, 0.8f, 1e-5f);

@@ -2,6 +2,7 @@
 // totals, get-or-create lookups, rubies and boosters with their errors and
 // events, saving on every change, and a start-up over an unreadable save.
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,10 +70,13 @@ class DataManagerTest : public ::testing::Test {
     }
 
     // A new run of the game over the same data folder.
-    DataManager& Start() {
+    // A new run: a new engine (which empties every event) and the data store.
+    // `before` runs in between, to listen to the load.
+    DataManager& Start(const std::function<void()>& before = {}) {
         run.reset();
         run = std::make_unique<engine::Engine>(engine::EngineOptions{
             .virtualClock = true, .dataDir = root / "data", .assetsDir = root / "assets"});
+        if (before) before();
         return DataManager::Instance();
     }
 
@@ -239,9 +243,10 @@ TEST_F(DataManagerTest, HugeRecordsNeitherOverflowTheTotalsNorTheStock) {
 TEST_F(DataManagerTest, LoadingReportsTwentyToOneHundredOnlyToAListener) {
     Start();  // nobody listens: no report, and loading still completes
     std::vector<float> reports;
-    auto id = DataManager::OnDataLoaded.Add([&](float percent) { reports.push_back(percent); });
-    auto& data = Start();
-    DataManager::OnDataLoaded.Remove(id);
+    engine::Subscription listening;
+    auto& data = Start(
+        [&] { listening = DataManager::OnDataLoaded.Subscribe([&](float p) { reports.push_back(p); }); });
+    listening.Reset();
     EXPECT_EQ(reports, (std::vector<float>{20, 40, 60, 80, 100}));
     EXPECT_EQ(data.Levels().size(), 2u);
 }

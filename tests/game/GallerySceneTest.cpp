@@ -151,7 +151,7 @@ TEST_F(GallerySceneTest, TheButtonPlaysItsSoundAndOpensThePopUpThatClosesFourWay
         EXPECT_EQ(PanelScale(), 1);
         // The game clock stands still while the pop-up is open; a tap on
         // the panel leaves it open.
-        EXPECT_EQ(run.engine().timeScale, 0);
+        EXPECT_EQ(run.engine().TimeScale(), 0);
         run.TapScreen(run.ScreenPointOf(Panel()) + Vec2{0, 40});
         EXPECT_EQ(PanelScale(), 1);
 
@@ -175,7 +175,7 @@ TEST_F(GallerySceneTest, TheButtonPlaysItsSoundAndOpensThePopUpThatClosesFourWay
         EXPECT_EQ(audio.OneShotsPlaying(), 1);  // every way of closing clicks
         Wait(0.4f);
         EXPECT_EQ(PanelScale(), 0);
-        EXPECT_EQ(run.engine().timeScale, 1);
+        EXPECT_EQ(run.engine().TimeScale(), 1);
         // With the pop-up closed, Escape does nothing.
         run.PressEscape();
         Wait(0.2f);

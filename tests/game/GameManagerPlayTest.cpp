@@ -135,12 +135,12 @@ TEST(GameManagerPlay, ATutorialStopsTheClockAndHoldsTheEnd) {
     level.time = 1;
     ASSERT_TRUE(s.Play(level));
     s.manager->StartTutorial();
-    EXPECT_EQ(s.engine().timeScale, 0.0f);
+    EXPECT_EQ(s.engine().TimeScale(), 0.0f);
     s.Seconds(3);
     EXPECT_EQ(s.manager->GetStatus(), Status::Tutorial);
     EXPECT_FALSE(s.timer->IsOver());
     s.manager->StopTutorial();
-    EXPECT_EQ(s.engine().timeScale, 1.0f);
+    EXPECT_EQ(s.engine().TimeScale(), 1.0f);
     EXPECT_EQ(s.manager->GetStatus(), Status::Start);
     ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() == Status::Stop; }, 2));
 }

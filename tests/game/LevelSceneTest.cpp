@@ -183,12 +183,12 @@ TEST(LevelScene, ThePauseButtonAndEscapeOpenThePauseWindow) {
     run.runner.Tap(run.Find("Pause"));
     run.runner.Seconds(0.6f);
     EXPECT_TRUE(window->IsPaused());
-    EXPECT_EQ(e.timeScale, 0.0f);
+    EXPECT_EQ(e.TimeScale(), 0.0f);
     EXPECT_EQ(window->Object()->LocalScale().x, 1.0f);
     run.runner.Tap(run.Find("Continue"));
     run.runner.Seconds(0.5f);
     EXPECT_FALSE(window->IsPaused());
-    EXPECT_EQ(e.timeScale, 1.0f);
+    EXPECT_EQ(e.TimeScale(), 1.0f);
 
     run.runner.PressEscape();
     run.runner.Seconds(0.6f);
@@ -196,7 +196,7 @@ TEST(LevelScene, ThePauseButtonAndEscapeOpenThePauseWindow) {
     run.runner.PressEscape();  // as a tap on the backdrop
     run.runner.Seconds(0.5f);
     EXPECT_FALSE(window->IsPaused());
-    EXPECT_EQ(e.timeScale, 1.0f);
+    EXPECT_EQ(e.TimeScale(), 1.0f);
     std::vector<std::string> pauses;
     for (auto& name : run.Logged())
         if (name == "game_pause") pauses.push_back(name);
@@ -254,7 +254,7 @@ TEST(LevelScene, ABoosterWithNoneLeftLeadsToThePurchaseAndThePurchaseActivatesIt
     run.runner.Tap(run.FindUnder("ShopWindow", "Close"));
     run.runner.Seconds(0.5f);
     EXPECT_EQ(shop->LocalScale().x, 0.0f);
-    EXPECT_EQ(run.runner.engine().timeScale, 1.0f);
+    EXPECT_EQ(run.runner.engine().TimeScale(), 1.0f);
 
     // With the price in rubies the booster is bought and works at once.
     const int price = data.GetBooster("freeze")->oneCost;

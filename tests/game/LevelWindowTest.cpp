@@ -222,7 +222,7 @@ TEST_F(LevelWindowTest, WindowsStartCentredAndInvisible) {
 
 TEST_F(LevelWindowTest, TheWinWindowGrowsCountsAndLightsItsStarsOnRealTime) {
     // The level is over and the game clock stands still; the window moves anyway.
-    Time::setTimeScale(0);
+    engine::Engine::Current().SetTimeScale(0);
     const double shown = Now();
     win->Show();
     EXPECT_EQ(win->score->Value(), 0);
@@ -282,7 +282,7 @@ TEST_F(LevelWindowTest, TheNextLevelActionRecordsTheLevelTheMapOpens) {
 }
 
 TEST_F(LevelWindowTest, TheDefeatWindowCountsTheScoreWithoutStars) {
-    Time::setTimeScale(0);
+    engine::Engine::Current().SetTimeScale(0);
     manager->star = 0;
     manager->score = 90;
     defeat->Show();

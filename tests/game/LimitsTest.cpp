@@ -64,10 +64,10 @@ TEST(LimitsTextTimer, CountsDownOnTheGameClockAndHoldsEachSecondUntilItHasRunOut
     EXPECT_EQ(text->GetText(), "00:59");
 
     // Stopped clock: the count stands.
-    engine.timeScale = 0;
+    engine.SetTimeScale(0);
     for (int i = 0; i < 50; ++i) engine.Step(dt);
     EXPECT_EQ(text->GetText(), "00:59");
-    engine.timeScale = 1;
+    engine.SetTimeScale(1);
     // 58 more seconds show 00:01; the last one runs out only with the count.
     int steps = 0;
     while (text->GetText() != "00:01" && steps < 1000) {

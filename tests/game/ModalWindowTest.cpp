@@ -74,7 +74,7 @@ class ModalWindowTest : public ::testing::Test {
     void Note(const std::string& event) {
         log.push_back(event);
         scaleAt.push_back(panel->LocalScale().x);
-        timeScaleAt.push_back(engine.timeScale);
+        timeScaleAt.push_back(engine.TimeScale());
     }
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 20 + 0.5f); ++i) engine.Step(0.05f);
@@ -149,13 +149,13 @@ TEST_F(ModalWindowTest, StopTimerHoldsTheClockUntilThePanelHasVanished) {
     for (bool stopTimer : {true, false}) {
         SCOPED_TRACE(stopTimer ? "stopTimer" : "clock running");
         window->stopTimer = stopTimer;
-        engine.timeScale = 0.75f;  // a window that does not stop time leaves any scale alone
+        engine.SetTimeScale(0.75f);  // a window holds the clock; it never writes the scale
         scaleAt.clear();
         timeScaleAt.clear();
         const float gameTime = engine.GameTime();
 
         window->Show();
-        EXPECT_EQ(engine.timeScale, stopTimer ? 0 : 0.75f);
+        EXPECT_EQ(engine.TimeScale(), stopTimer ? 0 : 0.75f);
         Seconds(0.25f);
         // Growing (out-bounce overshoots nothing and is well past a quarter by
         // half time) although the game clock stands still.
@@ -168,12 +168,12 @@ TEST_F(ModalWindowTest, StopTimerHoldsTheClockUntilThePanelHasVanished) {
         PressEscape();
         Seconds(0.15f);
         EXPECT_GT(panel->LocalScale().x, 0);
-        EXPECT_EQ(engine.timeScale, stopTimer ? 0 : 0.75f);
+        EXPECT_EQ(engine.TimeScale(), stopTimer ? 0 : 0.75f);
         Seconds(0.15f);
         EXPECT_EQ(Take(), (Log{"opening", "opened", "closing", "closed"}));
         // OnClosed is heard with the clock still stopped; it restarts after it.
         EXPECT_EQ(timeScaleAt, (std::vector<float>(4, stopTimer ? 0 : 0.75f)));
-        EXPECT_EQ(engine.timeScale, stopTimer ? 1 : 0.75f);
+        EXPECT_EQ(engine.TimeScale(), 0.75f);  // the hold ended; the base scale is back
         if (stopTimer) {
             EXPECT_EQ(engine.GameTime(), gameTime);  // no game time passed while open
         }
@@ -222,7 +222,7 @@ TEST_F(ModalWindowTest, AWindowDestroyedWhileOpenGivesTheClockBack) {
     Seconds(0.2f);
     SceneObject::Destroy(panel);
     engine.Step(0.05f);
-    EXPECT_EQ(engine.timeScale, 1);
+    EXPECT_EQ(engine.TimeScale(), 1);
     EXPECT_EQ(fader->button->onClick.Count(), 0u);
     PressEscape();  // nothing left to call
     Seconds(0.1f);
@@ -246,10 +246,10 @@ TEST_F(ModalWindowTest, TheClockRunsAgainOnlyWhenTheLastHoldingWindowHasClosed) 
     shop->Show();
     Seconds(0.6f);  // the first has closed by now
     EXPECT_EQ(panel->LocalScale().x, 0);
-    EXPECT_EQ(engine.timeScale, 0);
+    EXPECT_EQ(engine.TimeScale(), 0);
     shop->Hide();
     Seconds(0.4f);
-    EXPECT_EQ(engine.timeScale, 1);
+    EXPECT_EQ(engine.TimeScale(), 1);
 }
 
 }  // namespace

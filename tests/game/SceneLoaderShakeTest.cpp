@@ -94,10 +94,10 @@ TEST_F(ShakeScaleTest, TheWobbleStandsStillWhileTheGameClockIsStopped) {
     shake->Shake();
     Seconds(0.04f);
     const engine::Vec3 before = Scale(shake);
-    engine.timeScale = 0;
+    engine.SetTimeScale(0);
     Seconds(1);
     EXPECT_EQ(Scale(shake), before);
-    engine.timeScale = 1;
+    engine.SetTimeScale(1);
     Seconds(0.6f);
     EXPECT_NEAR(Scale(shake).x, 1.0f, 1e-3f);
 }

@@ -40,7 +40,7 @@ std::vector<Mark>* g_marks = nullptr;
 
 void Note(const std::string& what) {
     auto& e = engine::Engine::Current();
-    if (g_marks) g_marks->push_back({what, e.RealtimeSinceStartup(), e.timeScale});
+    if (g_marks) g_marks->push_back({what, e.RealtimeSinceStartup(), e.TimeScale()});
 }
 
 // A component of a scene that notes when it starts.
@@ -171,7 +171,7 @@ TEST_F(SceneLoaderTest, TheCurtainCatchesTapsOnlyWhileAChangeRuns) {
 }
 
 TEST_F(SceneLoaderTest, LeavingAPausedSceneStillChangesAndStartsTheNewSceneAtFullSpeed) {
-    runner.engine().timeScale = 0;
+    runner.engine().SetTimeScale(0);
     const double t0 = runner.engine().RealtimeSinceStartup();
     Loader().LoadScene("next");
     runner.Seconds(0.5f);

@@ -218,13 +218,13 @@ TEST(ScoreCounter, QuickScoresRetargetAndNeverEndBelowTheLatest) {
 TEST(ScoreCounter, AnIndependentCounterCountsWhileTheClockIsStopped) {
     ScoreScreen s;
     s.scoreCounter->isIndependentUpdate = true;
-    s.engine().timeScale = 0;
+    s.engine().SetTimeScale(0);
     s.scoreCounter->SetValue(30);
     s.goalCounter->SetValue(30);
     s.Seconds(0.6f);
     EXPECT_EQ(s.scoreCounter->Value(), 30);
     EXPECT_EQ(s.goalCounter->Value(), 0);
-    s.engine().timeScale = 1;
+    s.engine().SetTimeScale(1);
     s.Seconds(0.6f);
     EXPECT_EQ(s.goalCounter->Value(), 30);
 }

@@ -146,7 +146,7 @@ TEST_F(ShopWindowTest, ThePopUpCounterComesUpAboveEveryModalWindowAndGoesWithIt)
     EXPECT_EQ(group->alpha, 0);
     for (ModalWindow* window : {shop->Object()->GetComponent<ModalWindow>(), exit}) {
         SCOPED_TRACE(window->Object()->Name());
-        Time::setTimeScale(0);  // the fades do not need the game clock
+        engine::Engine::Current().SetTimeScale(0);  // the fades do not need the game clock
         window->Show();
         EXPECT_EQ(Top(), popupCount);  // drawn above the pop-up that grows
         Seconds(0.16f);
@@ -157,7 +157,7 @@ TEST_F(ShopWindowTest, ThePopUpCounterComesUpAboveEveryModalWindowAndGoesWithIt)
         window->Hide();
         Seconds(0.4f);
         EXPECT_EQ(group->alpha, 0);
-        Time::setTimeScale(1);
+        engine::Engine::Current().SetTimeScale(1);
     }
 }
 

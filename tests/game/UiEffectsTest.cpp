@@ -81,7 +81,7 @@ TEST_F(UiEffectsTest, SlidesAndFadesPlayWhileTheClockIsStoppedAndFlightsDoNot) {
     auto* label = SceneObject::Create("label");
     auto* fly = label->AddComponent<Fly>();
 
-    engine.timeScale = 0;
+    engine.SetTimeScale(0);
     move->Show();
     MakeRunner()->Go([alpha] { return alpha->Show(); });
     Runner* flight = MakeRunner();
@@ -102,7 +102,7 @@ TEST_F(UiEffectsTest, SlidesAndFadesPlayWhileTheClockIsStoppedAndFlightsDoNot) {
     move->SetEnd();
     EXPECT_EQ(panel->LocalPosition(), (Vec3{0, 200, 0}));
 
-    engine.timeScale = 1;
+    engine.SetTimeScale(1);
     Seconds(0.8f);
     EXPECT_EQ(label->Position(), (Vec3{3, 4, 0}));
     EXPECT_EQ(label->LocalScale(), Vec3::Zero());
@@ -195,7 +195,7 @@ TEST_F(UiEffectsTest, UpRiseDropsIntoPlaceOnItsClock) {
         rise->Hide();
         EXPECT_FALSE(star->ActiveSelf());
 
-        engine.timeScale = 0;
+        engine.SetTimeScale(0);
         Sequence s = rise->ShowTween();
         EXPECT_TRUE(star->ActiveSelf());
         EXPECT_EQ(star->LocalScale(), (Vec3{2, 2, 1}));
@@ -209,7 +209,7 @@ TEST_F(UiEffectsTest, UpRiseDropsIntoPlaceOnItsClock) {
         } else {
             EXPECT_EQ(star->LocalScale(), (Vec3{2, 2, 1}));
         }
-        engine.timeScale = 1;
+        engine.SetTimeScale(1);
         Seconds(independent ? 0.25f : 0.6f);
         EXPECT_EQ(star->LocalScale(), Vec3::One());
         EXPECT_EQ(star->GetComponent<CanvasGroup>()->alpha, 1);
@@ -255,7 +255,7 @@ TEST_F(UiEffectsTest, WaitForRealTimeIgnoresTheTimeScale) {
         int frames;  // 0: without waiting a frame
     };
     const Case cases[] = {{0, 0}, {-1, 0}, {0.3f, 3}, {0.25f, 3}, {1.0f, 10}};
-    engine.timeScale = 0;
+    engine.SetTimeScale(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);
         Runner* r = MakeRunner();

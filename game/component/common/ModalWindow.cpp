@@ -28,7 +28,7 @@ void ModalWindow::StopRunning() {
     _scale.Kill();
 }
 
-void ModalWindow::Listen(bool on) {
+void ModalWindow::ListenToBackdrop(bool on) {
     Fader* f = fader.Get();
     if (!f || !f->button) return;
     // Never twice: a second Show while open must not make one tap close twice.
@@ -36,23 +36,10 @@ void ModalWindow::Listen(bool on) {
     if (on) f->button->onClick.Add(this, &ModalWindow::Hide);
 }
 
-void ModalWindow::HoldTime() {
-    if (!_holdsTime) {
-        _holdsTime = true;
-        ++s_timeHolders;
-    }
-    engine::Time::setTimeScale(0);
-}
-
-void ModalWindow::ReleaseTime() {
-    if (!_holdsTime) return;
-    _holdsTime = false;
-    // Two windows may hold the clock at once (a purchase pop-up that hands
-    // over to the shop): it runs again only when the last one lets go.
-    if (--s_timeHolders <= 0) {
-        s_timeHolders = 0;
-        engine::Time::setTimeScale(1);
-    }
+void ModalWindow::SetOpen(bool open) {
+    if (open == _open) return;
+    _open = open;
+    s_open += open ? 1 : -1;
 }
 
 engine::Tween ModalWindow::GrowIn(engine::SceneObject* panel) {
@@ -68,9 +55,12 @@ engine::Tween ModalWindow::ShrinkAway(engine::SceneObject* panel) {
 }
 
 engine::Task ModalWindow::OpenWindow() {
-    if (stopTimer) HoldTime();
+    SetOpen(true);
+    // Two windows may hold the clock at once (a purchase pop-up that hands
+    // over to the shop): it runs again only when the last hold ends.
+    if (stopTimer && !_hold) _hold = HoldClock("modal window " + Object()->Name());
     if (Fader* f = fader.Get()) f->Show();
-    Listen(true);
+    ListenToBackdrop(true);
     _transform->SetAsLastSibling();
     OnOpening();
     _scale = GrowIn(_transform);
@@ -80,24 +70,22 @@ engine::Task ModalWindow::OpenWindow() {
 
 engine::Task ModalWindow::CloseWindow() {
     if (Fader* f = fader.Get()) f->Hide();
-    Listen(false);  // the backdrop dropped it already, unless it is gone
+    ListenToBackdrop(false);  // the backdrop dropped it already, unless it is gone
     OnClosing();
     _scale = ShrinkAway(_transform);
     co_await _scale.WaitForCompletion();
+    SetOpen(false);
     OnClosed();
-    if (_holdsTime) {
-        ReleaseTime();
-    } else if (stopTimer && s_timeHolders == 0) {
-        engine::Time::setTimeScale(1);
-    }
+    _hold.Release();
 }
 
 void ModalWindow::OnDisable() {
     // A window that goes away while open gives the clock back and leaves no
     // listener behind on a backdrop that outlives it.
-    Listen(false);
+    // (The clock hold ends with the component's enabled period.)
+    ListenToBackdrop(false);
     _scale.Kill();
-    ReleaseTime();
+    SetOpen(false);
 }
 
 }  // namespace App::Component::Common

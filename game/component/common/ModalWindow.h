@@ -7,7 +7,7 @@
 // click, draw the panel above it, raise OnOpening, grow to scale 1 (0.5 s,
 // out-bounce), raise OnOpened. Closing: hide the backdrop (which drops the
 // click listener), raise OnClosing, shrink to 0 (0.3 s, out-cubic), raise
-// OnClosed, restart the clock. Both animations run on real time in the late
+// OnClosed, end the clock hold. Both animations run on real time in the late
 // phase, so they play while the clock is stopped, and the clock restarts only
 // once the panel has vanished.
 //
@@ -42,6 +42,11 @@ class ModalWindow : public engine::Component {
     void Show();
     void Hide();
 
+    // True from the start of a window's opening to the end of its closing:
+    // Escape then belongs to the pop-up, not to the screen beneath it.
+    bool IsOpen() const { return _open; }
+    static bool AnyOpen() { return s_open > 0; }
+
     // The pop-up's grow and shrink, on real time in the late phase: a bounce
     // to full size over 0.5 s, and an out-cubic shrink to nothing over 0.3 s.
     // Windows that run open and close sequences of their own use them too.
@@ -57,15 +62,16 @@ class ModalWindow : public engine::Component {
     engine::Task CloseWindow();
     // Stops an opening or closing under way, so that the newer one rules.
     void StopRunning();
-    void Listen(bool on);
+    void ListenToBackdrop(bool on);
 
     engine::SceneObject* _transform = nullptr;
     engine::Coroutine _running;
     engine::Tween _scale;
-    void HoldTime();
-    void ReleaseTime();
-    bool _holdsTime = false;              // this window set the time scale to 0 and owes the 1
-    static inline int s_timeHolders = 0;  // windows now holding the clock at 0
+    void SetOpen(bool open);
+
+    engine::ClockHold _hold;  // while open with stopTimer; ends with the window
+    bool _open = false;       // from the start of the opening to the end of the closing
+    static inline int s_open = 0;
 };
 
 }  // namespace App::Component::Common

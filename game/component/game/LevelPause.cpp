@@ -34,7 +34,7 @@ void LevelPause::Show() {
 
 engine::Task LevelPause::OpenWindow() {
     _isPaused = true;
-    engine::Time::setTimeScale(0);
+    _hold = HoldClock("pause window");
     GameManager* manager = GameManager::instance.Get();
     if (auto* title = titleText.Get()) title->SetArguments({manager ? manager->level.key : std::string()});
     if (auto* backdrop = fader.Get()) {
@@ -78,7 +78,13 @@ engine::Task LevelPause::CloseWindow() {
     _scale = Common::ModalWindow::ShrinkAway(_transform);
     co_await _scale.WaitForCompletion();
     _isPaused = false;
-    engine::Time::setTimeScale(1);
+    _hold.Release();
+}
+
+void LevelPause::OnDisable() {
+    _isPaused = false;
+    _scale.Kill();
+    _transform->SetLocalScale({0, 0, 0});
 }
 
 }  // namespace App::Component::Game

@@ -1,6 +1,6 @@
 // The pause window of a level: a title with the level number, the score and
-// the stars so far. While it is open the game clock stands still (time scale
-// 0): the countdown, the multiplier's drain and every game-clock animation
+// the stars so far. While it is open the game clock stands still (the window
+// holds it): the countdown, the multiplier's drain and every game-clock animation
 // and wait hold where they are. The game manager's status is left alone.
 //
 // Opening (from `Show`): the clock stops, the backdrop shows and a tap on it
@@ -49,6 +49,9 @@ class LevelPause : public engine::Component {
 
   protected:
     void Awake() override;
+    // A window put away while open or closing is closed: its clock hold ends
+    // with it, and it can open again.
+    void OnDisable() override;
 
   private:
     engine::Task OpenWindow();
@@ -56,6 +59,7 @@ class LevelPause : public engine::Component {
     engine::Task ShowStars();
 
     bool _isPaused = false;
+    engine::ClockHold _hold;
     unsigned long long _shownFrame = 0;
     engine::SceneObject* _transform = nullptr;
     engine::Tween _scale;
