@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/scenes/Scenes.h"
 
 namespace {
@@ -92,6 +93,7 @@ int Run(App::CommandLine cl) {
     // The input service after the platform, so that events pumped in a frame
     // are taken in that same frame.
     engine.Get<engine::Input>();
+    engine.Get<engine::FocusNavigator>();
     engine::Renderer& renderer = engine.Get<engine::Renderer>();
 
     if (level) engine::Prefs().SetString("test_level", *level);

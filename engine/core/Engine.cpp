@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "engine/core/Application.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 
@@ -46,7 +47,10 @@ Engine::Engine(EngineOptions options)
     Random::SetGlobalSeed(_options.seed);
     // Listeners left on the static events by an earlier engine (an earlier
     // test) are not heard by this one.
-    if (!_previous) EventBase::ClearAll();
+    if (!_previous) {
+        EventBase::ClearAll();
+        Application::Reset();
+    }
 }
 
 Engine::~Engine() {

@@ -13,6 +13,7 @@ class BoxCollider2D : public Collider2D {
     explicit BoxCollider2D(Vec2 size_, Vec2 offset_ = {}) : size(size_) { offset = offset_; }
 
     bool OverlapPoint(Vec2 world) const override;
+    Vec2 HalfExtents() const override { return {size.x * 0.5f, size.y * 0.5f}; }
 };
 
 }  // namespace engine

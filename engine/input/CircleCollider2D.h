@@ -13,6 +13,7 @@ class CircleCollider2D : public Collider2D {
     explicit CircleCollider2D(float radius_, Vec2 offset_ = {}) : radius(radius_) { offset = offset_; }
 
     bool OverlapPoint(Vec2 world) const override;
+    Vec2 HalfExtents() const override { return {radius, radius}; }
 };
 
 }  // namespace engine

@@ -19,6 +19,21 @@ bool Collider2D::Collapsed() const {
     return s.x == 0 || s.y == 0;
 }
 
+Rect Collider2D::WorldBounds() const {
+    Vec2 h = HalfExtents();
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sy : {-1.0f, 1.0f}) {
+            Vec3 w = Object()->TransformPoint({offset.x + sx * h.x, offset.y + sy * h.y, 0});
+            minX = std::min(minX, w.x);
+            maxX = std::max(maxX, w.x);
+            minY = std::min(minY, w.y);
+            maxY = std::max(maxY, w.y);
+        }
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
 std::vector<Collider2D*> Collider2D::AllAt(Vec2 world) {
     struct Hit {
         Collider2D* collider;

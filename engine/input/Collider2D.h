@@ -24,6 +24,11 @@ class Collider2D : public Component {
     static std::vector<Collider2D*> AllAt(Vec2 world);
     static Collider2D* TopmostAt(Vec2 world);
 
+    // The shape's local half-extents around its offset (for the bounds).
+    virtual Vec2 HalfExtents() const = 0;
+    // The axis-aligned world rectangle around the shape (x, y the lower-left corner, y up).
+    Rect WorldBounds() const;
+
   protected:
     // The point in the object's own space, relative to the offset.
     Vec2 ToShape(Vec2 world) const;

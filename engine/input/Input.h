@@ -33,7 +33,7 @@ namespace engine {
 
 class SceneObject;
 
-enum class Key { Escape, Left, Right, Up, Down, Enter, Space, Other };
+enum class Key { Escape, Left, Right, Up, Down, Enter, Space, Tab, BackTab, Other };
 
 class Input : public Service {
   public:

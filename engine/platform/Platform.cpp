@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 
@@ -21,7 +22,10 @@ Key KeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
+        case SDLK_BACKSPACE:
             return Key::Escape;
+        case SDLK_TAB:
+            return (SDL_GetModState() & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
         case SDLK_LEFT:
             return Key::Left;
         case SDLK_RIGHT:
@@ -179,6 +183,12 @@ void Platform::OnPhase(Phase phase) {
     while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
+void Platform::ToggleFullscreen() {
+    if (!_window) return;
+    bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void Platform::ReleaseHeldPointer() {
     if (!_fingerDown && !_mouseDown) return;
     _fingerDown = _mouseDown = false;
@@ -238,14 +248,38 @@ void Platform::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN:
-            if (event.key.repeat) break;
+            if (event.key.keysym.sym == SDLK_F11) {
+                if (!event.key.repeat) ToggleFullscreen();
+                break;
+            }
+            // Held arrows repeat, so the focus can run along a row; other keys do not.
+            if (event.key.repeat && KeyOf(event.key.keysym.sym) != Key::Left &&
+                KeyOf(event.key.keysym.sym) != Key::Right && KeyOf(event.key.keysym.sym) != Key::Up &&
+                KeyOf(event.key.keysym.sym) != Key::Down)
+                break;
             engine->Get<Input>().KeyDown(KeyOf(event.key.keysym.sym), event.key.keysym.sym);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseHeldPointer();
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    ReleaseHeldPointer();
+                    Application::SetFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Application::SetFocus(true);
+                    break;
+                default:
+                    break;
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             ReleaseHeldPointer();
+            Application::SetFocus(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::SetFocus(true);
             break;
         case SDL_RENDER_DEVICE_RESET:
             if (auto* r = engine->Find<engine::Renderer>()) r->DropTextures();

@@ -8,10 +8,11 @@
 // `Engine::Quit()`, the mouse and the first finger of a touch screen to
 // `engine::Input` as pointer events in output pixels (SDL's mouse events made
 // up from touches are ignored, and further fingers are ignored while one is
-// down), Escape and the Android back key as `Key::Escape`, other keys with
-// their SDL key code. A press still held when the window loses the focus or
-// the app goes to the background is released there, so the pointer is never
-// left stuck down.
+// down), Escape, Backspace and the Android back key as `Key::Escape`, Tab
+// (with Shift: `Key::BackTab`), other keys with their SDL key code; F11
+// toggles full screen. Focus loss, minimising and going to the background
+// are told to `Application` (engine/core/Application.h). A press still held when the window loses the focus
+// or the app goes to the background is released there, so the pointer is never left stuck down.
 #pragma once
 
 #include <SDL.h>
@@ -58,6 +59,9 @@ class Platform : public Service {
 
     // Counts the SDL renderers made after the first (headless resizes).
     unsigned Generation() const { return _generation; }
+
+    // F11: a borderless full-screen window and back.
+    void ToggleFullscreen();
 
     void Present();
     // Forwards one SDL event as described above (public so that tests can

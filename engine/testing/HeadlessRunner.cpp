@@ -4,11 +4,13 @@
 #include <fstream>
 #include <random>
 
+#include "engine/core/Application.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 
@@ -39,6 +41,7 @@ HeadlessRunner::HeadlessRunner(Options options) {
     eo.seed = options.seed;
     _engine = std::make_unique<Engine>(eo);
     _engine->Get<Input>();
+    _engine->Get<FocusNavigator>();
     if (options.render) _engine->Get<Renderer>();
 }
 
@@ -124,6 +127,15 @@ void HeadlessRunner::Drag(Vec2 fromPx, Vec2 toPx, int steps) {
 void HeadlessRunner::PressEscape() {
     _engine->Get<Input>().KeyDown(Key::Escape);
     Frames(1);
+}
+
+void HeadlessRunner::PressKey(Key key) {
+    _engine->Get<Input>().KeyDown(key);
+    Frames(1);
+}
+
+void HeadlessRunner::SetFocus(bool hasFocus) {
+    Application::SetFocus(hasFocus);
 }
 
 KeyValueStore& HeadlessRunner::Store() {

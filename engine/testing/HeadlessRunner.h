@@ -15,6 +15,7 @@
 namespace engine {
 
 class KeyValueStore;
+enum class Key;
 
 class HeadlessRunner {
   public:
@@ -47,6 +48,10 @@ class HeadlessRunner {
     void Tap(const SceneObject* object);
     void Drag(Vec2 fromPx, Vec2 toPx, int steps = 8);
     void PressEscape();
+    // A key going down, then one frame.
+    void PressKey(Key key);
+    // The window losing or regaining the player's attention.
+    void SetFocus(bool hasFocus);
     Vec2 ScreenPointOf(const SceneObject* object) const;
 
     // Data.

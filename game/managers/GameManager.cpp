@@ -9,6 +9,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Resources.h"
@@ -73,6 +74,16 @@ void GameManager::OnDestroy() {
 void GameManager::OnEnable() {
     SceneLoader::OnHide.Add(this, &GameManager::StartGame);
     SceneLoader::OnLoad.Add(this, &GameManager::Loading);
+    Listen(engine::Application::OnFocusChanged, &GameManager::FocusChanged);
+}
+
+void GameManager::FocusChanged(bool hasFocus) {
+    // A level never runs on behind the player's back: losing the window, or
+    // the app going to the background, opens the pause window, which only
+    // the player closes. A pop-up that is open holds the clock already.
+    if (hasFocus || (_status != StatusList::Start && _status != StatusList::Pause)) return;
+    if (App::Component::Common::ModalWindow::AnyOpen()) return;
+    if (auto* button = pauseButton.Get()) button->Click();
 }
 
 void GameManager::OnDisable() {

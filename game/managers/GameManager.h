@@ -166,6 +166,7 @@ class GameManager : public engine::Component {
     void SaveProgress();
     void StartGame();
     void Loading();
+    void FocusChanged(bool hasFocus);
     void LogLevelEvent(const std::string& name);
 
     StatusList _status = StatusList::None;

@@ -1,0 +1,69 @@
+// A level played with the keyboard alone, and a level that pauses itself
+// when the window loses the player's attention.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/ui/FocusNavigator.h"
+#include "game/component/game/LevelPause.h"
+#include "game/scenes/LevelScene.h"
+#include "tests/game/LevelSceneFixture.h"
+
+namespace level_scene_test {
+namespace {
+
+TEST(KeyboardPlay, ArrowsAndEnterFindThePair) {
+    LevelSceneRun run(540, 960);
+    run.HandIn(LevelJson(3, 3, 3, {{"turn", 10}}));
+    run.runner.LoadScene(App::Scenes::LevelScene::kName);
+    ASSERT_TRUE(run.RunUntilPlaying(15));
+    auto& nav = run.runner.engine().Get<engine::FocusNavigator>();
+
+    run.runner.PressKey(engine::Key::Down);  // shows the focus
+    ASSERT_NE(nav.Focused(), nullptr);
+    for (int slot : run.SlotsOf(run.Board()->PairValue())) {
+        engine::SceneObject* target = run.TileObject(slot);
+        // Walk towards the tile, one arrow at a time, as a player would.
+        for (int step = 0; step < 30 && nav.Focused() != target; ++step) {
+            engine::Vec2 from = run.runner.ScreenPointOf(nav.Focused());
+            engine::Vec2 to = run.runner.ScreenPointOf(target);
+            engine::Vec2 d = to - from;
+            engine::Key key = std::fabs(d.y) > std::fabs(d.x) ? (d.y > 0 ? engine::Key::Down : engine::Key::Up)
+                                                              : (d.x > 0 ? engine::Key::Right : engine::Key::Left);
+            run.runner.PressKey(key);
+        }
+        ASSERT_EQ(nav.Focused(), target);
+        run.runner.PressKey(engine::Key::Enter);
+        run.runner.Frames(1);
+    }
+    run.runner.Seconds(1);
+    EXPECT_GT(run.Manager()->score, 0) << "the pair was found by keys alone";
+}
+
+TEST(KeyboardPlay, LosingTheWindowPausesATimedLevelUntilThePlayerGoesOn) {
+    LevelSceneRun run(540, 960);
+    run.HandIn(LevelJson(3, 3, 3, {{"type", 1}, {"time", 30}}));
+    run.runner.LoadScene(App::Scenes::LevelScene::kName);
+    ASSERT_TRUE(run.RunUntilPlaying(15));
+    auto* window = run.Find("PauseWindow")->GetComponent<App::Component::Game::LevelPause>();
+    auto& e = run.runner.engine();
+
+    run.runner.SetFocus(false);
+    run.runner.Seconds(0.6f);
+    EXPECT_TRUE(window->IsPaused());
+    EXPECT_EQ(e.TimeScale(), 0.0f);
+    const float gameTime = e.GameTime();
+    run.runner.SetFocus(true);
+    run.runner.Seconds(3);
+    EXPECT_TRUE(window->IsPaused()) << "coming back does not resume by itself";
+    EXPECT_EQ(e.GameTime(), gameTime);
+
+    run.runner.PressEscape();
+    run.runner.Seconds(0.5f);
+    EXPECT_FALSE(window->IsPaused());
+    EXPECT_EQ(e.TimeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace level_scene_test
