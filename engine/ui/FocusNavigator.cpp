@@ -137,7 +137,8 @@ void FocusNavigator::HandleKeys(Input& input) {
     bool reachable = std::any_of(targets.begin(), targets.end(),
                                  [this](const Target& t) { return t.object == Focused(); });
     if (!reachable || !_shown) {
-        if (!reachable) _focused = targets.empty() ? Ref<SceneObject>() : Ref<SceneObject>(targets.front().object);
+        if (!reachable)
+            _focused = targets.empty() ? Ref<SceneObject>() : Ref<SceneObject>(targets.front().object);
         _shown = Focused() != nullptr;
         return;
     }

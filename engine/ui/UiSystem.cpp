@@ -218,7 +218,15 @@ void UiSystem::EnsurePass() {
 
 void UiSystem::OnPhase(Phase phase) {
     switch (phase) {
-        case Phase::Input:
+        case Phase::Input: {
+            EnsurePass();
+            UpdateLayouts();
+            Vec2 size = ScreenSize();
+            bool changed = _lastSize && (_lastSize->x != size.x || _lastSize->y != size.y);
+            _lastSize = size;
+            if (changed) OnScreenResized(size);
+            break;
+        }
         case Phase::LateUpdate:
         case Phase::Render:
             EnsurePass();

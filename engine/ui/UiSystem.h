@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -30,6 +31,12 @@ class UiSystem : public Service {
     // else the renderer's or the platform's, else the reference size.
     std::optional<Vec2> screenSizeOverride;
     Vec2 ScreenSize() const;
+
+    // The window changed size (seen at the start of a frame, after the
+    // layouts have followed): what lays itself out from the screen once
+    // (a camera fitted to a board, things parked off screen) does it again.
+    using ScreenResized = void(Vec2 pixels);
+    static inline Event<ScreenResized> OnScreenResized;
 
     // Enabled canvases, back to front.
     std::vector<Canvas*> Canvases() const;
@@ -60,6 +67,7 @@ class UiSystem : public Service {
     std::vector<Entry> _canvases;
     unsigned long long _nextSerial = 0;
     bool _passAdded = false;
+    std::optional<Vec2> _lastSize;
 };
 
 }  // namespace engine

@@ -435,6 +435,7 @@ Game::LayerInfo* BuildBanner(Screen& s, const std::string& name, const std::stri
         layer->startPosition = {offscreen, 120};
         layer->showPosition = {0, 120};
         layer->hidePosition = {-offscreen, 120};
+        layer->parkBeyondCanvas = true;
         layer->duration = 0.7f;
         layer->freezeTime = 1.2f;
     });

@@ -75,9 +75,9 @@ TEST_F(FocusNavigatorTest, ArrowsTabAndEnterGoRoundAScreen) {
         Key key;
         const char* expected;
     };
-    const Move moves[] = {{Key::Right, "b"}, {Key::Right, "c"}, {Key::Right, "c"},  // no wrap at the edge
-                          {Key::Down, "d"},  {Key::Up, "a"},    {Key::Tab, "b"},
-                          {Key::Tab, "c"},   {Key::Tab, "d"},   {Key::Tab, "a"},  // wraps
+    const Move moves[] = {{Key::Right, "b"},  {Key::Right, "c"}, {Key::Right, "c"},  // no wrap at the edge
+                          {Key::Down, "d"},   {Key::Up, "a"},    {Key::Tab, "b"},
+                          {Key::Tab, "c"},    {Key::Tab, "d"},   {Key::Tab, "a"},  // wraps
                           {Key::BackTab, "d"}};
     for (const Move& m : moves) {
         Press(m.key);

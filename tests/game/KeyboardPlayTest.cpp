@@ -29,8 +29,9 @@ TEST(KeyboardPlay, ArrowsAndEnterFindThePair) {
             engine::Vec2 from = run.runner.ScreenPointOf(nav.Focused());
             engine::Vec2 to = run.runner.ScreenPointOf(target);
             engine::Vec2 d = to - from;
-            engine::Key key = std::fabs(d.y) > std::fabs(d.x) ? (d.y > 0 ? engine::Key::Down : engine::Key::Up)
-                                                              : (d.x > 0 ? engine::Key::Right : engine::Key::Left);
+            engine::Key key = std::fabs(d.y) > std::fabs(d.x)
+                                  ? (d.y > 0 ? engine::Key::Down : engine::Key::Up)
+                                  : (d.x > 0 ? engine::Key::Right : engine::Key::Left);
             run.runner.PressKey(key);
         }
         ASSERT_EQ(nav.Focused(), target);

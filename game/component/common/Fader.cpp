@@ -33,9 +33,13 @@ void Fader::OnDisable() {
 }
 
 void Fader::Show() {
+    Show(showFade);
+}
+
+void Fader::Show(float alpha) {
     Object()->SetAsLastSibling();
     if (_image) _image->raycastTarget = true;
-    FadeTo(showFade);
+    FadeTo(alpha);
 }
 
 void Fader::Hide() {

@@ -31,6 +31,9 @@ class Fader : public engine::Component {
 
     // Draws the backdrop above its siblings, makes it catch taps and fades it in.
     void Show();
+    // Shows the backdrop darker (or lighter) than `showFade`, for a window
+    // that must hide what is beneath it.
+    void Show(float alpha);
     // Hides the hint, drops every click listener, fades out and lets taps through.
     void Hide();
     void ShowText();

@@ -2,6 +2,7 @@
 #include "game/component/game/CameraField.h"
 
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiSystem.h"
 #include "game/component/game/TileBackground.h"
 
 namespace App::Component::Game {
@@ -12,6 +13,11 @@ void CameraField::Awake() {
 
 void CameraField::OnEnable() {
     TileBackground::OnSize.Add(this, &CameraField::SetSize);
+    Listen(engine::UiSystem::OnScreenResized, &CameraField::Refit);
+}
+
+void CameraField::Refit(engine::Vec2) {
+    if (_board.x > 0 && _board.y > 0) SetSize(_board.x, _board.y);
 }
 
 void CameraField::OnDisable() {
@@ -19,6 +25,7 @@ void CameraField::OnDisable() {
 }
 
 void CameraField::SetSize(float width, float height) {
+    _board = {width, height};
     if (!_mainCamera) _mainCamera = Object()->GetComponent<engine::Camera>();
     if (!_mainCamera || !fieldRect || !canvasRect) return;
     const engine::Rect field = engine::UiLayout::CanvasRect(fieldRect.Get());

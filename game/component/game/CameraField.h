@@ -16,7 +16,8 @@ class CameraField : public engine::Component {
     engine::Ref<engine::SceneObject> fieldRect;
     engine::Ref<engine::SceneObject> canvasRect;
 
-    // Fits the camera to a board area of `width` × `height` world units.
+    // Fits the camera to a board area of `width` × `height` world units, now
+    // and again whenever the window changes size.
     void SetSize(float width, float height);
 
   protected:
@@ -25,7 +26,10 @@ class CameraField : public engine::Component {
     void OnDisable() override;
 
   private:
+    void Refit(engine::Vec2 screenPixels);
+
     engine::Ref<engine::Camera> _mainCamera;
+    engine::Vec2 _board{};  // the last board size, in world units
 };
 
 }  // namespace App::Component::Game

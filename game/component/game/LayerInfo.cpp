@@ -5,14 +5,36 @@
 #include <string>
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/component/common/Fader.h"
 
 namespace App::Component::Game {
 
 void LayerInfo::Awake() {
     _transform = Object();
+    FitParking();
     _transform->SetLocalPosition({startPosition.x, startPosition.y, 0});
+}
+
+void LayerInfo::OnEnable() {
+    Listen(engine::UiSystem::OnScreenResized, &LayerInfo::Park);
+}
+
+void LayerInfo::FitParking() {
+    if (!parkBeyondCanvas) return;
+    engine::Canvas* canvas = engine::Canvas::Of(Object());
+    if (!canvas) return;
+    const float away = canvas->Size().x + parkMargin;
+    startPosition.x = startPosition.x < 0 ? -away : away;
+    hidePosition.x = hidePosition.x < 0 ? -away : away;
+}
+
+void LayerInfo::Park(engine::Vec2) {
+    FitParking();
+    if (_where == Where::Start) _transform->SetLocalPosition({startPosition.x, startPosition.y, 0});
+    if (_where == Where::Hidden) _transform->SetLocalPosition({hidePosition.x, hidePosition.y, 0});
 }
 
 std::string LayerInfo::MinutesSeconds(int seconds) {
@@ -31,9 +53,13 @@ void LayerInfo::SetTime(int levelTime) {
 }
 
 engine::Task LayerInfo::SlideTo(engine::Vec2 to, bool in) {
+    FitParking();
+    if (!in) to.x = hidePosition.x;
+    _where = Where::Moving;
     engine::Tween slide = engine::Tweens::LocalMove(_transform, {to.x, to.y, 0}, duration)
                               .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack);
     co_await slide.WaitForCompletion();
+    _where = in ? Where::Shown : Where::Hidden;
 }
 
 engine::Task LayerInfo::Show() {

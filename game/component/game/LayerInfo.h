@@ -35,6 +35,12 @@ class LayerInfo : public engine::Component {
     engine::Vec2 showPosition{};
     engine::Vec2 hidePosition{};
     engine::Ref<engine::Text> infoText;
+    // When set, the x of the start and hide positions keeps its sign and is
+    // made the canvas width plus `parkMargin`, now and whenever the window
+    // changes size: a banner parked off screen stays off screen however wide
+    // the canvas grows.
+    bool parkBeyondCanvas = false;
+    float parkMargin = 200;
 
     // Slides in (out-back), stays `freezeTime`, then runs Hide.
     engine::Task Show();
@@ -50,11 +56,16 @@ class LayerInfo : public engine::Component {
 
   protected:
     void Awake() override;
+    void OnEnable() override;
 
   private:
     engine::Task SlideTo(engine::Vec2 to, bool in);
+    void Park(engine::Vec2 screenPixels);
+    void FitParking();
 
+    enum class Where { Start, Moving, Shown, Hidden };
     engine::SceneObject* _transform = nullptr;
+    Where _where = Where::Start;
 };
 
 }  // namespace App::Component::Game

@@ -38,7 +38,7 @@ engine::Task LevelPause::OpenWindow() {
     GameManager* manager = GameManager::instance.Get();
     if (auto* title = titleText.Get()) title->SetArguments({manager ? manager->level.key : std::string()});
     if (auto* backdrop = fader.Get()) {
-        backdrop->Show();
+        backdrop->Show(backdropFade);
         if (backdrop->button) backdrop->button->onClick.Add(this, &LevelPause::Hide);
     }
     _transform->SetAsLastSibling();

@@ -38,6 +38,9 @@ class LevelPause : public engine::Component {
     engine::Ref<Common::Fader> fader;
     engine::Ref<Common::Counter> score;
     engine::Ref<App::Component::Level::LevelStars> stars;
+    // The backdrop's alpha while paused: dark enough that the board cannot
+    // be studied with the clock stopped.
+    float backdropFade = 1.0f;
 
     // The pause button (and Escape, through the game manager).
     void Show();
