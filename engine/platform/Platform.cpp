@@ -20,9 +20,10 @@ std::string SdlError(const char* what) {
 
 Key KeyOf(SDL_Keycode code) {
     switch (code) {
+        // Every way of going back: Escape, Backspace, the Android back key.
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
         case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
             return Key::Escape;
         case SDLK_TAB:
             return (SDL_GetModState() & KMOD_SHIFT) ? Key::BackTab : Key::Tab;

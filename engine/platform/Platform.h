@@ -8,11 +8,12 @@
 // `Engine::Quit()`, the mouse and the first finger of a touch screen to
 // `engine::Input` as pointer events in output pixels (SDL's mouse events made
 // up from touches are ignored, and further fingers are ignored while one is
-// down), Escape, Backspace and the Android back key as `Key::Escape`, Tab
-// (with Shift: `Key::BackTab`), other keys with their SDL key code; F11
-// toggles full screen. Focus loss, minimising and going to the background
-// are told to `Application` (engine/core/Application.h). A press still held when the window loses the focus
-// or the app goes to the background is released there, so the pointer is never left stuck down.
+// down), Escape, Backspace and the Android back key as `Key::Escape` (each
+// goes back), Tab (with Shift: `Key::BackTab`), other keys with their SDL key
+// code; F11 toggles full screen. Focus loss, minimising and going to the
+// background are told to `Application` (engine/core/Application.h). A press
+// still held when the window loses the focus or the app goes to the
+// background is released there, so the pointer is never left stuck down.
 #pragma once
 
 #include <SDL.h>
