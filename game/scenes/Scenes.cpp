@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "game/scenes/GalleryScene.h"
+#include "game/scenes/LevelMapScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
 
@@ -31,6 +32,7 @@ void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene("blank", BuildBlank);
     engine.RegisterScene(LoadingScene::kName, LoadingScene::Build);
     engine.RegisterScene(LevelScene::kName, LevelScene::Build);
+    engine.RegisterScene(LevelMapScene::kName, LevelMapScene::Build);
     engine.RegisterScene(GalleryScene::kName, GalleryScene::Build);
 }
 
