@@ -348,6 +348,10 @@ void BuildInfo(Screen& s) {
         auto* close = Kit::Node("Close", root, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
         Kit::AddImage(close, "Ui/button_close");
         auto* closeButton = close->AddComponent<engine::Button>();
+        // The shop, in the other corner: boosters for the level in the making.
+        auto* shopButton = Kit::RoundButton("Shop", root, {0, 1}, {30, -30}, "shop", P::Gold, 0.9f);
+        Component::Shop::ShopWindow* shop = s.shop.shop;
+        shopButton->onClick.Add([shop] { shop->Open(); });
 
         // The limit: the clock or the turns, and how much of it.
         auto* limit = Kit::Node("Limit", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -180}, {560, 80});

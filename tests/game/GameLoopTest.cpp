@@ -122,5 +122,30 @@ TEST(GameLoop, LoadingMapInformationLevelWinNextMapAndTheSameMapAfterARestart) {
     std::filesystem::remove_all(options.dataDir);
 }
 
+TEST(GameLoop, RetryPlaysThePickedLevelAgainAndMenuGoesToTheStartScene) {
+    MapRun run;
+    run.SetScore(1, run.Threshold(1, 1));
+    run.Open();
+    run.runner.Tap(run.Button(2)->Object());
+    run.runner.Seconds(0.6f);
+    run.runner.Tap(run.Info()->startButton->Object());
+    ASSERT_TRUE(run.RunUntilPlaying(20));
+    engine::Ref<App::Managers::GameManager> first = run.Manager();
+    ASSERT_EQ(first->level.key, "2");
+
+    run.runner.Tap(first->pauseButton->Object());
+    run.runner.Seconds(0.7f);
+    run.runner.Tap(run.FindUnder("PauseWindow", "Replay"));
+    ASSERT_TRUE(run.runner.RunUntil([&] { return !first && run.Playing(); }, 20));
+    EXPECT_EQ(run.Manager()->level.key, "2");
+    EXPECT_EQ(run.Data().startLevel, &run.Data().Levels().at(1));
+
+    run.runner.Tap(run.Manager()->pauseButton->Object());
+    run.runner.Seconds(0.7f);
+    run.runner.Tap(run.FindUnder("PauseWindow", "Menu"));
+    ASSERT_TRUE(run.runner.RunUntil([&] { return !SceneLoader::Instance().IsLoading(); }, 5));
+    EXPECT_EQ(run.runner.engine().CurrentSceneName(), SceneLoader::Instance().startSceneName);
+}
+
 }  // namespace
 }  // namespace level_map_test
