@@ -328,6 +328,7 @@ void BuildInfo(Screen& s) {
     auto* root = Kit::Centered("LevelInfo", s.windows, {0, 0}, {960, 1440});
     Wake(root, [&] {
         Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        root->AddComponent<engine::CanvasGroup>();
         auto* move = root->AddComponent<Common::Move>();
         // From below any window's bottom to just under the middle.
         move->start = {0, -3600};

@@ -47,6 +47,7 @@ std::string Clock(int seconds) {
 
 void LevelInfo::Awake() {
     _move = Object()->GetComponent<Common::Move>();
+    Usable(false);
 }
 
 void LevelInfo::OnEnable() {
@@ -146,6 +147,7 @@ void LevelInfo::UpdateData(const std::string& /*key*/, int /*count*/, int /*all*
 void LevelInfo::Show() {
     StopCoroutine(_hiding);
     _isShown = true;
+    Usable(true);
     if (_move) _move->Show();
     Shade(true);
     OnOpened();
@@ -158,6 +160,7 @@ void LevelInfo::Hide() {
 
 engine::Task LevelInfo::HideSequence() {
     Shade(false);
+    Usable(false);
     if (_move) {
         _move->Hide();
         co_await _move->hideTween.WaitForCompletion();
@@ -169,9 +172,17 @@ engine::Task LevelInfo::HideSequence() {
 void LevelInfo::Shade(bool on) {
     Common::Alpha* dim = shade.Get();
     if (!dim) return;
-    if (auto* group = dim->Object()->GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = on;
+    if (auto* group = dim->Object()->GetComponent<engine::CanvasGroup>()) {
+        group->blocksRaycasts = on;
+        group->interactable = on;
+    }
     StopCoroutine(_shading);
     _shading = StartCoroutine(on ? dim->Show() : dim->Hide(), "level info shade");
+}
+
+void LevelInfo::Usable(bool on) {
+    // Out of view, nothing of the panel can be pressed or reached by the keys.
+    if (auto* group = Object()->GetComponent<engine::CanvasGroup>()) group->interactable = on;
 }
 
 void LevelInfo::SaveOpenLevel() {

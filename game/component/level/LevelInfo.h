@@ -97,6 +97,7 @@ class LevelInfo : public engine::Component {
     void UpdateStartButton();
     engine::Task HideSequence();
     void Shade(bool on);
+    void Usable(bool on);
 
     const Entity::Level* _level = nullptr;
     int _levelStars = 0;
