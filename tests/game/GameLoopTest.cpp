@@ -34,8 +34,9 @@ class GameLoopRun : public MapRun {
         engine::Subscription hidden = SceneLoader::OnHide.Subscribe([&] { ++shown; });
         runner.LoadScene(App::Scenes::LoadingScene::kName);
         // TODO(main menu): the loading scene goes on to "mainMenu" once that
-        // scene is registered; this step then waits for the menu and taps its
-        // play button instead of making the level map the start scene here.
+        // scene is registered (branch i9m). This step then drops the line
+        // below, waits for the menu's curtain to lift, taps the menu's "Play"
+        // button and waits for the level map's; the restart below does the same.
         SceneLoader::Instance().startSceneName = App::Scenes::LevelMapScene::kName;
         ASSERT_TRUE(runner.RunUntil([&] { return shown > 0; }, 15));
         ASSERT_EQ(runner.engine().CurrentSceneName(), App::Scenes::LevelMapScene::kName);
