@@ -38,6 +38,7 @@ HeadlessRunner::HeadlessRunner(Options options) {
     eo.virtualClock = true;
     eo.headless = true;
     eo.dataDir = _dataDir;
+    eo.assetsDir = options.assetsDir;
     eo.seed = options.seed;
     _engine = std::make_unique<Engine>(eo);
     _engine->Get<Input>();

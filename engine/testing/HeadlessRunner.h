@@ -21,8 +21,9 @@ class HeadlessRunner {
   public:
     struct Options {
         std::optional<unsigned long long> seed;
-        bool render = false;            // create the off-screen renderer (needed for screenshots)
-        std::filesystem::path dataDir;  // default: a new temporary folder, removed afterwards
+        bool render = false;              // create the off-screen renderer (needed for screenshots)
+        std::filesystem::path dataDir;    // default: a new temporary folder, removed afterwards
+        std::filesystem::path assetsDir;  // default: the build's assets folder
     };
     HeadlessRunner();
     explicit HeadlessRunner(Options options);

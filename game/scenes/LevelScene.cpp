@@ -50,6 +50,7 @@
 #include "game/scenes/BoosterRowLayout.h"
 #include "game/scenes/DestroyWith.h"
 #include "game/scenes/FieldFit.h"
+#include "game/scenes/LevelMapScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ShopSection.h"
@@ -579,11 +580,12 @@ void BuildComplete(Screen& s) {
     window->newRecord = record;
     WireLeave(WindowButton(panel.root, 0, 3, "Menu", "home", P::Indigo));
     WireReplay(s, WindowButton(panel.root, 1, 3, "Replay", "replay", P::Gold));
-    // The next level is opened on the level map; until the game has one the
-    // player goes back to the start scene.
-    WindowButton(panel.root, 2, 3, "Next", "next", P::Accent)->onClick.Add([window] {
+    // The next level is opened on the level map, which shows it unlocking
+    // and then its information panel.
+    Controller::LoadController* load = s.load;
+    WindowButton(panel.root, 2, 3, "Next", "next", P::Accent)->onClick.Add([window, load] {
         window->OpenNextLevel();
-        Services::SceneLoader::Instance().StartLoadScene();
+        load->LoadScene(LevelMapScene::kName);
     });
     panel.root->SetActive(true);
     s.manager->levelComplete = window;

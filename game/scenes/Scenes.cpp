@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "game/scenes/GalleryScene.h"
+#include "game/scenes/LevelMapScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MainMenuScene.h"
@@ -32,6 +33,7 @@ void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene(LoadingScene::kName, LoadingScene::Build);
     engine.RegisterScene(MainMenuScene::kName, MainMenuScene::Build);
     engine.RegisterScene(LevelScene::kName, LevelScene::Build);
+    engine.RegisterScene(LevelMapScene::kName, LevelMapScene::Build);
     engine.RegisterScene(GalleryScene::kName, GalleryScene::Build);
 }
 

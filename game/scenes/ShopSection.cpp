@@ -111,13 +111,13 @@ engine::Button* OfferButton(SceneObject* row, const std::string& name, float x, 
     auto* button = object->AddComponent<engine::Button>();
     // The pill's face: its lip takes the bottom of the sprite.
     auto* face = Kit::Node("Face", object, {0.5f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {250, 80});
-    auto* quantity = Kit::Node("Count", face, {0, 0.5f}, {0, 0.5f}, {0, 0}, {86, 80});
+    auto* quantity = Kit::Node("Count", face, {0, 0.5f}, {0, 0.5f}, {0, 0}, {72, 80});
     auto* quantityText = Kit::AddText(quantity, "×" + std::to_string(count), 48, P::AccentInk, true,
                                       engine::TextAnchor::MiddleLeft);
     quantityText->wrap = false;
-    auto* ruby = Kit::Node("Ruby", face, {0, 0.5f}, {0, 0.5f}, {90, 0}, {64, 64});
+    auto* ruby = Kit::Node("Ruby", face, {0, 0.5f}, {0, 0.5f}, {74, 0}, {58, 58});
     Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
-    auto* cost = Kit::Node("Price", face, {1, 0.5f}, {1, 0.5f}, {0, 0}, {96, 80});
+    auto* cost = Kit::Node("Price", face, {1, 0.5f}, {1, 0.5f}, {0, 0}, {112, 80});
     auto* costText =
         Kit::AddText(cost, std::to_string(price), 48, P::AccentInk, true, engine::TextAnchor::MiddleRight);
     costText->wrap = false;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
@@ -55,7 +56,11 @@ inline std::string LevelJson(int columns, int rows, int tileSize, const nlohmann
 class LevelSceneRun {
   public:
     explicit LevelSceneRun(int width = 540, int height = 960, unsigned long long seed = 11)
-        : runner(engine::HeadlessRunner::Options{.seed = seed}) {
+        : LevelSceneRun(width, height, engine::HeadlessRunner::Options{.seed = seed}) {}
+    // With runner options of its own: a data folder that outlives the run
+    // (a restart of the program), another content folder.
+    LevelSceneRun(int width, int height, engine::HeadlessRunner::Options options)
+        : runner(std::move(options)) {
         engine::Analytics::ForceStatus(engine::DependencyStatus::Available);
         auto& e = runner.engine();
         engine::PlatformSettings settings;

@@ -1,0 +1,72 @@
+// The level map's controller. When first active it lays every level of the
+// catalogue out as a button, nine to a page, decides which are open, starts
+// the opening of a level just earned, and shows the page last looked at.
+// A tapped level opens the information panel; Escape on the bare map goes
+// back to the start scene (the main menu).
+//
+// Open levels: the first; any level with a best score above 0; and a level
+// whose previous level is open and has earned at least one star. The level
+// just earned is the one named by "next_level_id" (read and deleted here)
+// when it is open and still has no score: it is drawn locked, and after
+// 0.3 s the view turns to its page and it unlocks; when "open_level_id"
+// (read and deleted then) names it too, its panel opens 1 s later.
+//
+// Stored values that are missing, of the wrong kind or out of range (a page
+// past the last, a level that no longer exists) count as their defaults.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace App::Entity {
+class Level;
+class UserLevel;
+}  // namespace App::Entity
+
+namespace App::Component::Common {
+class ScrollPanel;
+}
+
+namespace App::Component::Level {
+
+class LevelButton;
+class LevelInfo;
+
+class LevelWindow : public engine::Component {
+  public:
+    using Template = std::function<engine::SceneObject*()>;
+    static constexpr const char* NextLevelKey = "next_level_id";
+    static constexpr const char* OpenLevelKey = "open_level_id";
+
+    // Settings.
+    engine::Ref<Common::ScrollPanel> scrollPanel;
+    Template levelButton;  // a button carrying a LevelButton
+    engine::Ref<LevelInfo> levelInfo;
+
+    int PageCount() const { return _pageCount; }
+    int LevelCount() const { return _levelCount; }
+    bool LevelShown() const { return _levelShown; }
+
+  protected:
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+  private:
+    LevelButton* AddLevelButton(const Entity::Level& level, const Entity::UserLevel& userLevel);
+    engine::Task ActivateLevel(engine::Ref<LevelButton> button, const Entity::Level* level, int page);
+    void OpenButtonLevel(LevelButton* button, int page);
+    void OpenLevelInfo(const Entity::Level& level);
+    void CloseLevelInfo();
+
+    int _pageSize = 9;
+    int _pageCount = 0;
+    int _levelCount = 0;
+    engine::SceneObject* _panel = nullptr;
+    bool _levelShown = false;
+};
+
+}  // namespace App::Component::Level
