@@ -1,5 +1,5 @@
 // The game's loop as a player goes round it, headless and by tapping, through
-// the real scenes: the loading screen, the level map, the first level's
+// the real scenes: the loading screen, the main menu, the level map, the first level's
 // information panel, the level played pair by pair to a win, the win
 // window's "next", the map with the second level just opened and the
 // first level's stars; then the program started again on the same data
@@ -28,17 +28,19 @@ class GameLoopRun : public MapRun {
   public:
     using MapRun::MapRun;
 
-    // From the loading screen to the level map, once its curtain has lifted.
+    // From the loading screen to the main menu, and through its play button
+    // to the level map, each time once its curtain has lifted.
     void Start() {
         int shown = 0;
         engine::Subscription hidden = SceneLoader::OnHide.Subscribe([&] { ++shown; });
         runner.LoadScene(App::Scenes::LoadingScene::kName);
-        // TODO(main menu): the loading scene goes on to "mainMenu" once that
-        // scene is registered (branch i9m). This step then drops the line
-        // below, waits for the menu's curtain to lift, taps the menu's "Play"
-        // button and waits for the level map's; the restart below does the same.
-        SceneLoader::Instance().startSceneName = App::Scenes::LevelMapScene::kName;
         ASSERT_TRUE(runner.RunUntil([&] { return shown > 0; }, 15));
+        ASSERT_EQ(runner.engine().CurrentSceneName(), "mainMenu");
+        runner.Seconds(1);  // the panel has faded in
+        engine::SceneObject* play = Find("Play");
+        ASSERT_NE(play, nullptr);
+        runner.Tap(play);
+        ASSERT_TRUE(runner.RunUntil([&] { return shown > 1; }, 15));
         ASSERT_EQ(runner.engine().CurrentSceneName(), App::Scenes::LevelMapScene::kName);
     }
     int LitStars(int id) const {
