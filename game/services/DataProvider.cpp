@@ -12,6 +12,7 @@
 #include "game/entity/AchievementList.h"
 #include "game/entity/BoosterList.h"
 #include "game/tools/AES.h"
+#include "game/tools/TextFilter.h"
 
 namespace App::Services {
 
@@ -21,15 +22,6 @@ std::optional<engine::LocalizedString> Localized(const std::string& path) {
     engine::LocalizedString text(path);
     if (text.Exists()) return text;
     return std::nullopt;
-}
-
-// Messages about unreadable bytes may quote them; keep what reaches the log
-// and the screen printable.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
-    if (out.size() > 300) out = out.substr(0, 300) + "...";
-    return out;
 }
 
 }  // namespace
@@ -138,7 +130,7 @@ DataProvider::ProgressLoad DataProvider::LoadUserProgressChecked() const {
             break;
         }
     }
-    load.problem = "the saved progress could not be read, " + Printable(reason) +
+    load.problem = "the saved progress could not be read, " + Tools::TextFilter::Printable(reason) +
                    "; playing on with a new record, " + "the unreadable value is kept under \"" +
                    load.backupKey + "\"";
     if (!kept) {
