@@ -226,6 +226,13 @@ engine::Task GameManager::Game() {
         engine::Coroutine drawing = board->StartCoroutine(board->DrawTiles(), "first fill");
         if (drawing.IsRunning()) co_await drawing;
     }
+    // The tiles can be tapped while they appear: a pair found then resolves
+    // first, and its NextTurn hands over to play. Play never starts with a
+    // pair under way, so the level cannot end in the middle of its refill.
+    if (_status == StatusList::Pause) {
+        engine::Wait resolved = engine::WaitUntil([this] { return _status != StatusList::Pause; });
+        co_await resolved;
+    }
 
     if (auto* limit = timer.Get()) limit->StartTimer();
     if (auto* slider = bonusSlider.Get()) slider->StartBonus();
