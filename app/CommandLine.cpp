@@ -1,14 +1,19 @@
 // Parsing and checking of the command line, and reading the --level file.
 #include "app/CommandLine.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "game/entity/LevelCheck.h"
+#include "game/tools/TextFilter.h"
 
 namespace App {
 
@@ -167,31 +172,104 @@ std::string Usage() {
            "                       data folder's screenshots/ and exit (what a run without a display does)\n";
 }
 
+namespace {
+
+// nlohmann's message without its "[json.exception...] " tag, printable, with
+// a long quoted value (a number of 400 digits) cut to its start and length.
+std::string ReaderMessage(const char* what) {
+    std::string text = what;
+    if (!text.empty() && text.front() == '[') {
+        auto close = text.find("] ");
+        if (close != std::string::npos) text.erase(0, close + 2);
+    }
+    const size_t open = text.find('\''), close = text.rfind('\'');
+    if (open != std::string::npos && close > open + 41)
+        text = text.substr(0, open + 33) + "... (" + std::to_string(close - open - 1) + " characters)" +
+               text.substr(close);
+    return App::Tools::TextFilter::Printable(text, 400);
+}
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode)) return "a device";
+    if (S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+}  // namespace
+
 std::optional<std::string> ReadLevelFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = "pairhunt: the level file '" + file.string() + "' is a folder";
+    const std::string named = "the level file '" + file.string() + "'";
+    // Opened without blocking, so that a pipe or a device is seen for what it
+    // is rather than waited on, and then read only as far as the limit.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "pairhunt: cannot read " + named + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "pairhunt: cannot read the level file '" + file.string() + "': " + std::strerror(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = "pairhunt: cannot read " + named + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+    if (!S_ISREG(info.st_mode)) {
+        error = "pairhunt: " + named + " is " + KindOf(info.st_mode) + ", not a regular file";
+        return std::nullopt;
+    }
+    const std::string tooLarge = "pairhunt: " + named + " is larger than " +
+                                 std::to_string(kMaxLevelFileBytes / 1024) +
+                                 " KiB, the most a level file may be";
+    if (info.st_size > static_cast<off_t>(kMaxLevelFileBytes)) {
+        error = tooLarge;
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "pairhunt: cannot read " + named + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+        if (text.size() > kMaxLevelFileBytes) {  // it grew while being read
+            error = tooLarge;
+            return std::nullopt;
+        }
+    }
     try {
         auto parsed = nlohmann::json::parse(text);
         if (!parsed.is_object()) {
-            error = "pairhunt: the level file '" + file.string() + "' does not hold a JSON object";
+            error = "pairhunt: " + named + " does not hold a JSON object";
             return std::nullopt;
         }
     } catch (const nlohmann::json::parse_error& e) {
-        error = "pairhunt: the level file '" + file.string() + "' is not valid JSON: " + e.what();
+        error = "pairhunt: " + named + " is not valid JSON: " + ReaderMessage(e.what());
+        return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // A number JSON allows that no double holds (1e309, 400 digits).
+        error = "pairhunt: " + named + " holds a value out of range: " + ReaderMessage(e.what());
         return std::nullopt;
     }
     return text;
+}
+
+std::optional<std::string> CheckLevelText(const std::string& text, const std::filesystem::path& file) {
+    try {
+        App::Entity::LevelCheck::Parse(text, "the level file '" + file.string() + "'",
+                                       App::Entity::LevelCheck::Rules::Play);
+    } catch (const App::Entity::LevelError& e) {
+        return "pairhunt: cannot play " + App::Tools::TextFilter::Printable(e.what(), 2000);
+    }
+    return std::nullopt;
 }
 
 }  // namespace App

@@ -3,6 +3,7 @@
 // message naming it.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,8 +43,20 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 // The text of --help.
 std::string Usage();
 
+// The largest --level file read; a level file is a few KB.
+constexpr size_t kMaxLevelFileBytes = 256 * 1024;
+
 // Reads a level file given with --level. Returns its text, or nullopt with a
-// message in `error` when it cannot be read or is not JSON.
+// message in `error` naming the file when it cannot be read, is not a regular
+// file (a pipe or a device is never waited on or read without end), is larger
+// than kMaxLevelFileBytes, is not JSON, holds a number no double can hold or
+// does not hold an object.
 std::optional<std::string> ReadLevelFile(const std::filesystem::path& file, std::string& error);
+
+// Why the game would refuse to play this level text (a message naming the
+// file and every broken limit), or nullopt when it plays it. A run that stops
+// by itself (--screenshot, --frames) checks the level first, so that a tool
+// driving it sees the refusal in the exit status.
+std::optional<std::string> CheckLevelText(const std::string& text, const std::filesystem::path& file);
 
 }  // namespace App

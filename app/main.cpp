@@ -85,6 +85,13 @@ int Run(App::CommandLine cl) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
+        // A scripted run says so in its status; a player's run goes on to the
+        // game, which reports the level and returns to the start scene.
+        if (cl.screenshot || cl.frames)
+            if (auto refused = App::CheckLevelText(*level, *cl.level)) {
+                std::fprintf(stderr, "%s\n", refused->c_str());
+                return 2;
+            }
     }
 
     std::filesystem::path dataDir = cl.dataDir ? *cl.dataDir : DefaultDataDir();

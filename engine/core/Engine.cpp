@@ -443,6 +443,13 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
     _scenes[name] = std::move(builder);
 }
 
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    names.reserve(_scenes.size());
+    for (const auto& [name, builder] : _scenes) names.push_back(name);
+    return names;
+}
+
 std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
     auto load = std::make_shared<SceneLoad>();
     load->name = name;

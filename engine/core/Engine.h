@@ -110,6 +110,8 @@ class Engine {
     using SceneBuilder = std::function<void()>;
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return _scenes.count(name) > 0; }
+    // The names of every registered scene, in name order.
+    std::vector<std::string> SceneNames() const;
     // Starts replacing the current scene; the load happens at the end of this
     // frame and completes at the end of the next. An unknown name fails at once
     // (the returned load carries the error) and the current scene stays.

@@ -11,15 +11,61 @@ std::string MessageOf(const std::string& path, const std::string& reason) {
     return path.empty() ? reason : path + ": " + reason;
 }
 
+// The length of the UTF-8 sequence that starts `text` at `i`, or 0 when the
+// bytes there are not one.
+size_t Utf8Length(std::string_view text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (lead >= 0xF8 || i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if (length == 3 && ((lead == 0xE0 && byte(i + 1) < 0xA0) || (lead == 0xED && byte(i + 1) > 0x9F)))
+        return 0;
+    if (length == 4 && ((lead == 0xF0 && byte(i + 1) < 0x90) || (lead == 0xF4 && byte(i + 1) > 0x8F)))
+        return 0;
+    return length;
+}
+
+// Text taken from the input can hold anything; what goes into a message keeps
+// its printable characters (any language) and shows every control character
+// and every byte that is not UTF-8 as '?', so a message is never cut short or
+// garbled where it is shown.
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (size_t length = c >= 0x80 ? Utf8Length(text, i) : 0; length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += '?';
+            ++i;
+        }
+    }
+    return out;
+}
+
+// A key of the input for a message: as a JSON string, which escapes every
+// control character but DEL and replaces every byte that is not UTF-8.
+std::string Quoted(const std::string& key) {
+    return Printable(Json::Value(key).dump(-1, ' ', false, Json::Value::error_handler_t::replace));
+}
+
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the
-// rest is what a person needs.
+// rest is what a person needs. They may quote the bytes read last.
 std::string WithoutTag(const char* what) {
     std::string text = what;
     if (!text.empty() && text.front() == '[') {
         auto close = text.find("] ");
         if (close != std::string::npos) text.erase(0, close + 2);
     }
-    return text;
+    return Printable(text);
 }
 
 }  // namespace
@@ -57,7 +103,7 @@ Value ParseStrict(std::string_view text) {
         std::string path;
         for (size_t i = 0; i + 1 < open.size(); ++i) {
             if (open[i].object)
-                path += (path.empty() ? "" : ".") + open[i].key;
+                path += (path.empty() ? "" : ".") + Printable(open[i].key);
             else
                 path += "[" + std::to_string(open[i].index) + "]";
         }
@@ -78,7 +124,7 @@ Value ParseStrict(std::string_view text) {
             case Event::key: {
                 const auto& key = parsed.get_ref<const std::string&>();
                 if (!open.back().keys.insert(key).second)
-                    throw JsonError(pathOf(), "the key \"" + key + "\" appears twice");
+                    throw JsonError(pathOf(), "the key " + Quoted(key) + " appears twice");
                 open.back().key = key;
                 break;
             }
@@ -122,7 +168,8 @@ std::string Describe(const Value& j) {
             break;
     }
     std::string shown = j.dump(-1, ' ', false, Value::error_handler_t::replace);
-    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    // Cut on a character, not inside one; DEL is not escaped by the writer.
+    shown = shown.size() > 40 ? Printable(shown.substr(0, 37)) + "..." : Printable(shown);
     const char* kind = j.is_string() ? "a string" : j.is_boolean() ? "a boolean" : "a number";
     return std::string(kind) + " (" + shown + ")";
 }

@@ -19,8 +19,9 @@
 // record like that was not written by us and cannot be trusted.
 //
 // Numbers: an integer field takes a JSON integer, or a number with no
-// fraction (4.0), within the field's range; a float field takes any number
-// within its range. Floats are written in their shortest exact form (0.2, not
+// fraction (4.0), within the field's range; an enum field the same, within
+// its underlying type (an enum of a record declares one: `enum Types : int`);
+// a float field takes any number within its range. Floats are written in their shortest exact form (0.2, not
 // 0.20000000298023224) and read back to the same float. A non-finite float
 // cannot be written (JSON has no such number) and text that is not valid
 // UTF-8 cannot either; both raise `JsonError` rather than write something
@@ -118,10 +119,14 @@ void ReadInteger(const Value& j, T& out) {
             Expected("an integer within range", j);
         out = static_cast<T>(v);
     } else if (j.is_number_float()) {
-        double v = j.get<double>();
+        const double v = j.get<double>();
         if (std::floor(v) != v) Expected("an integer", j);
-        if (v < static_cast<double>(Limits::min()) || v > static_cast<double>(Limits::max()))
-            Expected("an integer within range", j);
+        if (v < 0 && !Limits::is_signed) Expected("a non-negative integer", j);
+        // The bounds as exact powers of two: the largest 64-bit integer has
+        // no double of its own and rounds up to 2^63, which must be refused.
+        const double upper = std::ldexp(1.0, Limits::digits);
+        const double lower = Limits::is_signed ? -upper : 0.0;
+        if (!(v >= lower && v < upper)) Expected("an integer within range", j);
         out = static_cast<T>(v);
     } else {
         Expected("an integer", j);
@@ -138,6 +143,13 @@ void Read(const Value& j, T& out) {
         out = j.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         ReadInteger(j, out);
+    } else if constexpr (std::is_enum_v<T>) {
+        // As its underlying integer, checked like any integer field; the
+        // record's own check says which values it knows. (Every enum of a
+        // record declares its underlying type, so each such value is one.)
+        std::underlying_type_t<T> raw{};
+        ReadInteger(j, raw);
+        out = static_cast<T>(raw);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) Expected("a number", j);
         double v = j.get<double>();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/data/Json.h"
+#include "game/tools/TextFilter.h"
 
 namespace App::Entity {
 
@@ -16,7 +17,8 @@ ENGINE_JSON_RECORD(Level, key, columns, rows, field, pair, type, time, turn, sta
                    chanceFreeze, chanceHelp, chanceX2)
 
 Level Level::FromJson(std::string_view text) {
-    return engine::Json::FromJson<Level>(text);
+    // A key given twice would leave the level to whichever the reader took.
+    return engine::Json::FromJsonStrict<Level>(text);
 }
 
 std::string Level::ToJson() const {
@@ -30,7 +32,8 @@ int Level::Id() const {
     // A leading '+' is not decimal notation of ours; from_chars refuses it anyway.
     auto [ptr, ec] = std::from_chars(begin, end, value, 10);
     if (key.empty() || ec != std::errc() || ptr != end)
-        throw std::invalid_argument("level key \"" + key + "\" is not a decimal integer");
+        throw std::invalid_argument("level key \"" + App::Tools::TextFilter::Printable(key) +
+                                    "\" is not a decimal integer");
     return value;
 }
 

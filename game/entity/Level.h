@@ -6,7 +6,7 @@
 // Every public field is the JSON key of the level file, and a freshly made
 // record holds the value that a key missing from the file leaves. The record is
 // only read: the player's results for a level live in `UserLevel`, linked to
-// this record by `key`. `CheckLevel` (LevelCheck.h) tells whether a record
+// this record by `key`. `LevelCheck` (LevelCheck.h) tells whether a record
 // keeps the limits the board relies on.
 #pragma once
 
@@ -68,8 +68,9 @@ class Level {
 
     // Reads a level file: a missing key keeps the default above, an unknown
     // key is ignored. Throws engine::JsonError naming the field for text that
-    // is not JSON or a value of the wrong kind. The limits of the content are
-    // not checked here (LevelCheck does).
+    // is not JSON, a value of the wrong kind (`type` too is read as a checked
+    // integer) or a key given twice. The limits of the content are not
+    // checked here (LevelCheck does).
     static Level FromJson(std::string_view text);
     // The record as compact JSON, fields in declaration order.
     std::string ToJson() const;

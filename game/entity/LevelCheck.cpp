@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/data/Json.h"
+#include "game/tools/TextFilter.h"
 
 namespace App::Entity {
 
@@ -49,13 +50,14 @@ double LevelCheck::Patterns(int positions, int ones) {
     return std::round(result);
 }
 
-std::vector<std::string> LevelCheck::Problems(const Level& level) {
+std::vector<std::string> LevelCheck::Problems(const Level& level, Rules rules) {
     std::vector<std::string> out;
+    const bool content = rules == Rules::Content;
 
     try {
         (void)level.Id();
     } catch (const std::invalid_argument&) {
-        out.push_back("key: \"" + level.key + "\" is not a decimal integer");
+        out.push_back("key: \"" + Tools::TextFilter::Printable(level.key) + "\" is not a decimal integer");
     }
 
     bool shapeOk = true;
@@ -88,12 +90,13 @@ std::vector<std::string> LevelCheck::Problems(const Level& level) {
         }
     }
 
+    // A level without turns or seconds is over as soon as play starts.
     if (level.type == Level::Turn) {
-        if (level.turn < 1 || level.turn > MaxTurns)
+        if (content && level.turn < 1)
             out.push_back("turn: a turn level needs 1 to " + Str(MaxTurns) + " turns, has " +
                           Str(level.turn));
     } else if (level.type == Level::Time) {
-        if (level.time < 1 || level.time > MaxSeconds)
+        if (content && level.time < 1)
             out.push_back("time: a time level needs 1 to " + Str(MaxSeconds) + " seconds, has " +
                           Str(level.time));
     } else {
@@ -106,7 +109,7 @@ std::vector<std::string> LevelCheck::Problems(const Level& level) {
 
     if (level.stars.size() != 3) {
         out.push_back("stars: must hold exactly 3 thresholds, holds " + std::to_string(level.stars.size()));
-    } else {
+    } else if (content) {
         if (level.stars[0] < 0) out.push_back("stars: thresholds must not be negative");
         if (!(level.stars[0] < level.stars[1] && level.stars[1] < level.stars[2]))
             out.push_back("stars: thresholds must rise, are " + Str(level.stars[0]) + ", " +
@@ -115,12 +118,15 @@ std::vector<std::string> LevelCheck::Problems(const Level& level) {
             out.push_back("maxScore: must be 0 or at least the third threshold " + Str(level.stars[2]) +
                           ", is " + Str(level.maxScore));
     }
-    if (level.maxScore < 0) out.push_back("maxScore: must not be negative, is " + Str(level.maxScore));
+    if (content && level.maxScore < 0)
+        out.push_back("maxScore: must not be negative, is " + Str(level.maxScore));
 
     const bool sizeOk = level.tileSize >= 3 && level.tileSize <= 5;
     if (!sizeOk) out.push_back("tileSize: must be 3, 4 or 5, is " + Str(level.tileSize));
-    if (level.pairScore < 0) out.push_back("pairScore: must not be negative, is " + Str(level.pairScore));
-    if (level.tileScore < 0) out.push_back("tileScore: must not be negative, is " + Str(level.tileScore));
+    if (level.pairScore < 0 || level.pairScore > MaxPoints)
+        out.push_back("pairScore: must lie between 0 and " + Str(MaxPoints) + ", is " + Str(level.pairScore));
+    if (level.tileScore < 0 || level.tileScore > MaxPoints)
+        out.push_back("tileScore: must lie between 0 and " + Str(MaxPoints) + ", is " + Str(level.tileScore));
 
     if (sizeOk) {
         const int positions = level.tileSize * level.tileSize;
@@ -144,14 +150,17 @@ std::vector<std::string> LevelCheck::Problems(const Level& level) {
     // A hint time or start multiplier of 0 or less means "none"; the others
     // are lengths of time.
     CheckFloat(out, "hintTime", level.hintTime, -MaxWait, MaxWait);
-    CheckFloat(out, "delayTime", level.delayTime, 0, MaxDelay);
+    CheckFloat(out, "delayTime", level.delayTime, 0, content ? MaxDelay : MaxWait);
     CheckFloat(out, "bonusStartValue", level.bonusStartValue, -MaxMultiplier, MaxMultiplier);
     CheckFloat(out, "bonusHoldTime", level.bonusHoldTime, 0, MaxWait);
     CheckFloat(out, "bonusDownTime", level.bonusDownTime, 0, MaxWait);
-    if (level.hasBonus && level.bonusStartValue > 0 && !(level.bonusHoldTime + level.bonusDownTime > 0))
+    // Without either the bar empties as soon as it fills; a content slip, not a fault.
+    if (content && level.hasBonus && level.bonusStartValue > 0 &&
+        !(level.bonusHoldTime + level.bonusDownTime > 0))
         out.push_back("bonusHoldTime: a level with the multiplier needs some hold or drain time");
 
-    if (level.booster < 0 || level.booster > (Level::Help | Level::Freeze | Level::X2))
+    // Other bits are not counted by the booster panel.
+    if (content && (level.booster < 0 || level.booster > (Level::Help | Level::Freeze | Level::X2)))
         out.push_back("booster: must combine the flags 1, 2 and 4 (0 to 7), is " + Str(level.booster));
 
     const std::pair<const char*, int> chances[] = {
@@ -166,8 +175,8 @@ std::vector<std::string> LevelCheck::Problems(const Level& level) {
     return out;
 }
 
-void LevelCheck::Check(const Level& level, std::string_view source) {
-    auto problems = Problems(level);
+void LevelCheck::Check(const Level& level, std::string_view source, Rules rules) {
+    auto problems = Problems(level, rules);
     if (problems.empty()) return;
     // Every broken limit at once: whoever fixes the file sees all of them.
     std::string message = std::string(source) + ": " + problems.front();
@@ -175,14 +184,14 @@ void LevelCheck::Check(const Level& level, std::string_view source) {
     throw LevelError(message);
 }
 
-Level LevelCheck::Parse(std::string_view text, std::string_view source) {
+Level LevelCheck::Parse(std::string_view text, std::string_view source, Rules rules) {
     Level level;
     try {
         level = Level::FromJson(text);
     } catch (const engine::JsonError& e) {
         throw LevelError(std::string(source) + ": " + e.what());
     }
-    Check(level, source);
+    Check(level, source, rules);
     return level;
 }
 

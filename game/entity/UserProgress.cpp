@@ -5,8 +5,11 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/data/Json.h"
+#include "game/tools/TextFilter.h"
 
 #if !defined(PAIRHUNT_SAVE_PASSWORD)
 #error "save cipher settings missing: config/save_cipher.cmake must set SAVE_PASSWORD"
@@ -47,6 +50,12 @@ std::vector<std::shared_ptr<T>> FromDictionary(const EntryDictionary<T>& diction
 
 template <class T>
 T& Append(std::vector<std::shared_ptr<T>>& entries, T entry) {
+    if (entry.key.size() > UserProgress::MaxKeyLength)
+        throw std::invalid_argument("a key of " + std::to_string(entry.key.size()) +
+                                    " bytes is longer than " + std::to_string(UserProgress::MaxKeyLength));
+    if (entries.size() >= UserProgress::MaxEntries)
+        throw std::length_error("the record holds " + std::to_string(UserProgress::MaxEntries) +
+                                " entries of this kind already");
     for (const auto& e : entries)
         if (e->key == entry.key)
             throw std::invalid_argument("the key \"" + entry.key + "\" is present already");
@@ -70,16 +79,25 @@ std::vector<T> Plain(const std::vector<std::shared_ptr<T>>& entries) {
     return plain;
 }
 
-// Keys must be unique within each array.
+// Each array holds at most MaxEntries entries, with keys of at most
+// MaxKeyLength bytes, each key once.
 template <class T>
 void CheckKeys(const std::vector<T>& entries, const char* array) {
-    std::vector<std::string> seen;
+    if (entries.size() > UserProgress::MaxEntries)
+        throw engine::JsonError(array, "holds " + std::to_string(entries.size()) +
+                                           " entries, more than the " +
+                                           std::to_string(UserProgress::MaxEntries) + " a record may hold");
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
-        for (const auto& key : seen)
-            if (key == entries[i].key)
-                throw engine::JsonError(std::string(array) + "[" + std::to_string(i) + "].key",
-                                        "the key \"" + key + "\" is present twice");
-        seen.push_back(entries[i].key);
+        const std::string& key = entries[i].key;
+        const std::string at = std::string(array) + "[" + std::to_string(i) + "].key";
+        if (key.size() > UserProgress::MaxKeyLength)
+            throw engine::JsonError(at, "is " + std::to_string(key.size()) + " bytes long, more than the " +
+                                            std::to_string(UserProgress::MaxKeyLength) + " a key may have");
+        if (!seen.insert(key).second)
+            throw engine::JsonError(at,
+                                    "the key \"" + Tools::TextFilter::Printable(key) + "\" is present twice");
     }
 }
 
@@ -131,6 +149,10 @@ std::string UserProgress::ToJson() const {
 }
 
 UserProgress UserProgress::FromJson(std::string_view text) {
+    if (text.size() > MaxTextLength)
+        throw engine::JsonError("", "the record is " + std::to_string(text.size()) +
+                                        " bytes long, more than the " + std::to_string(MaxTextLength) +
+                                        " it may have");
     auto saved = engine::Json::FromJsonStrict<SavedProgress>(text);
     CheckKeys(saved.achievements, "achievements");
     CheckKeys(saved.levels, "levels");

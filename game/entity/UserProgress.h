@@ -11,6 +11,7 @@
 // entries by accident.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ class UserProgress {
   public:
     // The save password: a build setting (config/save_cipher.cmake).
     static const std::string password;
+
+    // What a record may hold: far more than the catalogues ever ask for,
+    // little enough to read at once at start-up.
+    static constexpr size_t MaxEntries = 10000;       // in each of the three arrays
+    static constexpr size_t MaxKeyLength = 256;       // bytes of an entry's key
+    static constexpr size_t MaxTextLength = 4 << 20;  // bytes of the saved form
 
     int totalScore = 0;
     int newAchieve = 0;
@@ -53,18 +60,20 @@ class UserProgress {
     void SetUserAchievements(const EntryDictionary<UserAchievement>& achievements);
 
     // Append an entry and return the stored one. An entry whose key is already
-    // present is refused (std::invalid_argument): the record would no longer
-    // read back.
+    // present or longer than `MaxKeyLength` is refused (std::invalid_argument),
+    // and so is an entry past `MaxEntries` (std::length_error): the record
+    // would no longer read back.
     UserLevel& AddUserLevel(UserLevel entry);
     UserBooster& AddUserBooster(UserBooster entry);
     UserAchievement& AddUserAchievement(UserAchievement entry);
 
     // The saved form.
     std::string ToJson() const;
-    // Reads a saved form. Besides text that is not JSON or a value of the
-    // wrong kind, it refuses what our writer never produces: an object with a
-    // repeated key, an array with one entry key twice, a negative balance,
-    // score, stock or tier count, and more tiers collected than earned. Throws
+    // Reads a saved form, in time linear in its length. Besides text that is
+    // not JSON or a value of the wrong kind, it refuses what our writer never
+    // produces: an object with a repeated key, an array with one entry key
+    // twice, a negative balance, score, stock or tier count, more tiers
+    // collected than earned, and more than the limits above. Throws
     // engine::JsonError saying where.
     static UserProgress FromJson(std::string_view text);
 

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/data/Json.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Resources.h"
 #include "engine/input/Input.h"
@@ -32,6 +34,7 @@
 #include "game/managers/EventManager.h"
 #include "game/services/SceneLoader.h"
 #include "game/services/logger/Events.h"
+#include "game/tools/TextFilter.h"
 
 namespace App::Managers {
 
@@ -48,16 +51,21 @@ engine::Vec3 Offset(engine::Vec3 p, float dy) {
 }
 
 // ` "<key>"` of a level text when it can be read that far, for naming the
-// level in a report; empty otherwise.
+// level in a report (printable: the text came from outside); empty otherwise.
 std::string KeyOf(const std::string& text) {
     try {
-        const std::string key = Level::FromJson(text).key;
-        if (!key.empty()) return " \"" + key + "\"";
+        const auto json = engine::Json::Parse(text);
+        const auto key = json.is_object() ? json.find("key") : json.end();
+        if (key != json.end() && key->is_string() && !key->get_ref<const std::string&>().empty())
+            return " \"" + App::Tools::TextFilter::Printable(key->get_ref<const std::string&>()) + "\"";
     } catch (const std::exception&) {
         // Not readable: the check says why.
     }
     return {};
 }
+
+// The level's own checks: only what the game cannot play is refused.
+constexpr auto kPlayRules = App::Entity::LevelCheck::Rules::Play;
 
 }  // namespace
 
@@ -110,6 +118,7 @@ void GameManager::Start() {
         std::string what = e.what();
         const std::string prefix = _source + ": ";
         if (what.rfind(prefix, 0) == 0) what.erase(0, prefix.size());
+        what = App::Tools::TextFilter::Printable(what, 2000);
         std::fprintf(stderr, "game: cannot play %s: %s; returning to the start scene\n", _source.c_str(),
                      what.c_str());
         SceneLoader::Instance().StartLoadScene();
@@ -133,13 +142,13 @@ void GameManager::Update() {
 Level GameManager::GetLevel() {
     DataManager& data = DataManager::Instance();
     if (const Level* picked = data.startLevel) {
-        _source = "level \"" + picked->key + "\"";
+        _source = "level \"" + App::Tools::TextFilter::Printable(picked->key) + "\"";
         if (!data.GetUserLevel(picked->key).isOpen) {
             ClearStartLevel();
             throw std::runtime_error("Level not access");
         }
         Level chosen = *picked;
-        App::Entity::LevelCheck::Check(chosen, _source);
+        App::Entity::LevelCheck::Check(chosen, _source, kPlayRules);
         return chosen;
     }
     // A level handed in from outside is played once: the key goes before the
@@ -149,13 +158,13 @@ Level GameManager::GetLevel() {
         const std::string text = store.GetString(TestLevelKey);
         store.DeleteKey(TestLevelKey);
         _source = "the test level" + KeyOf(text) + " (store key \"" + std::string(TestLevelKey) + "\")";
-        return App::Entity::LevelCheck::Parse(text, _source);
+        return App::Entity::LevelCheck::Parse(text, _source, kPlayRules);
     }
     const auto text = engine::Resources::LoadText(LevelResource);
     _source = "the level" + (text ? KeyOf(*text) : std::string()) + " of the resource \"" +
               std::string(LevelResource) + "\"";
     if (!text) throw std::runtime_error("the resource is missing");
-    return App::Entity::LevelCheck::Parse(*text, _source);
+    return App::Entity::LevelCheck::Parse(*text, _source, kPlayRules);
 }
 
 void GameManager::PrepareGame() {
@@ -231,6 +240,13 @@ engine::Task GameManager::Game() {
         engine::Coroutine drawing = board->StartCoroutine(board->DrawTiles(), "first fill");
         if (drawing.IsRunning()) co_await drawing;
     }
+    // The tiles can be tapped while they appear: a pair found then resolves
+    // first, and its NextTurn hands over to play. Play never starts with a
+    // pair under way, so the level cannot end in the middle of its refill.
+    if (_status == StatusList::Pause) {
+        engine::Wait resolved = engine::WaitUntil([this] { return _status != StatusList::Pause; });
+        co_await resolved;
+    }
 
     if (auto* limit = timer.Get()) limit->StartTimer();
     if (auto* slider = bonusSlider.Get()) slider->StartBonus();
@@ -286,7 +302,7 @@ void GameManager::Fail() {
     BonusSlider* slider = bonusSlider.Get();
     if (!slider) return;
     slider->Kill();
-    if (slider->value == 0) return;
+    if (!(slider->value > 0)) return;
     _bonus = 1;
     slider->SetValue(1);
     slider->StartBonus();
@@ -297,8 +313,9 @@ void GameManager::UpdateBonus() {
     if (!slider) return;
     slider->Pause();
     const float v = slider->value;
-    // A level whose multiplier starts at 0 has it switched off.
-    if (v == 0) return;
+    // A level whose multiplier starts at 0 or less has it switched off: every
+    // pair scores with 1, as `_bonus` has held since the preparation.
+    if (!(v > 0)) return;
     if (!_bonusPair) {
         // A bomb that missed the pair: its tiles score without multiplier and
         // the drain goes on where it stood.
@@ -331,18 +348,31 @@ int GameManager::PairPoints(int pairScore, float bonus) {
     // The product is formed in single precision on purpose: 10 × 1.35f lies
     // just above 13.5 and gives 14, while 5 × 2.5 is a true tie and gives 12.
     const float product = static_cast<float>(pairScore) * bonus;
-    return static_cast<int>(std::nearbyint(static_cast<double>(product)));
+    return Saturated(std::nearbyint(static_cast<double>(product)));
+}
+
+int GameManager::Saturated(double points) {
+    constexpr double top = std::numeric_limits<int>::max();
+    constexpr double bottom = std::numeric_limits<int>::min();
+    if (std::isnan(points)) return 0;
+    if (points >= top) return std::numeric_limits<int>::max();
+    if (points <= bottom) return std::numeric_limits<int>::min();
+    return static_cast<int>(points);
 }
 
 int GameManager::AddScore(bool isPair) {
-    int points = isPair ? PairPoints(level.pairScore, _bonus) : level.tileScore;
+    // The multiplier grows with every quick find, so however the level bounds
+    // its scores a long enough run could pass the largest int: the points
+    // and the score stop there instead of wrapping.
+    double points = isPair ? PairPoints(level.pairScore, _bonus) : level.tileScore;
     if (_x2) points *= 2;
-    score += points;
+    const int earned = Saturated(points);
+    score = Saturated(static_cast<double>(score) + earned);
     CalcStarGoal();
     if (auto* bar = scoreSlider.Get()) bar->SetScore(score);
     if (auto* counter = scoreCounter.Get()) counter->SetValue(score);
     if (auto* counter = goalCounter.Get()) counter->SetValue(goal);
-    return points;
+    return earned;
 }
 
 bool GameManager::IsActiveHint() const {

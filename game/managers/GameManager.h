@@ -116,6 +116,7 @@ class GameManager : public engine::Component {
     // Adds the points of one removed tile and returns them: the pair score
     // times the multiplier (single-precision product, rounded half to even)
     // when `isPair`, else the plain tile score; doubled under the x2 booster.
+    // Points and score stop at the largest int rather than wrap.
     int AddScore(bool isPair);
     // The freeze booster was activated: the multiplier's drain stops and the frost shows.
     void FreezeBonus();
@@ -141,8 +142,10 @@ class GameManager : public engine::Component {
     const engine::Coroutine& GameSequence() const { return _game; }
 
     // The points of a pair: `pairScore` × `bonus` in single precision, to
-    // the nearest integer with ties to even.
+    // the nearest integer with ties to even, at most the largest int.
     static int PairPoints(int pairScore, float bonus);
+    // `points` as an int, held at the ends of its range (0 for NaN).
+    static int Saturated(double points);
 
   protected:
     void Awake() override;

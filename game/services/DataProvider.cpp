@@ -2,16 +2,19 @@
 #include "game/services/DataProvider.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 
 #include "engine/data/Json.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Resources.h"
+#include "engine/data/StoreRow.h"
 #include "engine/i18n/LocalizedString.h"
 #include "game/entity/AchievementList.h"
 #include "game/entity/BoosterList.h"
 #include "game/tools/AES.h"
+#include "game/tools/TextFilter.h"
 
 namespace App::Services {
 
@@ -21,15 +24,6 @@ std::optional<engine::LocalizedString> Localized(const std::string& path) {
     engine::LocalizedString text(path);
     if (text.Exists()) return text;
     return std::nullopt;
-}
-
-// Messages about unreadable bytes may quote them; keep what reaches the log
-// and the screen printable.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
-    if (out.size() > 300) out = out.substr(0, 300) + "...";
-    return out;
 }
 
 }  // namespace
@@ -105,25 +99,64 @@ std::vector<Entity::Achievement> DataProvider::LoadAchievementsData() const {
 }
 
 Entity::UserProgress DataProvider::DecodeProgress(std::string_view stored) {
+    // Base64 of the longest text a record may have, padded to whole blocks.
+    constexpr size_t longest = (Entity::UserProgress::MaxTextLength + 16 + 2) / 3 * 4;
+    if (stored.size() > longest)
+        throw Tools::AES::Error("it is " + std::to_string(stored.size()) +
+                                " characters long, more than a record of at most " +
+                                std::to_string(Entity::UserProgress::MaxTextLength) + " bytes can be");
     return Entity::UserProgress::FromJson(Tools::AES::Decrypt(stored, Entity::UserProgress::password));
 }
 
+namespace {
+
+// Why the stored "progress" is not a string, with its value as text, or
+// nullopt when it is a string or absent. The store answers a value of
+// another kind as absent, and passes over a row of a kind it never writes
+// (read past it from the file here): either way the next save would
+// replace the only copy without a word.
+std::optional<std::pair<std::string, std::string>> NotAString(const engine::KeyValueStore& store,
+                                                              const std::string& key) {
+    if (store.HasKey(key)) {
+        if (store.GetString(key, "a") != "a" || store.GetString(key, "b") != "b") return std::nullopt;
+        const int number = store.GetInt(key, 0);
+        if (number == store.GetInt(key, 1))
+            return std::pair{"it is stored as an integer", std::to_string(number)};
+        char text[32];
+        auto written = std::to_chars(text, text + sizeof text, store.GetFloat(key, 0));
+        return std::pair{"it is stored as a floating-point number", std::string(text, written.ptr)};
+    }
+    if (!store.IsPersistent()) return std::nullopt;
+    auto row = engine::StoreRow::Read(store.File(), key);
+    if (!row) return std::nullopt;
+    return std::pair{"its row in the store (" + row->Describe() + ") is not a stored string", row->value};
+}
+
+}  // namespace
+
 DataProvider::ProgressLoad DataProvider::LoadUserProgressChecked() const {
     auto& store = engine::Prefs();
-    const std::string value = store.GetString(ProgressKey, "");
     ProgressLoad load;
-    if (value.empty()) return load;
+    std::string value;
     std::string reason;
-    try {
-        load.progress = DecodeProgress(value);
-        return load;
-    } catch (const Tools::AES::Error& e) {
-        reason = std::string("it is not an encrypted record: ") + e.what();
-    } catch (const engine::JsonError& e) {
-        reason = std::string("its decrypted text is not a progress record (a different key, or damage): ") +
-                 e.what();
-    } catch (const std::exception& e) {
-        reason = e.what();
+    if (auto wrong = NotAString(store, ProgressKey)) {
+        reason = wrong->first;
+        value = wrong->second;
+    } else {
+        value = store.GetString(ProgressKey, "");
+        if (value.empty()) return load;
+        try {
+            load.progress = DecodeProgress(value);
+            return load;
+        } catch (const Tools::AES::Error& e) {
+            reason = std::string("it is not an encrypted record: ") + e.what();
+        } catch (const engine::JsonError& e) {
+            reason =
+                std::string("its decrypted text is not a progress record (a different key, or damage): ") +
+                e.what();
+        } catch (const std::exception& e) {
+            reason = e.what();
+        }
     }
 
     // Keep the value where no save will overwrite it; a value kept before
@@ -138,7 +171,7 @@ DataProvider::ProgressLoad DataProvider::LoadUserProgressChecked() const {
             break;
         }
     }
-    load.problem = "the saved progress could not be read, " + Printable(reason) +
+    load.problem = "the saved progress could not be read, " + Tools::TextFilter::Printable(reason) +
                    "; playing on with a new record, " + "the unreadable value is kept under \"" +
                    load.backupKey + "\"";
     if (!kept) {

@@ -9,9 +9,10 @@
 // broken file still gives a clear error naming the file (ContentError) rather
 // than the reader's bare message.
 //
-// A stored progress that cannot be read (not Base64, not whole blocks, a
-// wrong key, not JSON, a key twice, values our writer never makes) does not
-// stop the game: the checked load reports why, keeps the unreadable value
+// A stored progress that cannot be read (stored as a number or in a row of a
+// kind the store does not load, too large, not Base64, not whole blocks, a
+// wrong key, not JSON, a key twice, values our writer never makes, more than
+// a record may hold) does not stop the game: the checked load reports why, keeps the unreadable value
 // under a backup key "progress_unreadable_<n>" (the same value is never kept
 // twice) and hands back a new record. The value under "progress" itself is
 // left alone until the next save replaces it. A backup that the disk refused
@@ -72,7 +73,8 @@ class DataProvider {
     bool IsFirstSession() const;
 
     // Decrypts and reads a stored value. Throws AES::Error or
-    // engine::JsonError saying what is wrong.
+    // engine::JsonError saying what is wrong; a value longer than a record of
+    // `UserProgress::MaxTextLength` could be is refused before decrypting.
     static Entity::UserProgress DecodeProgress(std::string_view stored);
 
   private:

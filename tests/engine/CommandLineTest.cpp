@@ -1,6 +1,7 @@
 // The program's command line: good lines and what they set, bad lines and the
 // message that names the fault, and the --level file check.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,67 @@ TEST(CommandLine, LevelFileMustBeAReadableJsonObject) {
         }
     }
     fs::remove_all(dir);
+}
+
+// Only a regular file of a level's size is read: a pipe is never waited on,
+// a device never read without end, and a number no double holds is named.
+TEST(CommandLine, LevelFileIsARegularFileOfSaneSizeWithNumbersInRange) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "commandline_level_limits";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    std::ofstream(dir / "big.json") << "{\"key\":\"1\"," << std::string(App::kMaxLevelFileBytes, ' ') << "}";
+    std::ofstream(dir / "edge.json") << "{\"key\":\"1\"" << std::string(App::kMaxLevelFileBytes - 11, ' ')
+                                     << "}";
+    std::ofstream(dir / "huge.json") << R"({"key":"1","time":1e309})";
+    std::ofstream(dir / "digits.json") << R"({"key":"1","turn":)" << std::string(400, '9') << "}";
+    std::ofstream(dir / "bytes.json") << "{\"key\":\"1\"\x01\x1b[2J\xff}";
+    fs::create_symlink(dir / "huge.json", dir / "link.json");
+    const std::string kib = std::to_string(App::kMaxLevelFileBytes / 1024) + " KiB";
+    struct Case {
+        fs::path file;
+        std::vector<std::string> parts;  // empty: accepted
+    };
+    const Case cases[] = {
+        {dir / "pipe.json", {"'" + (dir / "pipe.json").string() + "' is a pipe, not a regular file"}},
+        {"/dev/zero", {"'/dev/zero' is a device, not a regular file"}},
+        {dir / "big.json", {"'" + (dir / "big.json").string() + "' is larger than " + kib}},
+        {dir / "edge.json", {}},
+        {dir / "huge.json", {"'" + (dir / "huge.json").string() + "' holds a value out of range", "'1e309'"}},
+        {dir / "link.json", {"'" + (dir / "link.json").string() + "' holds a value out of range", "'1e309'"}},
+        {dir / "digits.json", {"out of range", "'99999999999999999999999999999999... (400 characters)'"}},
+        {dir / "bytes.json", {"is not valid JSON"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string error;
+        auto text = App::ReadLevelFile(c.file, error);
+        if (c.parts.empty()) {
+            EXPECT_TRUE(text) << error;
+            continue;
+        }
+        EXPECT_FALSE(text);
+        EXPECT_EQ(error.rfind("pairhunt: ", 0), 0u) << error;
+        for (const auto& part : c.parts) EXPECT_NE(error.find(part), std::string::npos) << error;
+        for (unsigned char ch : error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << error;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(CommandLine, ALevelTheGameWouldRefuseIsNamedWithEveryReason) {
+    const std::string good = R"({"key":"1","columns":3,"rows":3,"field":[1,1,1,1,1,1,1,1,1],"turn":5,)"
+                             R"("stars":[30,20,10]})";
+    EXPECT_EQ(App::CheckLevelText(good, "good.json"), std::nullopt);  // unsorted thresholds are played
+    const std::string bad = R"({"key":"1","columns":3,"rows":3,"field":[1,1,1],"turn":5,"stars":[1,2,3],)"
+                            R"("tileSize":7})";
+    auto refused = App::CheckLevelText(bad, "bad.json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->rfind("pairhunt: cannot play the level file 'bad.json': field: ", 0), 0u) << *refused;
+    EXPECT_NE(refused->find("; tileSize: must be 3, 4 or 5, is 7"), std::string::npos) << *refused;
+    auto twice = App::CheckLevelText(R"({"key":"1","key":"2"})", "twice.json");
+    ASSERT_TRUE(twice);
+    EXPECT_NE(twice->find("the key \"key\" appears twice"), std::string::npos) << *twice;
 }
 
 }  // namespace

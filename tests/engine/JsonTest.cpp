@@ -38,10 +38,21 @@ struct Card {
 };
 ENGINE_JSON_RECORD(Card, key, price, chance, open, tags, tiers, best, weights, big, count)
 
+// An enum field, and integers of the widest kinds.
+struct Wide {
+    enum Kind : int { Plain = 0, Fancy = 1 };
+    Kind kind = Plain;
+    std::int64_t wide = 0;
+    std::uint64_t huge = 0;
+    std::uint8_t small = 0;
+};
+ENGINE_JSON_RECORD(Wide, kind, wide, huge, small)
+
 }  // namespace demo
 
 using demo::Card;
 using demo::Tier;
+using demo::Wide;
 
 TEST(Json, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     Card c = Json::FromJson<Card>(
@@ -209,4 +220,90 @@ TEST(Json, ValuesThatCannotBeWrittenAreErrors) {
     c = Card{};
     c.tags = {"ok", "bad \xc3"};
     EXPECT_THROW(Json::ToJson(c), JsonError);
+}
+
+// Enums are read as checked integers of their underlying type, and an integer
+// field given as a number with a fraction part of zero keeps to its exact
+// range: 2^63 is the double nearest the largest 64-bit integer, and too big.
+TEST(Json, EnumsAndWideIntegersKeepToTheirRange) {
+    EXPECT_EQ(Json::FromJson<Wide>(R"({"kind":1})").kind, Wide::Fancy);
+    EXPECT_EQ(Json::FromJson<Wide>(R"({"kind":1.0})").kind, Wide::Fancy);
+    // A value the enum does not name is the record's own check to refuse.
+    EXPECT_EQ(static_cast<int>(Json::FromJson<Wide>(R"({"kind":-7})").kind), -7);
+    EXPECT_EQ(Json::FromJson<Wide>(R"({"wide":-9223372036854775808.0})").wide, INT64_MIN);
+    EXPECT_EQ(Json::FromJson<Wide>(R"({"wide":9223372036854774784.0})").wide, 9223372036854774784LL);
+    EXPECT_EQ(Json::FromJson<Wide>(R"({"huge":18446744073709549568.0})").huge, 18446744073709549568ULL);
+    EXPECT_EQ(Json::FromJson<Wide>(R"({"small":255.0})").small, 255);
+
+    struct Case {
+        const char* text;
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"kind":1e10})", "kind", "expected an integer within range"},
+        {R"({"kind":4294967296})", "kind", "expected an integer within range"},
+        {R"({"kind":-2147483649})", "kind", "expected an integer within range"},
+        {R"({"kind":1.9})", "kind", "expected an integer, got a number (1.9)"},
+        {R"({"kind":"1"})", "kind", R"(expected an integer, got a string ("1"))"},
+        {R"({"kind":null})", "kind", "expected an integer, got null"},
+        {R"({"kind":[1]})", "kind", "expected an integer, got an array"},
+        {R"({"wide":9223372036854775808.0})", "wide", "expected an integer within range"},
+        {R"({"wide":9223372036854775808})", "wide", "expected an integer within range"},
+        {R"({"wide":-9223372036854777856.0})", "wide", "expected an integer within range"},
+        {R"({"wide":1e300})", "wide", "expected an integer within range"},
+        {R"({"huge":18446744073709551616.0})", "huge", "expected an integer within range"},
+        {R"({"huge":-1.0})", "huge", "expected a non-negative integer"},
+        {R"({"small":256.0})", "small", "expected an integer within range"},
+        {R"({"small":256})", "small", "expected an integer within range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Json::FromJson<Wide>(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const JsonError& e) {
+            EXPECT_EQ(e.Path(), c.path);
+            EXPECT_EQ(e.Reason().rfind(c.reason, 0), 0u) << e.what();
+        }
+    }
+}
+
+// Whatever bytes the input holds, a message shows them as printable text: a
+// control character or a byte that is not UTF-8 never reaches the message to
+// cut or garble it where it is shown. Text in other languages stays readable.
+TEST(Json, MessagesQuotingTheInputStayPrintable) {
+    const std::string nul(1, '\0');
+    const std::string cases[] = {
+        "{\"a" + nul + "b\":1,\"a" + nul + "b\":2}",
+        "{\"x\":{\"\x1b[31m\":1,\"\x1b[31m\":2}}",
+        "{\"\xff\xfe\":{\"k\":1,\"k\":1}}",
+        "{\"price\":" + nul + "}",
+        "{\"price\":\"\xc3\"}",
+        "{\"key\":\"\x01\x02\"",
+        "{\"key\":1,\"key\":\"\xd1\x91\"}",
+        "{\"tags\":["
+        "\"\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91"
+        "\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\xd1\x91\", 3]}",
+        "\xef\xbb\xbf{\"price\":\x7f}",
+        "{\"best\":\"h\x7f\"}",
+        "{\"a\x7f\":1,\"a\x7f\":2}",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        try {
+            Json::FromJsonStrict<Card>(text);
+            ADD_FAILURE() << "no error";
+        } catch (const JsonError& e) {
+            const std::string message = e.what();
+            for (unsigned char c : message) EXPECT_TRUE(c >= 0x20 && c != 0x7F) << message;
+            EXPECT_NO_THROW(Json::Value(message).dump()) << "not UTF-8: " << message;
+        }
+    }
+    try {
+        Json::ParseStrict("{\"\xd1\x91\":1,\"\xd1\x91\":2}");
+        ADD_FAILURE() << "no error";
+    } catch (const JsonError& e) {
+        EXPECT_EQ(e.Reason(), "the key \"\xd1\x91\" appears twice");
+    }
 }

@@ -180,20 +180,27 @@ TEST(BonusManager, AStartValueOfOneShowsTwoAfterTheFirstPairInTheHoldZone) {
     EXPECT_FLOAT_EQ(s.PanelAlpha(), 1.0f);
 }
 
-TEST(BonusManager, AStartValueOfZeroSwitchesTheMultiplierOff) {
-    BonusScreen s(BonusLevel(0));
-    s.Seconds(0.3f);
-    EXPECT_FLOAT_EQ(s.PanelAlpha(), 0.0f);
-    s.bonusSlider->StartBonus();
-    s.Seconds(1.0f);
-    EXPECT_FALSE(s.bonusSlider->SlideTween().IsActive());  // never drains
-    std::vector<float> added;
-    Listen<GameManager::AddBonusAction> listen(GameManager::OnAddBonus, [&](float a) { added.push_back(a); });
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(s.FindPair(), 10);
-    s.manager->Fail();
-    EXPECT_EQ(s.FindPair(), 10);
-    EXPECT_TRUE(added.empty());
-    EXPECT_EQ(s.bonusSlider->value, 0.0f);
+// The level format: a start value of 0 or less means a multiplier of 1.
+TEST(BonusManager, AStartValueOfZeroOrLessSwitchesTheMultiplierOff) {
+    for (float start : {0.0f, -10.0f, -0.5f}) {
+        SCOPED_TRACE(start);
+        BonusScreen s(BonusLevel(start));
+        s.Seconds(0.3f);
+        EXPECT_FLOAT_EQ(s.PanelAlpha(), 0.0f);
+        s.bonusSlider->StartBonus();
+        s.Seconds(1.0f);
+        EXPECT_FALSE(s.bonusSlider->SlideTween().IsActive());  // never drains
+        std::vector<float> added;
+        Listen<GameManager::AddBonusAction> listen(GameManager::OnAddBonus,
+                                                   [&](float a) { added.push_back(a); });
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(s.FindPair(), 10);
+        s.manager->Fail();
+        EXPECT_EQ(s.FindPair(), 10);
+        EXPECT_EQ(s.manager->AddScore(false), 5);
+        EXPECT_EQ(s.manager->score, 45);
+        EXPECT_TRUE(added.empty());
+        EXPECT_EQ(s.bonusSlider->value, start);
+    }
 }
 
 TEST(BonusManager, WithoutDownTimeTheMultiplierNeverFalls) {

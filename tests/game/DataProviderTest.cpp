@@ -2,6 +2,7 @@
 // missing pieces), the saved progress in the store, the launch count, and a
 // stored progress that cannot be read, of every kind.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -193,6 +194,82 @@ TEST_F(DataProviderTest, AnUnreadableProgressIsKeptAsideAndANewRecordUsed) {
         EXPECT_EQ(provider.LoadUserProgressChecked().backupKey, "progress_unreadable_2");
         EXPECT_EQ(store.GetString("progress_unreadable_1"), c.stored);
     }
+}
+
+// A "progress" that is not a stored string is no new player: the store answers
+// it as absent (a number) or passes over its row (a kind it never writes), and
+// the next save would replace the only copy. It is reported and kept aside.
+TEST_F(DataProviderTest, AProgressOfTheWrongKindIsKeptAsideNotOverwritten) {
+    struct Case {
+        std::string name;
+        std::string kind, value;  // the row as SQL
+        std::string why, kept;
+    };
+    const Case cases[] = {
+        {"an integer row", "'int'", "42", "stored as an integer", "42"},
+        {"a float row", "'float'", "2.5", "stored as a floating-point number", "2.5"},
+        {"NULL", "'string'", "NULL", R"((kind "string" holding NULL))", ""},
+        {"a string kind holding an integer", "'string'", "7", R"((kind "string" holding an integer))", "7"},
+        {"a string kind holding a float", "'string'", "0.5", R"((kind "string" holding a floating-point)",
+         "0.5"},
+        {"an unknown kind", "'text'", "'abc'", R"((kind "text" holding text))", "abc"},
+        {"an int kind holding text", "'int'", "'AAAA'", R"((kind "int" holding text))", "AAAA"},
+        {"a kind of control characters", "char(27)||'[2J'", "'x'", R"((kind "?[2J" holding text))", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = assets / ("data-" + std::to_string(&c - cases));
+        fs::create_directories(data);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((data / "store.db").c_str(), &db), SQLITE_OK);
+            const std::string sql =
+                "PRAGMA journal_mode=WAL; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT "
+                "NULL, "
+                "value); INSERT INTO kv VALUES ('progress', " +
+                c.kind + ", " + c.value + ");";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
+        }
+        auto run = [&] {
+            engine.reset();
+            engine = std::make_unique<engine::Engine>(
+                engine::EngineOptions{.virtualClock = true, .dataDir = data, .assetsDir = assets});
+        };
+        run();
+        testing::internal::CaptureStderr();
+        DataProvider first;
+        auto load = first.LoadUserProgressChecked();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(load.problem);
+        EXPECT_NE(load.problem->find(c.why), std::string::npos) << *load.problem;
+        EXPECT_NE(said.find("progress_unreadable_1"), std::string::npos) << said;
+        for (unsigned char ch : *load.problem) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << *load.problem;
+        EXPECT_EQ(load.progress.ToJson(), UserProgress().ToJson());
+        EXPECT_EQ(engine::Prefs().GetString("progress_unreadable_1", "absent"), c.kept);
+
+        // The next save replaces "progress"; the next run reads it and the copy stays.
+        UserProgress progress;
+        progress.ChangeRuby(9);
+        first.SaveProgress(progress);
+        run();
+        DataProvider second;
+        auto again = second.LoadUserProgressChecked();
+        EXPECT_FALSE(again.problem) << *again.problem;
+        EXPECT_EQ(again.progress.Ruby(), 9);
+        EXPECT_EQ(engine::Prefs().GetString("progress_unreadable_1", "absent"), c.kept);
+    }
+}
+
+TEST_F(DataProviderTest, AStoredValueLongerThanAnyRecordIsRefusedBeforeDecrypting) {
+    engine::Prefs().SetString("progress", std::string(UserProgress::MaxTextLength * 2, 'A'));
+    testing::internal::CaptureStderr();
+    auto load = provider.LoadUserProgressChecked();
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(load.problem);
+    EXPECT_NE(load.problem->find("more than a record of at most"), std::string::npos) << *load.problem;
+    EXPECT_EQ(load.backupKey, "progress_unreadable_1");
 }
 
 TEST_F(DataProviderTest, ProblemMessagesStayPrintable) {

@@ -2,7 +2,9 @@
 // the player then), and what it saves at the end.
 #include <gtest/gtest.h>
 
+#include "engine/data/Json.h"
 #include "engine/data/Resources.h"
+#include "game/entity/LevelCheck.h"
 #include "game/managers/DataManager.h"
 #include "game/services/SceneLoader.h"
 #include "tests/game/GameManagerScene.h"
@@ -91,11 +93,24 @@ TEST(GameManagerLevel, ALevelThatCannotBePreparedIsReportedAndThePlayerGoesBack)
     bigTiles.tileSize = 7;
     Level farPair = SmallLevel();
     farPair.pair = {1, 12};
+    Level hugePairs = SmallLevel();
+    hugePairs.pairScore = 2147483647;
+    Level strangeKey = SmallLevel();
+    strangeKey.key = std::string("7\0\x1b[31m\n", 7);
+    const std::string good = SmallLevel().ToJson();
+    auto wideType = engine::Json::Parse(good);
+    wideType["type"] = 4294967296ULL;  // once wrapped to 0, a turn level
     const Case cases[] = {
         {"not JSON", "{\"key\": \"1\", \"columns\": ", {"test level", "test_level"}},
         {"two thresholds", twoStars.ToJson(), {"test level", "stars"}},
         {"unknown tile size", bigTiles.ToJson(), {"test level", "tileSize"}},
         {"a pair off the board", farPair.ToJson(), {"test level", "pair"}},
+        {"pair points past any score", hugePairs.ToJson(), {"test level \"1\"", "pairScore"}},
+        {"a type past an int", wideType.dump(), {"test level", "type: expected an integer within range"}},
+        {"a key given twice",
+         good.substr(0, good.size() - 1) + R"(,"turn":9})",
+         {"test level", "the key \"turn\" appears twice"}},
+        {"a key of control characters", strangeKey.ToJson(), {"test level \"7??[31m\"", "key: \"7??[31m\""}},
         {"locked", "", {"level \"3\"", "Level not access"}},
     };
     for (const auto& c : cases) {
@@ -116,6 +131,11 @@ TEST(GameManagerLevel, ALevelThatCannotBePreparedIsReportedAndThePlayerGoesBack)
         const std::string said = testing::internal::GetCapturedStderr();
         for (const auto& part : c.said)
             EXPECT_NE(said.find(part), std::string::npos) << c.what << ": " << said;
+        // One line, whole and printable, whatever the level held.
+        const std::string report = said.substr(0, said.find('\n'));
+        EXPECT_EQ(report.rfind("game: cannot play ", 0), 0u) << c.what << ": " << said;
+        EXPECT_NE(report.find("; returning to the start scene"), std::string::npos) << c.what << ": " << said;
+        for (unsigned char ch : report) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << c.what << ": " << said;
         EXPECT_NE(said.find("start scene"), std::string::npos) << c.what << ": " << said;
         // Back to the start scene through the loader; nothing of the level runs.
         ASSERT_TRUE(SceneLoader::Exists()) << c.what;
@@ -127,6 +147,54 @@ TEST(GameManagerLevel, ALevelThatCannotBePreparedIsReportedAndThePlayerGoesBack)
         EXPECT_FALSE(s.runner.Store().HasKey(GameManager::TestLevelKey)) << c.what;
         if (c.text.empty()) {
             EXPECT_EQ(data.startLevel, nullptr) << c.what;
+        }
+    }
+}
+
+// What only the content rules of the shipped levels refuse is played as the
+// level format defines it, rather than sending the player back.
+TEST(GameManagerLevel, ALevelOnlyTheContentRulesRefuseIsPlayedAsDefined) {
+    struct Case {
+        const char* what;
+        std::function<void(Level&)> edit;
+        bool overAtOnce;  // a limit with nothing in it: the defeat without a tap
+    };
+    const Case cases[] = {
+        {"thresholds out of order",
+         [](Level& l) {
+             l.stars = {100, 10, 40};
+         },
+         false},
+        {"a bar top below the third threshold", [](Level& l) { l.maxScore = 50; }, false},
+        {"tiles appearing two seconds apart", [](Level& l) { l.delayTime = 2; }, false},
+        {"a time level of no seconds",
+         [](Level& l) {
+             l.type = Level::Time;
+             l.turn = 0;
+             l.time = 0;
+         },
+         true},
+        {"a turn level of no turns", [](Level& l) { l.turn = 0; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelScreen s;
+        Level level = SmallLevel();
+        level.turn = 1;
+        c.edit(level);
+        ASSERT_FALSE(App::Entity::LevelCheck::Problems(level).empty()) << "the case keeps the content rules";
+        s.runner.Store().SetString(GameManager::TestLevelKey, level.ToJson());
+        s.Build();
+        testing::internal::CaptureStderr();
+        s.Frames(1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        if (c.overAtOnce) {
+            ASSERT_TRUE(s.RunUntil([&] { return s.Logged("game_defeat"); }, 40));
+            EXPECT_EQ(s.manager->score, 0);
+        } else {
+            PlayOnePairToTheEnd(s);
+            EXPECT_EQ(s.manager->score, 10);
+            EXPECT_EQ(s.manager->star, level.GetStar(10));
         }
     }
 }

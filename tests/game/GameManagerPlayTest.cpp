@@ -3,6 +3,8 @@
 // waits while a pair resolves, Escape in each status, and the results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/game/GameManagerScene.h"
 
 namespace play_test {
@@ -80,6 +82,43 @@ TEST(GameManagerPlay, TheLastTurnEndsTheLevelOnlyOnceTheBoardHasRefilled) {
     EXPECT_FLOAT_EQ(s.completeInfo->Object()->LocalPosition().x, -1200.0f);
     EXPECT_EQ(s.Events(), (std::vector<std::string>{"game_start:1", "game_finished:1", "game_win:1"}));
     EXPECT_FALSE(s.manager->GameSequence().IsRunning());
+}
+
+// The tiles can be tapped while they appear. A pair found then is resolved
+// before play begins: the level sequence waits for the board's NextTurn, so
+// the status is never Start while the pair resolves and the level cannot end
+// with the refill under way.
+TEST(GameManagerPlay, APairFoundWhileTheTilesAppearResolvesBeforePlayBegins) {
+    LevelScreen s;
+    Level level = SmallLevel();
+    level.turn = 1;
+    s.runner.Store().SetString(GameManager::TestLevelKey, level.ToJson());
+    s.Build();
+    int starts = 0;
+    Listen<GameManager::StartAction> onStart(GameManager::OnStart, [&] { ++starts; });
+    ASSERT_TRUE(s.RunUntil(
+        [&] {
+            const auto& tiles = s.board->Tiles();
+            return !tiles.empty() &&
+                   std::all_of(tiles.begin(), tiles.end(), [](const auto& t) { return t.Get(); });
+        },
+        10));
+    EXPECT_EQ(s.manager->GetStatus(), Status::None);
+    s.TapPair();  // the tiles have only begun to grow
+    EXPECT_EQ(s.manager->GetStatus(), Status::Pause);
+    EXPECT_TRUE(s.turn->IsOver());
+    while (s.manager->GetStatus() != Status::Start && s.manager->GetStatus() != Status::Stop) {
+        EXPECT_EQ(starts, 0);
+        s.Frames(1);
+    }
+    // Play begins with the refill done and taps back on.
+    EXPECT_EQ(s.manager->GetStatus(), Status::Start);
+    EXPECT_TRUE(s.board->TapsEnabled());
+    EXPECT_EQ(s.PairSlots().size(), 2u);
+    EXPECT_FALSE(s.Logged("game_finished"));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Logged("game_win"); }, 10));
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(s.manager->score, 10);
 }
 
 TEST(GameManagerPlay, ExtraTurnsPaidWithTheLastTurnKeepTheLevelGoing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "game/component/game/ScoreSlider.h"
 #include "tests/game/GameManagerScene.h"
@@ -52,6 +53,36 @@ TEST(ScorePairPoints, SinglePrecisionProductRoundedHalfToEven) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(GameManager::PairPoints(c.pairScore, c.bonus), c.points) << c.pairScore << " x " << c.bonus;
+}
+
+// However large the multiplier grows, points and score stop at the largest
+// int: nothing wraps to a negative score or a negative floating number.
+TEST(ScorePairPoints, PointsAndScoreStopAtTheLargestInt) {
+    constexpr int top = std::numeric_limits<int>::max();
+    EXPECT_EQ(GameManager::PairPoints(1000000, 1e30f), top);
+    EXPECT_EQ(GameManager::PairPoints(top, 100.0f), top);
+    EXPECT_EQ(GameManager::PairPoints(top, 1.0f), top);  // the float nearest is 2^31
+    EXPECT_EQ(GameManager::PairPoints(1000000, std::numeric_limits<float>::infinity()), top);
+    EXPECT_EQ(GameManager::Saturated(std::nan("")), 0);
+    EXPECT_EQ(GameManager::Saturated(-1e12), std::numeric_limits<int>::min());
+    EXPECT_EQ(GameManager::Saturated(2147483646.7), 2147483646);
+
+    ScoreScreen s;
+    Level level = SmallLevel();
+    level.pairScore = 1000000;
+    level.tileScore = 1000000;
+    s.SetLevel(level);
+    int last = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const int points = s.manager->AddScore(i % 2 == 0);
+        ASSERT_GE(points, 0);
+        ASSERT_GE(s.manager->score, last) << "after " << i << " tiles";
+        last = s.manager->score;
+    }
+    EXPECT_EQ(s.manager->score, top);
+    EXPECT_EQ(s.manager->star, 3);
+    s.Seconds(0.6f);
+    EXPECT_EQ(s.scoreCounter->Value(), top);
 }
 
 TEST(ScoreStarsAndGoal, ThresholdsCountInArrayOrderAndAreNotSorted) {

@@ -113,6 +113,58 @@ TEST(UserProgress, RefusesSavedFormsOurWriterNeverMakes) {
     }
 }
 
+// A record of levels "1" .. "n" as saved text, with the key of the last
+// entry replaced when `lastKey` is given.
+std::string LevelsText(size_t n, const std::string& lastKey = "") {
+    std::string text = R"({"ruby":3,"levels":[)";
+    for (size_t i = 1; i <= n; ++i) {
+        const std::string key = i == n && !lastKey.empty() ? lastKey : std::to_string(i);
+        text +=
+            (i > 1 ? "," : "") + std::string(R"({"key":")") + key + R"(","score":)" + std::to_string(i) + "}";
+    }
+    return text + "]}";
+}
+
+// A record holds at most MaxEntries entries of each kind, keys of at most
+// MaxKeyLength bytes and MaxTextLength bytes in all; one more is refused with
+// a message saying what and where, and the writer never makes what the reader
+// would refuse.
+TEST(UserProgress, ARecordKeepsToItsLimitsBothWays) {
+    const size_t most = UserProgress::MaxEntries;
+    const UserProgress full = UserProgress::FromJson(LevelsText(most));
+    EXPECT_EQ(full.UserLevels().Count(), most);
+    EXPECT_EQ(full.UserLevels()[std::to_string(most)].score, static_cast<int>(most));
+    EXPECT_NO_THROW(UserProgress::FromJson(LevelsText(3, std::string(UserProgress::MaxKeyLength, '7'))));
+
+    struct Case {
+        std::string text;
+        std::string path, part;
+    };
+    const Case cases[] = {
+        {LevelsText(most + 1), "levels", "holds 10001 entries, more than the 10000"},
+        {LevelsText(3, std::string(UserProgress::MaxKeyLength + 1, '7')), "levels[2].key", "257 bytes long"},
+        {LevelsText(most, "1"), "levels[9999].key", "present twice"},
+        {R"({"ruby":1,"levels":[)" + std::string(UserProgress::MaxTextLength, ' ') + "]}", "", "bytes long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + c.part);
+        try {
+            UserProgress::FromJson(c.text);
+            ADD_FAILURE() << "read without error";
+        } catch (const engine::JsonError& e) {
+            EXPECT_EQ(e.Path(), c.path) << e.what();
+            EXPECT_NE(e.Reason().find(c.part), std::string::npos) << e.what();
+        }
+    }
+
+    UserProgress progress = UserProgress::FromJson(LevelsText(most));
+    EXPECT_THROW(progress.AddUserLevel(UserLevel("new")), std::length_error);
+    EXPECT_NO_THROW(progress.AddUserBooster(UserBooster("help", 1)));
+    EXPECT_THROW(progress.AddUserBooster(UserBooster(std::string(UserProgress::MaxKeyLength + 1, 'h'), 1)),
+                 std::invalid_argument);
+    EXPECT_EQ(UserProgress::FromJson(progress.ToJson()).UserLevels().Count(), most);
+}
+
 TEST(UserProgress, DictionaryOfAnArrayWithAKeyTwiceFails) {
     EntryDictionary<UserLevel> d;
     d.Add("1", std::make_shared<UserLevel>("1"));

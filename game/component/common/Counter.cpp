@@ -1,6 +1,8 @@
 // The animated number's count.
 #include "game/component/common/Counter.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/tween/Tweens.h"
@@ -25,7 +27,17 @@ void Counter::SetStartValue(int startValue) {
 }
 
 void Counter::SetTextValue(float valueData) {
-    _value = static_cast<int>(valueData);
+    // The float nearest a large int lies past it (2147483647 becomes 2^31),
+    // where a plain conversion is undefined: such values stop at the ends.
+    constexpr float top = 2147483648.0f;
+    if (std::isnan(valueData))
+        _value = 0;
+    else if (valueData >= top)
+        _value = std::numeric_limits<int>::max();
+    else if (valueData < -top)
+        _value = std::numeric_limits<int>::min();
+    else
+        _value = static_cast<int>(valueData);
     if (engine::Text* text = TextOf()) text->SetText(std::to_string(_value));
 }
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The program's exit status for --level files, run as a tool would run it:
+# a file that cannot be read or a level the game would refuse ends a scripted
+# run (--frames) with status 2 and a message naming the file; a pipe or a
+# device is refused at once instead of waited on; a sound level plays (0).
+#
+#   exit_status.sh PATH_TO_PAIRHUNT
+set -uo pipefail
+game=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+good='{"key":"1","columns":3,"rows":3,"field":[1,1,1,1,1,1,1,1,1],"turn":5,"stars":[30,20,10]}'
+printf '%s' "$good" >"$work/good.json"
+printf '%s' "${good%\}},\"tileSize\":7}" >"$work/refused.json"
+printf '{"key":"1","time":1e309}' >"$work/overflow.json"
+printf '{"key":"1","key":"2"}' >"$work/twice.json"
+mkfifo "$work/pipe.json"
+
+# expect STATUS TEXT FILE: run the game on FILE for one frame; TEXT must be
+# in its stderr (empty: nothing may be written there).
+expect() {
+  local status=$1 text=$2 file=$3 got
+  timeout 60 "$game" --headless --data-dir "$work/data" --level "$file" --frames 1 >"$work/out" 2>"$work/err"
+  got=$?
+  local said=1
+  if [ -z "$text" ]; then [ -s "$work/err" ] && said=0; else grep -qF -- "$text" "$work/err" || said=0; fi
+  if [ "$got" -ne "$status" ] || [ "$said" -eq 0 ]; then
+    echo "FAILED: --level $file: status $got (expected $status), stderr:" >&2
+    cat "$work/err" >&2
+    failed=1
+  fi
+}
+
+expect 0 "" "$work/good.json"
+expect 2 "cannot play the level file '$work/refused.json': tileSize: must be 3, 4 or 5, is 7" "$work/refused.json"
+expect 2 "the level file '$work/overflow.json' holds a value out of range: number overflow parsing '1e309'" \
+  "$work/overflow.json"
+expect 2 "the key \"key\" appears twice" "$work/twice.json"
+expect 2 "the level file '$work/pipe.json' is a pipe, not a regular file" "$work/pipe.json"
+expect 2 "the level file '/dev/zero' is a device, not a regular file" /dev/zero
+expect 2 "cannot read the level file '$work/absent.json'" "$work/absent.json"
+[ "$failed" -eq 0 ] && echo "exit status: every case as expected"
+exit "$failed"
