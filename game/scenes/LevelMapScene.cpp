@@ -69,6 +69,7 @@ void Wake(SceneObject* object, const std::function<void()>& setup) {
 }
 
 struct Screen {
+    SceneObject* controller = nullptr;  // the map's controller and the scene changes
     SceneObject* canvas = nullptr;
     SceneObject* windows = nullptr;
     Common::Fader* fader = nullptr;
@@ -232,8 +233,7 @@ void BuildMap(Screen& s) {
     left->onClick.Add(panel, &Common::ScrollPanel::PrevPage);
     right->onClick.Add(panel, &Common::ScrollPanel::NextPage);
 
-    auto* object = SceneObject::Create("LevelMap");
-    s.load = object->AddComponent<Controller::LoadController>();
+    SceneObject* object = s.controller;
     Wake(object, [&] {
         s.window = object->AddComponent<Level::LevelWindow>();
         s.window->scrollPanel = panel;
@@ -449,6 +449,9 @@ void LevelMapScene::Build() {
     shop.rubyPosition = kRubiesAt;
     shop.rubySize = kRubies;
     s.shop = ShopSection::Build(s.windows, s.fader, shop);
+    // The scene changes of the buttons go through the controller's object.
+    s.controller = SceneObject::Create("LevelMap");
+    s.load = s.controller->AddComponent<Controller::LoadController>();
     BuildInfo(s);
     BuildTop(s);
     BuildMap(s);
