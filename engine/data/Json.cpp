@@ -52,9 +52,9 @@ std::string Printable(std::string_view text) {
 }
 
 // A key of the input for a message: as a JSON string, which escapes every
-// control character and replaces every byte that is not UTF-8.
+// control character but DEL and replaces every byte that is not UTF-8.
 std::string Quoted(const std::string& key) {
-    return Json::Value(key).dump(-1, ' ', false, Json::Value::error_handler_t::replace);
+    return Printable(Json::Value(key).dump(-1, ' ', false, Json::Value::error_handler_t::replace));
 }
 
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the
@@ -168,8 +168,8 @@ std::string Describe(const Value& j) {
             break;
     }
     std::string shown = j.dump(-1, ' ', false, Value::error_handler_t::replace);
-    // Cut on a character, not inside one.
-    if (shown.size() > 40) shown = Printable(shown.substr(0, 37)) + "...";
+    // Cut on a character, not inside one; DEL is not escaped by the writer.
+    shown = shown.size() > 40 ? Printable(shown.substr(0, 37)) + "..." : Printable(shown);
     const char* kind = j.is_string() ? "a string" : j.is_boolean() ? "a boolean" : "a number";
     return std::string(kind) + " (" + shown + ")";
 }

@@ -102,10 +102,9 @@ Entity::UserProgress DataProvider::DecodeProgress(std::string_view stored) {
     // Base64 of the longest text a record may have, padded to whole blocks.
     constexpr size_t longest = (Entity::UserProgress::MaxTextLength + 16 + 2) / 3 * 4;
     if (stored.size() > longest)
-        throw engine::JsonError("", "the stored value is " + std::to_string(stored.size()) +
-                                        " characters long, more than a record of at most " +
-                                        std::to_string(Entity::UserProgress::MaxTextLength) +
-                                        " bytes can be");
+        throw Tools::AES::Error("it is " + std::to_string(stored.size()) +
+                                " characters long, more than a record of at most " +
+                                std::to_string(Entity::UserProgress::MaxTextLength) + " bytes can be");
     return Entity::UserProgress::FromJson(Tools::AES::Decrypt(stored, Entity::UserProgress::password));
 }
 

@@ -28,6 +28,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Figures and problems show as they come, also when the output is a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage();
     const std::string& command = args[0];
