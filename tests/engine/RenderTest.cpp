@@ -600,3 +600,43 @@ TEST_F(RenderTest, ResizingAHeadlessScreenKeepsDrawing) {
 }
 
 }  // namespace
+
+// Frames that begin with the same draws show them from one composed picture
+// and copy back only what later draws covered: the pixels must stay exactly
+// those the draws make one by one, while something moves over the still part
+// (also off the screen's edges) and after the still part itself changes.
+TEST_F(RenderTest, RepeatedFramesShowExactlyThePixelsOfTheirDraws) {
+    MakeCamera();
+    auto* back = MakeSprite("Sprites/green", {0, 0, 0}, {5, 9});
+    for (int i = 0; i < 6; ++i)
+        MakeSprite("Sprites/halves", {-1.5f + i * 0.6f, -2.0f + i * 0.7f, 0}, {1.3f, 1.1f});
+    auto* mover = MakeSprite("Sprites/red", {0.3f, 0.2f, 0}, {0.8f, 0.8f});
+    mover->orderInLayer = 5;
+    auto screen = [this] {
+        SDL_Surface* s = renderer->ReadPixels();
+        std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+        SDL_FreeSurface(s);
+        return bytes;
+    };
+    engine->Step(1.0f / 60);
+    const std::string first = screen();
+    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+    EXPECT_GE(renderer->ComposedDraws(), 7u);
+    EXPECT_EQ(screen(), first);
+
+    const Vec3 path[] = {{1, 1, 0}, {2.6f, 0, 0}, {2.75f, -4.9f, 0}, {-2.7f, 4.9f, 0}, {0, 0, 0}};
+    for (Vec3 p : path) {
+        mover->Object()->SetLocalPosition(p);
+        engine->Step(1.0f / 60);
+    }
+    mover->Object()->SetLocalPosition({0.3f, 0.2f, 0});
+    for (int i = 0; i < 3; ++i) engine->Step(1.0f / 60);
+    EXPECT_EQ(screen(), first);
+
+    back->color = Color::Hex(0x808080);
+    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+    EXPECT_NE(screen(), first);
+    back->color = Color::White();
+    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+    EXPECT_EQ(screen(), first);
+}
