@@ -475,6 +475,21 @@ const Texture* Renderer::Text(const TextStyle& style, const std::string& utf8, i
     return MakeTexture(_texts, key, s);
 }
 
+std::optional<Vec2> Renderer::TextSize(const TextStyle& style, const std::string& utf8, int wrapWidthPx) {
+    if (utf8.empty()) return Vec2{0, 0};
+    TTF_Font* font = Font(style.sizePx, style.bold);
+    if (!font) return std::nullopt;
+    int w = 0, h = 0;
+    // One line (no break, narrower than the wrap) measures as it renders;
+    // anything else is rendered to be measured.
+    if (utf8.find('\n') == std::string::npos && TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0 &&
+        (wrapWidthPx <= 0 || w <= wrapWidthPx))
+        return Vec2{static_cast<float>(w), static_cast<float>(h)};
+    const Texture* t = Text(style, utf8, wrapWidthPx);
+    if (!t) return std::nullopt;
+    return Vec2{static_cast<float>(t->w), static_cast<float>(t->h)};
+}
+
 int Renderer::LineHeight(const TextStyle& style) {
     TTF_Font* font = Font(style.sizePx, style.bold);
     return font ? TTF_FontLineSkip(font) : style.sizePx;

@@ -105,6 +105,9 @@ class Renderer : public Service {
     // UTF-8 text in white, wrapped at wrapWidthPx when > 0 (newlines always
     // break). Null for an empty text or when no font could be opened.
     const Texture* Text(const TextStyle& style, const std::string& utf8, int wrapWidthPx = 0);
+    // The size in pixels Text() would give, asked of the font without
+    // rasterising when the text stays on one line; nullopt without a font.
+    std::optional<Vec2> TextSize(const TextStyle& style, const std::string& utf8, int wrapWidthPx = 0);
     // Height in pixels of one line of text in this style.
     int LineHeight(const TextStyle& style);
 
