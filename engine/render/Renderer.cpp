@@ -365,6 +365,22 @@ const Texture* Renderer::Sprite(std::string_view path, int widthPx, int heightPx
                         _frameNumber);
 }
 
+const Texture* Renderer::Sprite(SpriteHandle& handle, std::string_view path, int widthPx, int heightPx,
+                                bool sizeChanging) {
+    widthPx = std::clamp(widthPx, 1, kMaxTextureSide);
+    heightPx = std::clamp(heightPx, 1, kMaxTextureSide);
+    if (!sizeChanging && handle.w == widthPx && handle.h == heightPx && handle.path == path)
+        if (const Texture* t = _sprites.Touch(handle.held, _frameNumber)) return t;
+    const Texture* t = Sprite(path, widthPx, heightPx, sizeChanging);
+    handle.held = {};
+    // Only the exact raster is held: one on the move is looked up again.
+    if (!sizeChanging) _sprites.Find(SpriteKey(path, widthPx, heightPx), _frameNumber, &handle.held);
+    handle.path.assign(path);
+    handle.w = widthPx;
+    handle.h = heightPx;
+    return t;
+}
+
 const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int widthPx, int heightPx) {
     std::string key = SpriteKey(path, widthPx, heightPx);
     SDL_Surface* s = nullptr;

@@ -96,6 +96,10 @@ class Renderer : public Service {
     // the size asked for (and are a PNG's own size); draw it into the
     // destination rectangle as usual.
     const Texture* Sprite(std::string_view path, int widthPx, int heightPx, bool sizeChanging = false);
+    // A sprite asked for every frame: the handle (see SpriteHandle) gives
+    // the last answer again without building the cache key while it is good.
+    const Texture* Sprite(SpriteHandle& handle, std::string_view path, int widthPx, int heightPx,
+                          bool sizeChanging = false);
     // The sprite's own size (the SVG's width/height, a PNG's pixels), or
     // nullopt when it is missing.
     std::optional<Vec2> SpriteNaturalSize(std::string_view path);

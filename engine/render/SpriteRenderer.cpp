@@ -104,7 +104,7 @@ void SpriteRenderer::DrawWorld(Renderer& renderer) {
         s._lastH = sh;
         int rw = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxRasterSide);
         int rh = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxRasterSide);
-        const Texture* tex = renderer.Sprite(s.sprite, rw, rh, changing);
+        const Texture* tex = renderer.Sprite(s._handle, s.sprite, rw, rh, changing);
         renderer.DrawTextureFlipped(tex, dst, s.color, p.angleDeg, p.sizePx.x < 0, p.sizePx.y < 0);
     }
 }

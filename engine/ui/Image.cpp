@@ -85,7 +85,7 @@ void Image::Draw(const UiDrawContext& ctx) {
         return;
     }
     const int w = Px(r.w * ctx.pixelsPerUnit), h = Px(r.h * ctx.pixelsPerUnit);
-    const Texture* tex = ctx.renderer->Sprite(sprite, w, h);
+    const Texture* tex = ctx.renderer->Sprite(_handle, sprite, w, h);
     Rect screen = ctx.ScreenRect(r);
     // Drawn at its own size (not turned, not scaled), the raster is copied
     // pixel for pixel from the whole pixel the screen would start it at,

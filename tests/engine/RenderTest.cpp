@@ -588,6 +588,31 @@ TEST(RenderTextureCache, DropsTheLeastRecentlyUsedButNeverWhatThisFrameUsed) {
     EXPECT_EQ(few.Bytes(), 0u);
 }
 
+// A held entry answers without its key, keeps its entry in use (so it is not
+// the one dropped), and stops answering once anything was dropped or replaced.
+TEST(RenderTextureCache, AHandleHoldsItsEntryUntilTheCacheDropsOne) {
+    TextureCache cache(2 * 16 * 16 * 4, 100);  // room for two 16 × 16 entries
+    cache.Put("a", Texture{nullptr, 16, 16}, true, 1);
+    cache.Put("b", Texture{nullptr, 16, 16}, true, 1);
+    TextureCache::Handle held;
+    const Texture* a = cache.Find("a", 1, &held);
+    EXPECT_EQ(cache.Touch(held, 2), a);
+    cache.Put("c", Texture{nullptr, 16, 16}, true, 2);
+    EXPECT_EQ(cache.Touch(held, 3), a);  // adding drops nothing
+    cache.Trim(3);                       // "b" is the oldest: "a" was touched
+    EXPECT_EQ(cache.Find("b", 3), nullptr);
+    EXPECT_NE(cache.Find("a", 3), nullptr);
+    EXPECT_EQ(cache.Touch(held, 3), nullptr);
+
+    TextureCache other(1 << 20, 100);
+    other.Put("a", Texture{nullptr, 16, 16}, true, 1);
+    TextureCache::Handle fresh;
+    cache.Find("a", 4, &fresh);
+    EXPECT_EQ(other.Touch(fresh, 4), nullptr);
+    cache.Clear();
+    EXPECT_EQ(cache.Touch(fresh, 5), nullptr);
+}
+
 TEST_F(RenderTest, ResizingAHeadlessScreenKeepsDrawing) {
     MakeCamera();
     MakeSprite("Sprites/red", {0, 0, 0}, {2, 2});
