@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -381,13 +382,89 @@ const Texture* Renderer::Sprite(SpriteHandle& handle, std::string_view path, int
     return t;
 }
 
+namespace {
+
+// Large rasters are kept in the data folder between runs: reading one back
+// takes a fraction of rasterising it again (the full-screen background is
+// the bulk of the start). A file is named after a hash of the SVG text and
+// the size, holds a small header and the raw pixels, and is written under
+// another name and then moved into place, so a reader never sees half of it.
+constexpr int kCachedRasterArea = 4096;
+constexpr Uint32 kRasterMagic = 0x50485231;  // "PHR1"
+
+struct RasterHeader {
+    Uint32 magic, format, w, h, pitch;
+};
+
+std::filesystem::path RasterFile(const std::string& svg, int w, int h) {
+    Engine* e = Engine::TryCurrent();
+    if (!e || e->Options().dataDir.empty()) return {};
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    };
+    mix(svg.data(), svg.size());
+    mix(&w, sizeof w);
+    mix(&h, sizeof h);
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(hash));
+    return e->Options().dataDir / "rasters" / name;
+}
+
+SDL_Surface* ReadRaster(const std::filesystem::path& file, int w, int h) {
+    std::ifstream in(file, std::ios::binary);
+    RasterHeader header{};
+    if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header)) return nullptr;
+    if (header.magic != kRasterMagic || static_cast<int>(header.w) != w || static_cast<int>(header.h) != h ||
+        header.pitch < header.w * 4 || header.pitch > header.w * 4 + 64)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, header.format);
+    if (!s || s->pitch != static_cast<int>(header.pitch) ||
+        !in.read(static_cast<char*>(s->pixels), static_cast<std::streamsize>(header.pitch) * h)) {
+        if (s) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+void WriteRaster(const std::filesystem::path& file, SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        RasterHeader header{kRasterMagic, s->format->format, static_cast<Uint32>(s->w),
+                            static_cast<Uint32>(s->h), static_cast<Uint32>(s->pitch)};
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        out.write(static_cast<const char*>(s->pixels), static_cast<std::streamsize>(s->pitch) * s->h);
+        if (!out) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
+}  // namespace
+
 const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int widthPx, int heightPx) {
     std::string key = SpriteKey(path, widthPx, heightPx);
     SDL_Surface* s = nullptr;
-    std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
-    if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
-        s = IMG_LoadSizedSVG_RW(rw, widthPx, heightPx);
-        SDL_RWclose(rw);
+    std::filesystem::path cached;
+    if (widthPx * heightPx >= kCachedRasterArea) cached = RasterFile(src.bytes, widthPx, heightPx);
+    if (!cached.empty()) s = ReadRaster(cached, widthPx, heightPx);
+    if (!s) {
+        std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
+        if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
+            s = IMG_LoadSizedSVG_RW(rw, widthPx, heightPx);
+            SDL_RWclose(rw);
+        }
+        if (s && !cached.empty()) WriteRaster(cached, s);
     }
     if (s) {
         if (const Texture* t = MakeTexture(_sprites, key, s)) {

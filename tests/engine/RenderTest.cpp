@@ -141,6 +141,49 @@ TEST_F(RenderTest, SpriteCacheKeepsOneTexturePerPathAndSize) {
     EXPECT_EQ(renderer->SpriteNaturalSize("Sprites/red"), Vec2(64, 64));
 }
 
+// Large rasters are kept in the data folder and read back by the next run,
+// pixel for pixel; a kept file that is cut short or stale is made again.
+TEST_F(RenderTest, LargeRastersAreKeptBetweenRunsAndRemadeWhenUnreadable) {
+    auto rasters = [this] {
+        std::vector<fs::path> files;
+        if (fs::exists(root / "data" / "rasters"))
+            for (const auto& e : fs::directory_iterator(root / "data" / "rasters")) files.push_back(e.path());
+        return files;
+    };
+    auto pixels = [this] {
+        renderer->AddPass(50, "probe", [](Renderer& r) {
+            r.DrawTexture(r.Sprite("Sprites/halves", 200, 120), {10, 10, 200, 120}, Color::White());
+        });
+        renderer->RenderFrame();
+        renderer->RemovePass("probe");
+        SDL_Surface* s = renderer->ReadPixels();
+        std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+        SDL_FreeSurface(s);
+        return bytes;
+    };
+    renderer->Sprite("Sprites/red", 16, 16);  // small: not kept
+    const std::string first = pixels();
+    ASSERT_EQ(rasters().size(), 1u);
+    const fs::path kept = rasters()[0];
+    const auto size = fs::file_size(kept);
+
+    auto again = [&] {
+        engine.reset();
+        engine = std::make_unique<Engine>(EngineOptions{
+            .virtualClock = true, .headless = true, .dataDir = root / "data", .assetsDir = assets});
+        renderer = &engine->Get<Renderer>();
+        renderer->clearColor = Color::Hex(0x000000);
+        return pixels();
+    };
+    EXPECT_EQ(again(), first);
+    fs::resize_file(kept, size / 2);
+    EXPECT_EQ(again(), first);
+    EXPECT_EQ(fs::file_size(kept), size);
+    Write("Sprites/halves.svg", SquareSvg("#00ff00"));  // another picture: another file
+    EXPECT_NE(again(), first);
+    EXPECT_EQ(rasters().size(), 2u);
+}
+
 TEST_F(RenderTest, SvgIsStretchedToTheShapeAskedFor) {
     const char* body =
         R"(<rect x="0" y="0" width="32" height="64" fill="#ff0000"/><rect x="32" y="0" width="32" height="64" )"
