@@ -304,9 +304,36 @@ constexpr unsigned long long kPlaceholderId = 1;
 
 }  // namespace
 
+// Whether every pixel of the surface is the same, and which (0xAARRGGBB).
+bool Flat(SDL_Surface* s, unsigned int& color) {
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s) || s->w <= 0 || s->h <= 0) return false;
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] != first) return false;
+    }
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(first, s->format, &r, &g, &b, &a);
+    color = (static_cast<unsigned int>(a) << 24) | (r << 16) | (g << 8) | b;
+    return true;
+}
+
 const Texture* Renderer::MakeTexture(TextureCache& cache, const std::string& key, SDL_Surface* surface) {
+    const bool opaque = Opaque(surface);
+    unsigned int flatColor = 0;
+    const bool flat = Flat(surface, flatColor);
+    // An opaque picture goes without an alpha channel: faded, it is blended
+    // by one alpha for the whole picture, which SDL does much faster.
+    if (opaque && surface->format->Amask) {
+        if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = plain;
+        }
+    }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(Sdl(), surface);
-    Texture t{tex, surface->w, surface->h, ++_nextTextureId, Opaque(surface)};
+    Texture t{tex, surface->w, surface->h, ++_nextTextureId, opaque, flat, flatColor};
     SDL_FreeSurface(surface);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -362,8 +389,8 @@ const Texture* Renderer::Sprite(std::string_view path, int widthPx, int heightPx
         if (const Texture* t = _sprites.Find(SpriteKey(path, w, h), _frameNumber)) return t;
         return Rasterise(src, path, w, h);
     }
-    return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx, kPlaceholderId, false}, false,
-                        _frameNumber);
+    return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx, kPlaceholderId, false, false, 0},
+                        false, _frameNumber);
 }
 
 const Texture* Renderer::Sprite(SpriteHandle& handle, std::string_view path, int widthPx, int heightPx,
@@ -459,6 +486,12 @@ const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int w
     if (widthPx * heightPx >= kCachedRasterArea) cached = RasterFile(src.bytes, widthPx, heightPx);
     if (!cached.empty()) s = ReadRaster(cached, widthPx, heightPx);
     if (!s) {
+        const long area = static_cast<long>(widthPx) * heightPx;
+        if (_inFrame && _budget && _rasterisedPx > 0 && _rasterisedPx + area > kRasterBudgetPx) {
+            _leftOut = true;
+            return nullptr;
+        }
+        _rasterisedPx += area;
         std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
         if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
             s = IMG_LoadSizedSVG_RW(rw, widthPx, heightPx);
@@ -476,8 +509,8 @@ const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int w
     }
     ReportOnce("unreadable:" + std::string(path),
                "cannot rasterise sprite '" + std::string(path) + "': " + IMG_GetError());
-    return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx, kPlaceholderId, false}, false,
-                        _frameNumber);
+    return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx, kPlaceholderId, false, false, 0},
+                        false, _frameNumber);
 }
 
 // ---- text ----
@@ -606,7 +639,18 @@ void Renderer::DrawTexture(const Texture* texture, Rect dstPx, Color tint, float
     }
     SDL_FRect dst{dstPx.x, dstPx.y, dstPx.w, dstPx.h};
     const double angle = std::isfinite(angleDeg) ? angleDeg : 0;
-    Submit({texture->tex, texture->id, texture->opaque, src, dst, tint, angle, SDL_FLIP_NONE, {}, {}});
+    Submit({texture->tex,
+            texture->id,
+            texture->opaque,
+            texture->flat,
+            texture->flatColor,
+            src,
+            dst,
+            tint,
+            angle,
+            SDL_FLIP_NONE,
+            {},
+            {}});
 }
 
 void Renderer::DrawTextureFlipped(const Texture* texture, Rect dstPx, Color tint, float angleDeg, bool flipX,
@@ -619,6 +663,8 @@ void Renderer::DrawTextureFlipped(const Texture* texture, Rect dstPx, Color tint
     Submit({texture->tex,
             texture->id,
             texture->opaque,
+            texture->flat,
+            texture->flatColor,
             SDL_Rect{0, 0, texture->w, texture->h},
             dst,
             tint,
@@ -641,6 +687,8 @@ void Renderer::DrawGeometry(const Texture* texture, const std::vector<SDL_Vertex
     DrawRecord record{texture ? texture->tex : nullptr,
                       texture ? texture->id : 0,
                       false,
+                      false,
+                      0,
                       {},
                       {},
                       Color::White(),
@@ -655,7 +703,18 @@ void Renderer::DrawGeometry(const Texture* texture, const std::vector<SDL_Vertex
 
 void Renderer::FillRect(Rect px, Color color) {
     if (_clipEmpty || !Finite(px) || px.w <= 0 || px.h <= 0 || color.a <= 0) return;
-    Submit({nullptr, 0, false, {}, SDL_FRect{px.x, px.y, px.w, px.h}, color, 0, SDL_FLIP_NONE, {}, {}});
+    Submit({nullptr,
+            0,
+            false,
+            false,
+            0,
+            {},
+            SDL_FRect{px.x, px.y, px.w, px.h},
+            color,
+            0,
+            SDL_FLIP_NONE,
+            {},
+            {}});
 }
 
 void Renderer::DrawText(const TextStyle& style, const std::string& utf8, Rect box, float alpha) {
@@ -839,6 +898,17 @@ void Renderer::Issue(const DrawRecord& op) {
         SDL_RenderFillRectF(r, &op.dst);
         return;
     }
+    if (op.flat && op.angle == 0) {
+        // One colour all over: a fill of it, tinted, covers the same pixels.
+        const float ca = ((op.flatColor >> 24) & 0xff) / 255.0f, cr = ((op.flatColor >> 16) & 0xff) / 255.0f,
+                    cg = ((op.flatColor >> 8) & 0xff) / 255.0f, cb = (op.flatColor & 0xff) / 255.0f;
+        const Uint8 alpha = Channel(ca * op.tint.a);
+        SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, Channel(cr * op.tint.r), Channel(cg * op.tint.g), Channel(cb * op.tint.b),
+                               alpha);
+        SDL_RenderFillRectF(r, &op.dst);
+        return;
+    }
     // A texture that covers every pixel, drawn without fading, is copied plainly.
     const bool plain = op.opaque && Channel(op.tint.a) == 255;
     SDL_SetTextureBlendMode(op.texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -969,6 +1039,8 @@ bool Renderer::HasPass(const std::string& name) const {
 
 void Renderer::DrawFrame() {
     _inFrame = true;
+    _rasterisedPx = 0;
+    _leftOut = false;
     _clips.clear();
     ApplyClip();
     _sdlClipKnown = false;
@@ -1026,8 +1098,12 @@ SDL_Surface* Renderer::ReadPixels() {
     // The back buffer of a window is undefined after a present, so a window
     // draws the frame again and reads it before presenting; the off-screen
     // surface keeps the last frame.
-    bool redraw = !_platform.Headless() || !_drewFrame;
-    if (redraw) DrawFrame();
+    bool redraw = !_platform.Headless() || !_drewFrame || _leftOut;
+    if (redraw) {
+        _budget = false;
+        DrawFrame();
+        _budget = true;
+    }
     Vec2 size = ScreenSize();
     int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);

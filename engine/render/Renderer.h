@@ -61,6 +61,8 @@ struct DrawRecord {
     SDL_Texture* texture = nullptr;
     unsigned long long textureId = 0;  // Texture::id
     bool opaque = false;               // Texture::opaque
+    bool flat = false;                 // Texture::flat
+    unsigned int flatColor = 0;        // Texture::flatColor
     SDL_Rect src{};                    // the part of the texture drawn
     SDL_FRect dst{};
     Color tint = Color::White();
@@ -83,9 +85,17 @@ class Renderer : public Service {
     // ---- textures ----
 
     // The sprite "assets/<path>.svg" (or .png) at widthPx × heightPx, e.g.
-    // Sprite("Sprites/tile", 120, 120), stretched to that shape. Never null: a
-    // missing or refused sprite (a path leaving the assets folder) yields a
-    // magenta placeholder and is reported once on stderr.
+    // Sprite("Sprites/tile", 120, 120), stretched to that shape. A missing or
+    // refused sprite (a path leaving the assets folder) yields a magenta
+    // placeholder and is reported once on stderr.
+    //
+    // A frame rasterises at most about kRasterBudgetPx pixels of SVG (the
+    // first raster of a frame always goes through): past that, a sprite not
+    // made yet answers null for the rest of the frame and is drawn from a
+    // later one, so that no frame stalls on a scene full of new sprites (the
+    // scene loader's curtain covers such frames). Outside a frame the answer
+    // is never null, and reading the screen draws a frame that left sprites
+    // out again in full first.
     //
     // `sizeChanging` is for a sprite whose size changes from frame to frame
     // (a scale animation), so that it is not rasterised anew every frame: a
@@ -243,6 +253,10 @@ class Renderer : public Service {
     bool _fontsSearched = false;
 
     std::vector<DrawRecord>* _recorder = nullptr;
+    static constexpr long kRasterBudgetPx = 250000;
+    long _rasterisedPx = 0;
+    bool _budget = true;    // off while a frame is drawn again in full
+    bool _leftOut = false;  // the last frame drawn left sprites out
     unsigned long long _nextTextureId = 1;
 
     // The frame being drawn and the one before, as lists of draws; the

@@ -15,6 +15,10 @@ struct Texture {
     unsigned long long id = 0;
     // Every pixel fully covered: drawn untinted it needs no blending.
     bool opaque = false;
+    // Every pixel the same (a flat panel or curtain): drawn as a fill of
+    // that colour (0xAARRGGBB) rather than copied pixel by pixel.
+    bool flat = false;
+    unsigned int flatColor = 0;
 };
 
 }  // namespace engine

@@ -145,7 +145,8 @@ void Image::DrawRadial(const UiDrawContext& ctx, const Rect& r, Color tint) {
     const Texture* tex = sprite.empty() ? nullptr
                                         : ctx.renderer->Sprite(sprite, Px(r.w * ctx.pixelsPerUnit),
                                                                Px(r.h * ctx.pixelsPerUnit));
-    float start = 0;  // degrees, counter-clockwise from +x on the canvas
+    if (!sprite.empty() && !tex) return;  // not made yet this frame
+    float start = 0;                      // degrees, counter-clockwise from +x on the canvas
     switch (fillOrigin) {
         case FillOrigin::Bottom:
             start = -90;
