@@ -4,9 +4,11 @@
 // file of a fresh data folder (fully synchronous). The record holds a played
 // entry for every catalogue level and booster stocks. The counters give the
 // main thread's part of a save at the 50th and 99th percentile and the
-// longest one, in microseconds, over the iterations (1,000 or more); the
-// last one waits for the file to have everything.
+// longest one, in microseconds of main-thread CPU over the iterations (1,000
+// or more), and the longest in wall time; at the end the file is waited for
+// to have everything ("flushed").
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,11 +30,19 @@ void BM_SaveTheProgress(benchmark::State& state) {
     for (const char* key : {"freeze", "help", "x2"}) data.GetUserBooster(key);
     std::vector<double> times;
     times.reserve(4096);
+    double wallMax = 0;
     using Clock = std::chrono::steady_clock;
+    auto cpuMicros = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+    };
     for (auto _ : state) {
         auto t0 = Clock::now();
+        double c0 = cpuMicros();
         data.SaveProgress();
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        times.push_back(cpuMicros() - c0);
+        wallMax = std::max(wallMax, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     const bool flushed = runner.Store().Flush();
     std::sort(times.begin(), times.end());
@@ -42,6 +52,7 @@ void BM_SaveTheProgress(benchmark::State& state) {
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = times.back();
+    state.counters["wall_max_us"] = wallMax;
     state.counters["flushed"] = flushed ? 1 : 0;
     state.counters["levels"] = static_cast<double>(data.Levels().size());
 }
