@@ -28,11 +28,18 @@ SpriteRenderer::SpriteRenderer(std::string spritePath, Vec2 sizeWorld)
     : sprite(std::move(spritePath)), size(sizeWorld), _serial(g_nextSerial++) {}
 
 void SpriteRenderer::OnEnable() {
+    _liveIndex = Live().size();
     Live().push_back(this);
 }
 
 void SpriteRenderer::OnDisable() {
-    std::erase(Live(), this);
+    // The list is in no order: the last one takes this one's place, so that
+    // hiding one of thousands of sprites costs the same as hiding one of ten.
+    auto& live = Live();
+    if (_liveIndex >= live.size() || live[_liveIndex] != this) return;
+    live[_liveIndex] = live.back();
+    live[_liveIndex]->_liveIndex = _liveIndex;
+    live.pop_back();
 }
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() {

@@ -60,6 +60,7 @@ class SpriteRenderer : public Component {
     // from it is on the move (see Renderer::Sprite).
     int _lastW = 0, _lastH = 0;
     SpriteHandle _handle;
+    size_t _liveIndex = 0;  // place in the list of live sprite renderers
 };
 
 }  // namespace engine
