@@ -49,6 +49,8 @@ Audio::~Audio() {
 }
 
 void Audio::PreloadAsync(std::vector<std::string> names) {
+    // Without sound nothing is synthesised: clips are only measured when asked for.
+    if (IsSilent()) return;
     Engine* e = Engine::TryCurrent();
     std::filesystem::path assets = e ? e->Options().assetsDir : std::filesystem::path(PAIRHUNT_ASSETS_DIR);
     _preloads.emplace_back([assets = std::move(assets), names = std::move(names)] {
@@ -72,7 +74,7 @@ std::shared_ptr<const AudioClip> Audio::Clip(const std::string& name) {
     Engine* e = Engine::TryCurrent();
     std::filesystem::path assets = e ? e->Options().assetsDir : std::filesystem::path(PAIRHUNT_ASSETS_DIR);
     std::string error;
-    auto clip = Synth::Load(assets, name, &error);
+    auto clip = Synth::Load(assets, name, &error, !IsSilent());
     if (!clip && _reported.insert(name).second) std::fprintf(stderr, "audio: %s\n", error.c_str());
     return clip;
 }

@@ -19,8 +19,11 @@ struct AudioClip {
     int channels = kChannels;
     bool loop = false;  // the last frame runs on into the first without a step
     std::vector<std::int16_t> samples;
+    // A clip made for a run without sound has no samples, only its length.
+    std::size_t silentFrames = 0;
 
     std::size_t Frames() const {
+        if (samples.empty()) return silentFrames;
         return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
     }
     double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }

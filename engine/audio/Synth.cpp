@@ -409,7 +409,7 @@ void Echo(const Score& score, std::vector<float>& left, std::vector<float>& righ
     }
 }
 
-AudioClip RenderScore(const Score& score, const std::string& source) {
+AudioClip RenderScore(const Score& score, const std::string& source, bool withSamples) {
     const double rate = AudioClip::kSampleRate;
     const double secondsPerBeat = 60.0 / score.tempo;
     const bool loop = score.loopBeats > 0;
@@ -432,6 +432,12 @@ AudioClip RenderScore(const Score& score, const std::string& source) {
         throw SynthError(source + ": the clip would last " + std::to_string(static_cast<int>(seconds)) +
                          " s; the limit is " + std::to_string(static_cast<int>(kMaxSeconds)) + " s");
     const auto frames = static_cast<size_t>(std::max<long long>(1, std::llround(seconds * rate)));
+    if (!withSamples) {
+        AudioClip clip;
+        clip.loop = loop;
+        clip.silentFrames = frames;
+        return clip;
+    }
 
     std::vector<float> left(frames, 0.0f), right(frames, 0.0f);
     std::uint32_t seed = 0x9E3779B9u;
@@ -538,7 +544,7 @@ struct CacheEntry {
 std::mutex g_cacheMutex;
 std::map<std::string, std::shared_future<CacheEntry>> g_cache;
 
-CacheEntry RenderFile(const std::filesystem::path& file, const std::string& name) {
+CacheEntry RenderFile(const std::filesystem::path& file, const std::string& name, bool withSamples) {
     CacheEntry entry;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -548,7 +554,8 @@ CacheEntry RenderFile(const std::filesystem::path& file, const std::string& name
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        auto clip = std::make_shared<AudioClip>(Synth::Render(text.str(), file.string()));
+        auto clip = std::make_shared<AudioClip>(withSamples ? Synth::Render(text.str(), file.string())
+                                                            : Synth::Measure(text.str(), file.string()));
         clip->name = name;
         entry.clip = std::move(clip);
     } catch (const SynthError& e) {
@@ -561,7 +568,14 @@ CacheEntry RenderFile(const std::filesystem::path& file, const std::string& name
 
 AudioClip Synth::Render(std::string_view score, const std::string& source) {
     Score parsed = Parser(score, source).Parse();
-    AudioClip clip = RenderScore(parsed, source);
+    AudioClip clip = RenderScore(parsed, source, true);
+    clip.name = source;
+    return clip;
+}
+
+AudioClip Synth::Measure(std::string_view score, const std::string& source) {
+    Score parsed = Parser(score, source).Parse();
+    AudioClip clip = RenderScore(parsed, source, false);
     clip.name = source;
     return clip;
 }
@@ -575,13 +589,13 @@ bool Synth::IsValidName(std::string_view name) {
 }
 
 std::shared_ptr<const AudioClip> Synth::Load(const std::filesystem::path& assetsDir, const std::string& name,
-                                             std::string* error) {
+                                             std::string* error, bool withSamples) {
     if (!IsValidName(name)) {
         if (error) *error = "'" + name + "' is not a clip name (letters, digits, '_' and '-' only)";
         return nullptr;
     }
     const std::filesystem::path file = assetsDir / "Audio" / (name + ".txt");
-    const std::string key = file.string();
+    const std::string key = withSamples ? file.string() : file.string() + "|length";
     std::shared_future<CacheEntry> entry;
     std::promise<CacheEntry> mine;
     bool render = false;
@@ -596,7 +610,7 @@ std::shared_ptr<const AudioClip> Synth::Load(const std::filesystem::path& assets
             entry = it->second;
         }
     }
-    if (render) mine.set_value(RenderFile(file, name));
+    if (render) mine.set_value(RenderFile(file, name, withSamples));
     const CacheEntry& done = entry.get();
     if (error) *error = done.error;
     return done.clip;

@@ -25,12 +25,17 @@ class Synth {
   public:
     // Renders a score. `source` names it in error messages (a file name).
     static AudioClip Render(std::string_view score, const std::string& source);
+    // Reads a score and takes only its length: a clip for a run without sound,
+    // with no samples and so no synthesis.
+    static AudioClip Measure(std::string_view score, const std::string& source);
 
     // The clip `name`, read from <assetsDir>/Audio/<name>.txt and rendered on
-    // first use. Returns nullptr when the name is not a plain clip name, the
-    // file is missing or the score is broken; `error` then says which.
+    // first use (only measured without `withSamples`). Returns nullptr when
+    // the name is not a plain clip name, the file is missing or the score is
+    // broken; `error` then says which.
     static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& assetsDir,
-                                                 const std::string& name, std::string* error = nullptr);
+                                                 const std::string& name, std::string* error = nullptr,
+                                                 bool withSamples = true);
 
     // Whether the clip has been rendered (or found broken) already.
     static bool IsLoaded(const std::filesystem::path& assetsDir, const std::string& name);

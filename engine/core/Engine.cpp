@@ -169,21 +169,52 @@ void Engine::RunPhase(Phase p) {
     }
 }
 
+namespace {
+constexpr unsigned char kAllHooks = Engine::kHookStart | Engine::kHookUpdate | Engine::kHookLateUpdate;
+}
+
+void Engine::WatchFrameHooks(Component* c) {
+    if (c->_framed) return;
+    auto known = _plainHooksOf.find(std::type_index(typeid(*c)));
+    unsigned char plain = known == _plainHooksOf.end() ? 0 : known->second;
+    // Start counts only until it has run.
+    if (c->_started) plain |= kHookStart;
+    if ((plain & kAllHooks) == kAllHooks) return;
+    c->_framed = true;
+    _frameComponents.push_back({c->_object->_serial, c->_serial, Ref<Component>(c)});
+    _frameOrderDirty = true;
+}
+
 void Engine::RunComponents(bool late) {
+    // The walk covers only components with a per-frame hook: a class's base
+    // hooks tell the first time they are called that the class left them
+    // alone, and its components leave the walk from then on (those made
+    // later never join it). The order is that of the objects' creation.
+    if (_frameOrderDirty) {
+        std::sort(_frameComponents.begin(), _frameComponents.end(),
+                  [](const FrameEntry& a, const FrameEntry& b) {
+                      return a.objectSerial != b.objectSerial ? a.objectSerial < b.objectSerial
+                                                              : a.serial < b.serial;
+                  });
+        _frameOrderDirty = false;
+    }
     // The list is taken once: what is created during the phase runs next frame.
     std::vector<Ref<Component>> live;
-    live.reserve(_objects.size() * 2);
-    for (auto& o : _objects) {
-        if (o->_destroyPending) continue;
-        for (auto& c : o->_components)
-            if (c->_live) live.emplace_back(c.get());
+    live.reserve(_frameComponents.size());
+    for (auto& entry : _frameComponents) {
+        Component* c = entry.ref.Get();
+        if (c && c->_live && !c->_destroyPending && !c->_object->_destroyPending) live.push_back(entry.ref);
     }
+    auto learn = [this](Component* c) {
+        if (c->_plainHooks) _plainHooksOf[std::type_index(typeid(*c))] |= c->_plainHooks;
+    };
     for (auto& ref : live) {
         Component* c = ref.Get();
         if (!c || !c->_live || c->_destroyPending || c->_object->_destroyPending) continue;
         auto who = [&ref] { return NameOf(ref); };
         if (late) {
             if (c->_started) Contained("LateUpdate", who, [c] { c->LateUpdate(); });
+            if (ref) learn(c);
             continue;
         }
         if (!c->_started) {
@@ -192,7 +223,22 @@ void Engine::RunComponents(bool late) {
             if (!ref || !c->_live) continue;
         }
         Contained("Update", who, [c] { c->Update(); });
+        if (ref) learn(c);
     }
+    // Leave out what is gone, no longer live, or known to have nothing to do.
+    std::erase_if(_frameComponents, [this](FrameEntry& entry) {
+        Component* c = entry.ref.Get();
+        if (!c) return true;
+        bool drop = !c->_live || c->_destroyPending;
+        if (!drop) {
+            auto known = _plainHooksOf.find(std::type_index(typeid(*c)));
+            unsigned char plain = (known == _plainHooksOf.end() ? 0 : known->second) | c->_plainHooks;
+            if (c->_started) plain |= kHookStart;
+            drop = (plain & kAllHooks) == kAllHooks;
+        }
+        if (drop) c->_framed = false;
+        return drop;
+    });
 }
 
 // ---- sequences ----

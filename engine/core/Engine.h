@@ -4,6 +4,7 @@
 //
 //   1. Input           services read the pointer and keys
 //   2. Update          Start (first time) then Update of every live component
+//                      (only components whose class has a per-frame hook are walked)
 //   3. Sequences       delayed calls due, then sequences whose wait is over
 //   4. Tweens          tweens on the game clock
 //   5. LateUpdate      LateUpdate of every live component
@@ -160,6 +161,15 @@ class Engine {
     SequenceState* RunningSequence() const { return _runningSequence; }
     size_t SequenceCount() const;  // sequences still running
 
+    // Per-frame hooks: the bits of Component::_plainHooks, set by the base
+    // class's own Start, Update and LateUpdate when a class does not override them.
+    static constexpr unsigned char kHookStart = 1, kHookUpdate = 2, kHookLateUpdate = 4;
+    // Puts a component that has just become live on the per-frame walk,
+    // unless its class is known to have no per-frame hook left for it.
+    void WatchFrameHooks(Component* c);
+    // Components on the per-frame walk (tests, the debug overlay).
+    size_t FrameComponentCount() const { return _frameComponents.size(); }
+
     // Delayed calls.
     void AddInvoke(const Component* owner, const std::string& name, float delay, std::function<void()> call);
     void CancelInvokes(const Component* owner, const std::string* name);
@@ -197,6 +207,17 @@ class Engine {
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<SceneObject*> _pendingDestroy;
     std::vector<Component*> _pendingComponents;
+    // The per-frame walk: live components whose class overrides a per-frame
+    // hook (or is not yet known not to), kept in object creation order and
+    // within an object in the order the components were added.
+    struct FrameEntry {
+        unsigned long long objectSerial, serial;
+        Ref<Component> ref;
+    };
+    std::vector<FrameEntry> _frameComponents;
+    bool _frameOrderDirty = false;
+    // What each class of component was found to leave alone (kHook bits).
+    std::map<std::type_index, unsigned char> _plainHooksOf;
     std::vector<std::shared_ptr<SequenceState>> _sequences;
     SequenceState* _runningSequence = nullptr;
 

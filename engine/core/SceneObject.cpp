@@ -45,6 +45,18 @@ Component::~Component() {
     EndEnabledPeriod();
 }
 
+void Component::Start() {
+    _plainHooks |= Engine::kHookStart;
+}
+
+void Component::Update() {
+    _plainHooks |= Engine::kHookUpdate;
+}
+
+void Component::LateUpdate() {
+    _plainHooks |= Engine::kHookLateUpdate;
+}
+
 void Component::SetEnabled(bool enabled) {
     _enabled = enabled;
     if (!_object) return;
@@ -58,6 +70,7 @@ void Component::SetEnabled(bool enabled) {
     want = want && _enabled && _object->ActiveInHierarchy();
     if (want && !_live) {
         _live = true;
+        Engine::Current().WatchFrameHooks(this);
         OnEnable();
     } else if (!want && _live) {
         _live = false;
@@ -303,6 +316,7 @@ RectTransform& SceneObject::EnsureRect() {
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_object = this;
+    raw->_serial = Engine::Current()._nextSerial++;
     _components.push_back(std::move(c));
     if (!_destroyPending) raw->SetEnabled(raw->_enabled);
 }

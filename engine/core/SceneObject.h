@@ -83,9 +83,12 @@ class Component {
   protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The three per-frame hooks. Their own bodies do nothing but note that a
+    // class left them alone, so that the engine walks only the components
+    // that have work each frame (see Engine::RunComponents).
+    virtual void Start();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -106,6 +109,9 @@ class Component {
     bool _live = false;  // OnEnable called, OnDisable not yet
     bool _destroyPending = false;
     bool _destroyedCalled = false;
+    bool _framed = false;            // in the engine's list of per-frame components
+    unsigned char _plainHooks = 0;   // per-frame hooks found not overridden (Engine::Hook bits)
+    unsigned long long _serial = 0;  // attach order, for a stable update order within an object
 };
 
 class SceneObject {

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -88,7 +89,10 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : _file(std::move(file)
         return;
     }
     std::string error;
-    if (OpenFile(_file, error)) return;
+    if (OpenFile(_file, error)) {
+        StartWorker();
+        return;
+    }
     int code = _db ? sqlite3_extended_errcode(_db) : SQLITE_CANTOPEN;
     bool corrupt = error.rfind("corrupt:", 0) == 0 || !IsEnvironmentError(code);
     Close();
@@ -96,7 +100,10 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : _file(std::move(file)
         MoveAside(error);
         if (!std::filesystem::exists(_file, ec)) {
             std::string again;
-            if (OpenFile(_file, again)) return;
+            if (OpenFile(_file, again)) {
+                StartWorker();
+                return;
+            }
             Close();
             Report("cannot create a fresh store " + _file.string() + ": " + again +
                    "; settings and progress are kept in memory for this run only");
@@ -109,7 +116,169 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : _file(std::move(file)
 }
 
 KeyValueStore::~KeyValueStore() {
+    StopWorker();
     Close();
+}
+
+void KeyValueStore::StartWorker() {
+    _worker = std::thread([this] { Work(); });
+}
+
+void KeyValueStore::StopWorker() {
+    if (!_worker.joinable()) return;
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_all();
+    _worker.join();
+    std::lock_guard lock(_mutex);
+    if (!_pending.empty() || _pendingClearAll)
+        Report("closing with " + std::to_string(_pending.size()) + " value(s) that " + _file.string() +
+               " did not take; they are lost");
+}
+
+void KeyValueStore::Work() {
+    std::unique_lock lock(_mutex);
+    auto delay = std::chrono::milliseconds(250);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stop || !_pending.empty() || _pendingClearAll; });
+        if (_pending.empty() && !_pendingClearAll) return;  // stopping with nothing to write
+        auto batch = std::exchange(_pending, {});
+        bool clearAll = std::exchange(_pendingClearAll, false);
+        _writing = true;
+        lock.unlock();
+        std::string error, failedKey;
+        bool locked = false;
+        bool ok = Commit(clearAll, batch, error, failedKey, locked);
+        lock.lock();
+        _writing = false;
+        ++_attempts;
+        if (ok) {
+            _failing = false;
+            delay = std::chrono::milliseconds(250);
+            if (_reportedLock) {
+                _reportedLock = false;
+                std::cerr << "store: " << _file.string()
+                          << " is free again; the values kept meanwhile are saved\n";
+            }
+        } else {
+            // Back in the queue under what was written since, to go with it next time.
+            if (!_pendingClearAll) {
+                for (auto& [key, value] : batch) _pending.try_emplace(key, std::move(value));
+                _pendingClearAll = clearAll;
+            }
+            if (!_failing || (locked && !_reportedLock)) {
+                if (locked) {
+                    _reportedLock = true;
+                    Report(_file.string() + " is locked by another program (" + error +
+                           "); the values are kept in memory and saved when it is free");
+                } else {
+                    Report("cannot save \"" + failedKey + "\" to " + _file.string() + ": " + error +
+                           "; the value holds until the game is closed");
+                }
+            }
+            _failing = true;
+        }
+        _done.notify_all();
+        if (!ok) {
+            if (_stop) return;
+            // Try again later, sooner when someone waits for the file.
+            _wake.wait_for(lock, delay, [this] { return _stop || _hurry; });
+            _hurry = false;
+            delay = std::min(delay * 2, std::chrono::milliseconds(4000));
+            if (_stop) {
+                // One last attempt on the way out.
+                lock.unlock();
+                auto last = std::exchange(_pending, {});
+                bool lastClear = std::exchange(_pendingClearAll, false);
+                std::string e2, k2;
+                bool l2 = false;
+                if (!Commit(lastClear, last, e2, k2, l2)) {
+                    lock.lock();
+                    _pending = std::move(last);
+                    _pendingClearAll = lastClear;
+                    return;
+                }
+                lock.lock();
+                return;
+            }
+        }
+    }
+}
+
+bool KeyValueStore::Commit(bool clearAll, const std::map<std::string, std::optional<Value>>& batch,
+                           std::string& error, std::string& failedKey, bool& locked) {
+    std::lock_guard db(_dbMutex);
+    if (!_db) return true;
+    auto fail = [&](const std::string& key) {
+        error = sqlite3_errmsg(_db);
+        int code = sqlite3_extended_errcode(_db) & 0xff;
+        locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        failedKey = key;
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(_db);
+        int code = sqlite3_extended_errcode(_db) & 0xff;
+        locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        failedKey = batch.empty() ? std::string() : batch.begin()->first;
+        return false;
+    }
+    if (clearAll && sqlite3_exec(_db, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("(all keys)");
+    Statement insert(_db, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)");
+    Statement remove(_db, "DELETE FROM kv WHERE key = ?1");
+    if (!insert.Ok() || !remove.Ok()) return fail(batch.empty() ? std::string() : batch.begin()->first);
+    for (const auto& [key, value] : batch) {
+        sqlite3_stmt* s = value ? insert.get() : remove.get();
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) {
+            if (auto* text = std::get_if<std::string>(&*value)) {
+                sqlite3_bind_text(s, 2, kKindString, -1, SQLITE_STATIC);
+                sqlite3_bind_text(s, 3, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+            } else if (auto* number = std::get_if<int>(&*value)) {
+                sqlite3_bind_text(s, 2, kKindInt, -1, SQLITE_STATIC);
+                sqlite3_bind_int64(s, 3, *number);
+            } else {
+                sqlite3_bind_text(s, 2, kKindFloat, -1, SQLITE_STATIC);
+                sqlite3_bind_double(s, 3, std::get<float>(*value));
+            }
+        }
+        if (sqlite3_step(s) != SQLITE_DONE) return fail(key);
+    }
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(batch.empty() ? std::string() : batch.rbegin()->first);
+    return true;
+}
+
+bool KeyValueStore::Flush() {
+    std::unique_lock lock(_mutex);
+    if (!_worker.joinable()) return _pending.empty() && !_pendingClearAll;
+    if (_pending.empty() && !_pendingClearAll && !_writing) return !_failing;
+    const unsigned long long target = _attempts + (_writing ? 2 : 1);
+    _hurry = true;
+    _wake.notify_all();
+    _done.wait(lock, [&] {
+        bool idle = _pending.empty() && !_pendingClearAll && !_writing;
+        return (idle && !_failing) || (_attempts >= target && _failing) || (idle && _attempts >= target);
+    });
+    _hurry = false;
+    return _pending.empty() && !_pendingClearAll && !_writing && !_failing;
+}
+
+void KeyValueStore::OnSceneUnload() {
+    // What the left scene wrote is on the disk before the next one begins;
+    // a file that refuses writes is not waited for again.
+    bool failing;
+    {
+        std::lock_guard lock(_mutex);
+        failing = _failing;
+    }
+    if (!failing) Flush();
 }
 
 bool KeyValueStore::OpenFile(const std::filesystem::path& file, std::string& error) {
@@ -121,8 +290,9 @@ bool KeyValueStore::OpenFile(const std::filesystem::path& file, std::string& err
     }
     sqlite3_extended_result_codes(_db, 1);
     // Another copy of the game may hold a lock for a moment; wait a little
-    // rather than failing at once.
-    sqlite3_busy_timeout(_db, 1000);
+    // rather than failing at once. Writes wait on the worker thread, and a
+    // lock held longer is tried again later.
+    sqlite3_busy_timeout(_db, 200);
     if (!Execute("PRAGMA journal_mode=WAL", error)) return false;
     if (!Execute("PRAGMA synchronous=FULL", error)) return false;
     if (!Execute("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)",
@@ -245,29 +415,19 @@ void KeyValueStore::Report(const std::string& message) {
     if (!_problem) _problem = message;
 }
 
-bool KeyValueStore::Write(const std::string& key, const Value& value) {
-    std::lock_guard lock(_mutex);
-    _values[key] = value;
-    if (!_db) return true;
-    Statement insert(_db, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)");
-    if (insert.Ok()) {
-        sqlite3_stmt* s = insert.get();
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (auto* text = std::get_if<std::string>(&value)) {
-            sqlite3_bind_text(s, 2, kKindString, -1, SQLITE_STATIC);
-            sqlite3_bind_text(s, 3, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
-        } else if (auto* number = std::get_if<int>(&value)) {
-            sqlite3_bind_text(s, 2, kKindInt, -1, SQLITE_STATIC);
-            sqlite3_bind_int64(s, 3, *number);
-        } else {
-            sqlite3_bind_text(s, 2, kKindFloat, -1, SQLITE_STATIC);
-            sqlite3_bind_double(s, 3, std::get<float>(value));
-        }
-        if (sqlite3_step(s) == SQLITE_DONE) return true;
+bool KeyValueStore::Write(const std::string& key, const std::optional<Value>& value) {
+    {
+        std::lock_guard lock(_mutex);
+        if (value)
+            _values[key] = *value;
+        else
+            _values.erase(key);
+        if (!_db) return true;
+        _pending[key] = value;
     }
-    Report("cannot save \"" + key + "\" to " + _file.string() + ": " + sqlite3_errmsg(_db) +
-           "; the value holds until the game is closed");
-    return false;
+    _wake.notify_one();
+    std::lock_guard lock(_mutex);
+    return !_failing;
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& def) const {
@@ -312,23 +472,18 @@ bool KeyValueStore::HasKey(const std::string& key) const {
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
-    std::lock_guard lock(_mutex);
-    _values.erase(key);
-    if (!_db) return;
-    Statement remove(_db, "DELETE FROM kv WHERE key = ?1");
-    if (remove.Ok()) {
-        sqlite3_bind_text(remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(remove.get()) == SQLITE_DONE) return;
-    }
-    Report("cannot delete \"" + key + "\" from " + _file.string() + ": " + sqlite3_errmsg(_db));
+    Write(key, std::nullopt);
 }
 
 void KeyValueStore::DeleteAll() {
-    std::lock_guard lock(_mutex);
-    _values.clear();
-    if (!_db) return;
-    std::string error;
-    if (!Execute("DELETE FROM kv", error)) Report("cannot clear " + _file.string() + ": " + error);
+    {
+        std::lock_guard lock(_mutex);
+        _values.clear();
+        if (!_db) return;
+        _pending.clear();
+        _pendingClearAll = true;
+    }
+    _wake.notify_one();
 }
 
 std::optional<std::string> KeyValueStore::Problem() const {
@@ -337,7 +492,8 @@ std::optional<std::string> KeyValueStore::Problem() const {
 }
 
 void KeyValueStore::SimulateDiskFullForTesting() {
-    std::lock_guard lock(_mutex);
+    Flush();
+    std::lock_guard lock(_dbMutex);
     if (!_db) return;
     std::string error;
     Execute("PRAGMA wal_checkpoint(TRUNCATE)", error);

@@ -2,11 +2,18 @@
 // the player between runs (settings, navigation state, the saved progress).
 //
 // The values live in one SQLite table (key, kind, value) in `store.db` of the
-// data folder, with a write-ahead journal; every write is its own transaction,
-// so a crash loses at most the write in flight and never the file. All values
-// are also held in memory: reads never touch the disk, and a write that the
-// disk refuses (full, read-only) still holds for the rest of the run. Such a
-// failure is reported on stderr and never stops the game.
+// data folder, with a write-ahead journal and full synchronous commits. All
+// values are also held in memory: reads never touch the disk, and writes are
+// taken at once in memory and carried to the file by a worker thread, so no
+// frame waits for the disk. The worker writes in order: what is waiting when
+// it gets to work goes in one transaction, a burst of writes to one key
+// coming down to the latest, so a crash leaves each key at its last or an
+// earlier committed value and never a later write without an earlier one.
+// A write that the file refuses (full, read-only, or locked by another
+// program) is reported once on stderr, holds in memory and is tried again a
+// little later, with everything written after it; it never stops the game.
+// `Flush` waits until the file has what was written (the engine calls it
+// before a scene is left; closing the store flushes too).
 //
 // A file that cannot be opened or is not a sound database is moved aside to
 // `store.db.corrupt-<timestamp>` (never deleted, so the player's data can still
@@ -18,11 +25,13 @@
 // caller's default, as if it were absent.
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "engine/core/Engine.h"
@@ -45,8 +54,8 @@ class KeyValueStore : public Service {
     std::string GetString(const std::string& key, const std::string& def = "") const;
     int GetInt(const std::string& key, int def = 0) const;
     float GetFloat(const std::string& key, float def = 0) const;
-    // Each answers false when the file refused the write (the value still
-    // holds in memory for this run, and the failure is reported).
+    // Each answers false when the file is refusing writes at the moment (the
+    // value still holds in memory and is tried again; the failure is reported).
     bool SetString(const std::string& key, const std::string& value);
     bool SetInt(const std::string& key, int value);
     bool SetFloat(const std::string& key, float value);
@@ -58,6 +67,11 @@ class KeyValueStore : public Service {
     // one aside, a write that failed), as reported on stderr; empty while all
     // is well.
     std::optional<std::string> Problem() const;
+
+    // Waits until every write so far is in the file, or until an attempt at
+    // writing it has failed; true when the file has them all.
+    bool Flush();
+    void OnSceneUnload() override;
     // The database file, or an empty path for a store in memory.
     const std::filesystem::path& File() const { return _file; }
     // Whether the values reach a file (false for a store in memory, also after
@@ -76,9 +90,15 @@ class KeyValueStore : public Service {
     void Close();
     bool LoadAll(std::string& error);
     void MoveAside(const std::string& why);
-    bool Write(const std::string& key, const Value& value);
+    bool Write(const std::string& key, const std::optional<Value>& value);
     bool Execute(const char* sql, std::string& error);
     void Report(const std::string& message);
+    void StartWorker();
+    void StopWorker();
+    void Work();
+    // Writes one batch in one transaction; false (with `error`) when refused.
+    bool Commit(bool clearAll, const std::map<std::string, std::optional<Value>>& batch, std::string& error,
+                std::string& failedKey, bool& locked);
 
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
@@ -86,6 +106,20 @@ class KeyValueStore : public Service {
     std::map<std::string, Value> _values;
     std::optional<std::string> _problem;
     mutable std::mutex _mutex;
+
+    // The writes waiting for the worker (none: a deletion), and whether the
+    // table is to be emptied first; guarded by _mutex.
+    std::map<std::string, std::optional<Value>> _pending;
+    bool _pendingClearAll = false;
+    bool _writing = false;  // the worker holds a batch
+    bool _failing = false;  // the last attempt was refused
+    bool _stop = false;
+    bool _hurry = false;  // a flush waits: no pause before the next attempt
+    bool _reportedLock = false;
+    unsigned long long _attempts = 0;
+    std::condition_variable _wake, _done;
+    std::thread _worker;
+    std::mutex _dbMutex;  // the connection, shared by the worker and the rare calls here
 };
 
 // The store of the current engine.

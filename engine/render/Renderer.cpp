@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -163,6 +164,9 @@ SDL_Renderer* Renderer::Sdl() const {
 }
 
 void Renderer::DropTextures() {
+    DropComposite();
+    _frameOps.clear();
+    _lastOps.clear();
     _sprites.Clear();
     _texts.Clear();
     if (_placeholder) SDL_DestroyTexture(_placeholder);
@@ -279,9 +283,57 @@ SDL_Texture* Renderer::Placeholder() {
     return _placeholder;
 }
 
+namespace {
+
+// Whether every pixel of the surface is fully covered.
+bool Opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
+// The id of the placeholder, whichever SDL texture holds it.
+constexpr unsigned long long kPlaceholderId = 1;
+
+}  // namespace
+
+// Whether every pixel of the surface is the same, and which (0xAARRGGBB).
+bool Flat(SDL_Surface* s, unsigned int& color) {
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s) || s->w <= 0 || s->h <= 0) return false;
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] != first) return false;
+    }
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(first, s->format, &r, &g, &b, &a);
+    color = (static_cast<unsigned int>(a) << 24) | (r << 16) | (g << 8) | b;
+    return true;
+}
+
 const Texture* Renderer::MakeTexture(TextureCache& cache, const std::string& key, SDL_Surface* surface) {
+    const bool opaque = Opaque(surface);
+    unsigned int flatColor = 0;
+    const bool flat = Flat(surface, flatColor);
+    // An opaque picture goes without an alpha channel: faded, it is blended
+    // by one alpha for the whole picture, which SDL does much faster.
+    if (opaque && surface->format->Amask) {
+        if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = plain;
+        }
+    }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(Sdl(), surface);
-    Texture t{tex, surface->w, surface->h};
+    Texture t{tex, surface->w, surface->h, ++_nextTextureId, opaque, flat, flatColor};
     SDL_FreeSurface(surface);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -337,16 +389,115 @@ const Texture* Renderer::Sprite(std::string_view path, int widthPx, int heightPx
         if (const Texture* t = _sprites.Find(SpriteKey(path, w, h), _frameNumber)) return t;
         return Rasterise(src, path, w, h);
     }
-    return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx}, false, _frameNumber);
+    return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx, kPlaceholderId, false, false, 0},
+                        false, _frameNumber);
 }
+
+const Texture* Renderer::Sprite(SpriteHandle& handle, std::string_view path, int widthPx, int heightPx,
+                                bool sizeChanging) {
+    widthPx = std::clamp(widthPx, 1, kMaxTextureSide);
+    heightPx = std::clamp(heightPx, 1, kMaxTextureSide);
+    if (!sizeChanging && handle.w == widthPx && handle.h == heightPx && handle.path == path)
+        if (const Texture* t = _sprites.Touch(handle.held, _frameNumber)) return t;
+    const Texture* t = Sprite(path, widthPx, heightPx, sizeChanging);
+    handle.held = {};
+    // Only the exact raster is held: one on the move is looked up again.
+    if (!sizeChanging) _sprites.Find(SpriteKey(path, widthPx, heightPx), _frameNumber, &handle.held);
+    handle.path.assign(path);
+    handle.w = widthPx;
+    handle.h = heightPx;
+    return t;
+}
+
+namespace {
+
+// Large rasters are kept in the data folder between runs: reading one back
+// takes a fraction of rasterising it again (the full-screen background is
+// the bulk of the start). A file is named after a hash of the SVG text and
+// the size, holds a small header and the raw pixels, and is written under
+// another name and then moved into place, so a reader never sees half of it.
+constexpr int kCachedRasterArea = 4096;
+constexpr Uint32 kRasterMagic = 0x50485231;  // "PHR1"
+
+struct RasterHeader {
+    Uint32 magic, format, w, h, pitch;
+};
+
+std::filesystem::path RasterFile(const std::string& svg, int w, int h) {
+    Engine* e = Engine::TryCurrent();
+    if (!e || e->Options().dataDir.empty()) return {};
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    };
+    mix(svg.data(), svg.size());
+    mix(&w, sizeof w);
+    mix(&h, sizeof h);
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(hash));
+    return e->Options().dataDir / "rasters" / name;
+}
+
+SDL_Surface* ReadRaster(const std::filesystem::path& file, int w, int h) {
+    std::ifstream in(file, std::ios::binary);
+    RasterHeader header{};
+    if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header)) return nullptr;
+    if (header.magic != kRasterMagic || static_cast<int>(header.w) != w || static_cast<int>(header.h) != h ||
+        header.pitch < header.w * 4 || header.pitch > header.w * 4 + 64)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, header.format);
+    if (!s || s->pitch != static_cast<int>(header.pitch) ||
+        !in.read(static_cast<char*>(s->pixels), static_cast<std::streamsize>(header.pitch) * h)) {
+        if (s) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+void WriteRaster(const std::filesystem::path& file, SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        RasterHeader header{kRasterMagic, s->format->format, static_cast<Uint32>(s->w),
+                            static_cast<Uint32>(s->h), static_cast<Uint32>(s->pitch)};
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        out.write(static_cast<const char*>(s->pixels), static_cast<std::streamsize>(s->pitch) * s->h);
+        if (!out) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
+}  // namespace
 
 const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int widthPx, int heightPx) {
     std::string key = SpriteKey(path, widthPx, heightPx);
     SDL_Surface* s = nullptr;
-    std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
-    if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
-        s = IMG_LoadSizedSVG_RW(rw, widthPx, heightPx);
-        SDL_RWclose(rw);
+    std::filesystem::path cached;
+    if (widthPx * heightPx >= kCachedRasterArea) cached = RasterFile(src.bytes, widthPx, heightPx);
+    if (!cached.empty()) s = ReadRaster(cached, widthPx, heightPx);
+    if (!s) {
+        const long area = static_cast<long>(widthPx) * heightPx;
+        if (_inFrame && _budget && _rasterisedPx > 0 && _rasterisedPx + area > kRasterBudgetPx) {
+            _leftOut = true;
+            return nullptr;
+        }
+        _rasterisedPx += area;
+        std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
+        if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
+            s = IMG_LoadSizedSVG_RW(rw, widthPx, heightPx);
+            SDL_RWclose(rw);
+        }
+        if (s && !cached.empty()) WriteRaster(cached, s);
     }
     if (s) {
         if (const Texture* t = MakeTexture(_sprites, key, s)) {
@@ -358,7 +509,8 @@ const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int w
     }
     ReportOnce("unreadable:" + std::string(path),
                "cannot rasterise sprite '" + std::string(path) + "': " + IMG_GetError());
-    return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx}, false, _frameNumber);
+    return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx, kPlaceholderId, false, false, 0},
+                        false, _frameNumber);
 }
 
 // ---- text ----
@@ -449,6 +601,21 @@ const Texture* Renderer::Text(const TextStyle& style, const std::string& utf8, i
     return MakeTexture(_texts, key, s);
 }
 
+std::optional<Vec2> Renderer::TextSize(const TextStyle& style, const std::string& utf8, int wrapWidthPx) {
+    if (utf8.empty()) return Vec2{0, 0};
+    TTF_Font* font = Font(style.sizePx, style.bold);
+    if (!font) return std::nullopt;
+    int w = 0, h = 0;
+    // One line (no break, narrower than the wrap) measures as it renders;
+    // anything else is rendered to be measured.
+    if (utf8.find('\n') == std::string::npos && TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0 &&
+        (wrapWidthPx <= 0 || w <= wrapWidthPx))
+        return Vec2{static_cast<float>(w), static_cast<float>(h)};
+    const Texture* t = Text(style, utf8, wrapWidthPx);
+    if (!t) return std::nullopt;
+    return Vec2{static_cast<float>(t->w), static_cast<float>(t->h)};
+}
+
 int Renderer::LineHeight(const TextStyle& style) {
     TTF_Font* font = Font(style.sizePx, style.bold);
     return font ? TTF_FontLineSkip(font) : style.sizePx;
@@ -470,23 +637,41 @@ void Renderer::DrawTexture(const Texture* texture, Rect dstPx, Color tint, float
         if (x1 <= x0 || y1 <= y0) return;
         src = {x0, y0, x1 - x0, y1 - y0};
     }
-    SDL_SetTextureColorMod(texture->tex, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-    SDL_SetTextureAlphaMod(texture->tex, Channel(tint.a));
     SDL_FRect dst{dstPx.x, dstPx.y, dstPx.w, dstPx.h};
-    SDL_RenderCopyExF(Sdl(), texture->tex, &src, &dst, std::isfinite(angleDeg) ? angleDeg : 0, nullptr,
-                      SDL_FLIP_NONE);
+    const double angle = std::isfinite(angleDeg) ? angleDeg : 0;
+    Submit({texture->tex,
+            texture->id,
+            texture->opaque,
+            texture->flat,
+            texture->flatColor,
+            src,
+            dst,
+            tint,
+            angle,
+            SDL_FLIP_NONE,
+            {},
+            {}});
 }
 
 void Renderer::DrawTextureFlipped(const Texture* texture, Rect dstPx, Color tint, float angleDeg, bool flipX,
                                   bool flipY) {
     if (!texture || !texture->tex || _clipEmpty || !Finite(dstPx) || dstPx.w <= 0 || dstPx.h <= 0) return;
     if (tint.a <= 0) return;
-    SDL_SetTextureColorMod(texture->tex, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-    SDL_SetTextureAlphaMod(texture->tex, Channel(tint.a));
     SDL_FRect dst{dstPx.x, dstPx.y, dstPx.w, dstPx.h};
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(Sdl(), texture->tex, nullptr, &dst, std::isfinite(angleDeg) ? angleDeg : 0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    const double angle = std::isfinite(angleDeg) ? angleDeg : 0;
+    Submit({texture->tex,
+            texture->id,
+            texture->opaque,
+            texture->flat,
+            texture->flatColor,
+            SDL_Rect{0, 0, texture->w, texture->h},
+            dst,
+            tint,
+            angle,
+            flip,
+            {},
+            {}});
 }
 
 void Renderer::DrawGeometry(const Texture* texture, const std::vector<SDL_Vertex>& vertices,
@@ -498,21 +683,38 @@ void Renderer::DrawGeometry(const Texture* texture, const std::vector<SDL_Vertex
             ReportOnce("geometry", "DrawGeometry: an index is out of range; nothing drawn");
             return;
         }
-    SDL_Texture* tex = texture ? texture->tex : nullptr;
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    }
     int count = static_cast<int>(indices.size() / 3 * 3);
-    SDL_RenderGeometry(Sdl(), tex, vertices.data(), n, indices.data(), count);
+    DrawRecord record{texture ? texture->tex : nullptr,
+                      texture ? texture->id : 0,
+                      false,
+                      false,
+                      0,
+                      {},
+                      {},
+                      Color::White(),
+                      0,
+                      SDL_FLIP_NONE,
+                      vertices,
+                      indices};
+    if (texture) record.src = {0, 0, texture->w, texture->h};
+    record.indices.resize(static_cast<size_t>(count));
+    Submit(std::move(record));
 }
 
 void Renderer::FillRect(Rect px, Color color) {
     if (_clipEmpty || !Finite(px) || px.w <= 0 || px.h <= 0 || color.a <= 0) return;
-    SDL_SetRenderDrawBlendMode(Sdl(), SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(Sdl(), Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-    SDL_FRect r{px.x, px.y, px.w, px.h};
-    SDL_RenderFillRectF(Sdl(), &r);
+    Submit({nullptr,
+            0,
+            false,
+            false,
+            0,
+            {},
+            SDL_FRect{px.x, px.y, px.w, px.h},
+            color,
+            0,
+            SDL_FLIP_NONE,
+            {},
+            {}});
 }
 
 void Renderer::DrawText(const TextStyle& style, const std::string& utf8, Rect box, float alpha) {
@@ -525,6 +727,257 @@ void Renderer::DrawText(const TextStyle& style, const std::string& utf8, Rect bo
     Color tint = style.color;
     tint.a *= alpha;
     DrawTexture(t, {std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)}, tint);
+}
+
+namespace {
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Whether two draws put the same pixels on the screen.
+bool SameDraw(const DrawRecord& a, const DrawRecord& b) {
+    if (a.textureId != b.textureId || (a.texture == nullptr) != (b.texture == nullptr) || a.flip != b.flip ||
+        a.angle != b.angle || !(a.tint == b.tint) || !SameRect(a.src, b.src) || !SameRect(a.clip, b.clip) ||
+        a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.w != b.dst.w || a.dst.h != b.dst.h ||
+        a.vertices.size() != b.vertices.size() || a.indices != b.indices)
+        return false;
+    for (size_t i = 0; i < a.vertices.size(); ++i) {
+        const SDL_Vertex &p = a.vertices[i], &q = b.vertices[i];
+        if (p.position.x != q.position.x || p.position.y != q.position.y || p.tex_coord.x != q.tex_coord.x ||
+            p.tex_coord.y != q.tex_coord.y || p.color.r != q.color.r || p.color.g != q.color.g ||
+            p.color.b != q.color.b || p.color.a != q.color.a)
+            return false;
+    }
+    return true;
+}
+
+// Draws in a row at the start of a frame worth composing.
+constexpr size_t kMinComposed = 4;
+
+}  // namespace
+
+void Renderer::Submit(DrawRecord record) {
+    if (!_clips.empty()) record.clip = _clips.back();
+    if (_recorder) _recorder->push_back(record);
+    _frameOps.push_back(std::move(record));
+    const size_t i = _frameOps.size() - 1;
+    if (_holding) {
+        if (i < _compositeOps.size() && SameDraw(_frameOps[i], _compositeOps[i])) {
+            if (i + 1 < _compositeOps.size()) return;  // held back: the picture has it
+            _holding = false;
+            ShowComposite();
+            return;
+        }
+        // The frame differs from the picture here: the draws held back go out one by one.
+        _holding = false;
+        ClearScreen();
+        for (size_t k = 0; k < i; ++k) Issue(_frameOps[k]);
+    }
+    if (_shown) MarkDirty(_frameOps[i]);
+    Issue(_frameOps[i]);
+}
+
+void Renderer::ClearScreen() {
+    if (_cleared) return;
+    _cleared = true;
+    SetSdlClip(SDL_Rect{});
+    SDL_SetRenderDrawColor(Sdl(), Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), 255);
+    SDL_RenderClear(Sdl());
+}
+
+void Renderer::ShowComposite() {
+    SDL_Renderer* r = Sdl();
+    SDL_SetTextureBlendMode(_composite, SDL_BLENDMODE_NONE);
+    SetSdlClip(SDL_Rect{});
+    _cleared = true;
+    _shown = true;
+    _dirty.assign(static_cast<size_t>(_cellsX) * _cellsY, 0);
+    if (!_shownLast || _dirtyLast.size() != _dirty.size()) {
+        SDL_RenderCopy(r, _composite, nullptr, nullptr);
+        return;
+    }
+    // The screen still shows the picture with last frame's later draws on
+    // top: copy back the cells they covered, as rectangles of runs that
+    // repeat from row to row.
+    struct Open {
+        int x0, x1, y0, y1;
+    };
+    std::vector<Open> open, next;
+    auto flush = [&](const Open& o) {
+        // Within the picture: SDL would stretch a source rectangle it had to cut.
+        SDL_Rect rect{o.x0 * kCell, o.y0 * kCell, std::min(o.x1 * kCell, _compositeW) - o.x0 * kCell,
+                      std::min(o.y1 * kCell, _compositeH) - o.y0 * kCell};
+        if (rect.w > 0 && rect.h > 0) SDL_RenderCopy(r, _composite, &rect, &rect);
+    };
+    for (int y = 0; y <= _cellsY; ++y) {
+        next.clear();
+        if (y < _cellsY) {
+            const unsigned char* row = &_dirtyLast[static_cast<size_t>(y) * _cellsX];
+            for (int x = 0; x < _cellsX;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                int x0 = x;
+                while (x < _cellsX && row[x]) ++x;
+                next.push_back({x0, x, y, y + 1});
+            }
+        }
+        for (const Open& o : open) {
+            auto same =
+                std::find_if(next.begin(), next.end(), [&](Open& n) { return n.x0 == o.x0 && n.x1 == o.x1; });
+            if (same != next.end())
+                same->y0 = o.y0;
+            else
+                flush(o);
+        }
+        std::swap(open, next);
+    }
+}
+
+void Renderer::MarkDirty(const DrawRecord& op) {
+    float x0, y0, x1, y1;
+    if (!op.vertices.empty()) {
+        x0 = y0 = 1e30f;
+        x1 = y1 = -1e30f;
+        for (const auto& v : op.vertices) {
+            x0 = std::min(x0, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x);
+            y1 = std::max(y1, v.position.y);
+        }
+    } else if (op.angle != 0) {
+        float cx = op.dst.x + op.dst.w * 0.5f, cy = op.dst.y + op.dst.h * 0.5f;
+        float reach = 0.5f * std::hypot(op.dst.w, op.dst.h);
+        x0 = cx - reach, y0 = cy - reach, x1 = cx + reach, y1 = cy + reach;
+    } else {
+        x0 = op.dst.x, y0 = op.dst.y, x1 = op.dst.x + op.dst.w, y1 = op.dst.y + op.dst.h;
+    }
+    if (op.clip.w > 0) {
+        x0 = std::max(x0, static_cast<float>(op.clip.x));
+        y0 = std::max(y0, static_cast<float>(op.clip.y));
+        x1 = std::min(x1, static_cast<float>(op.clip.x + op.clip.w));
+        y1 = std::min(y1, static_cast<float>(op.clip.y + op.clip.h));
+    }
+    if (!(x1 > x0 && y1 > y0)) return;
+    // A pixel of margin: SDL rounds the edges of what it draws.
+    int cx0 = std::clamp(static_cast<int>(std::floor(x0 - 1)) / kCell, 0, _cellsX - 1);
+    int cy0 = std::clamp(static_cast<int>(std::floor(y0 - 1)) / kCell, 0, _cellsY - 1);
+    int cx1 = std::clamp(static_cast<int>(std::ceil(x1 + 1)) / kCell, 0, _cellsX - 1);
+    int cy1 = std::clamp(static_cast<int>(std::ceil(y1 + 1)) / kCell, 0, _cellsY - 1);
+    if (x1 + 1 < 0 || y1 + 1 < 0) return;
+    for (int y = cy0; y <= cy1; ++y)
+        std::fill_n(&_dirty[static_cast<size_t>(y) * _cellsX + cx0], cx1 - cx0 + 1, 1);
+}
+
+void Renderer::SetSdlClip(const SDL_Rect& clip) {
+    if (_sdlClipKnown && SameRect(clip, _sdlClip)) return;
+    SDL_RenderSetClipRect(Sdl(), clip.w > 0 ? &clip : nullptr);
+    _sdlClip = clip;
+    _sdlClipKnown = true;
+}
+
+void Renderer::Issue(const DrawRecord& op) {
+    SDL_Renderer* r = Sdl();
+    SetSdlClip(op.clip);
+    if (!op.vertices.empty()) {
+        if (op.texture) {
+            SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(op.texture, 255);
+        }
+        SDL_RenderGeometry(r, op.texture, op.vertices.data(), static_cast<int>(op.vertices.size()),
+                           op.indices.data(), static_cast<int>(op.indices.size()));
+        return;
+    }
+    if (!op.texture) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, Channel(op.tint.r), Channel(op.tint.g), Channel(op.tint.b),
+                               Channel(op.tint.a));
+        SDL_RenderFillRectF(r, &op.dst);
+        return;
+    }
+    if (op.flat && op.angle == 0) {
+        // One colour all over: a fill of it, tinted, covers the same pixels.
+        const float ca = ((op.flatColor >> 24) & 0xff) / 255.0f, cr = ((op.flatColor >> 16) & 0xff) / 255.0f,
+                    cg = ((op.flatColor >> 8) & 0xff) / 255.0f, cb = (op.flatColor & 0xff) / 255.0f;
+        const Uint8 alpha = Channel(ca * op.tint.a);
+        SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, Channel(cr * op.tint.r), Channel(cg * op.tint.g), Channel(cb * op.tint.b),
+                               alpha);
+        SDL_RenderFillRectF(r, &op.dst);
+        return;
+    }
+    // A texture that covers every pixel, drawn without fading, is copied plainly.
+    const bool plain = op.opaque && Channel(op.tint.a) == 255;
+    SDL_SetTextureBlendMode(op.texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(op.texture, Channel(op.tint.r), Channel(op.tint.g), Channel(op.tint.b));
+    SDL_SetTextureAlphaMod(op.texture, Channel(op.tint.a));
+    SDL_RenderCopyExF(r, op.texture, &op.src, &op.dst, op.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(op.flip));
+}
+
+void Renderer::EndFrameDraws() {
+    // Fewer draws than the picture holds: those held back go out one by one.
+    if (_holding) {
+        _holding = false;
+        ClearScreen();
+        for (const auto& op : _frameOps) Issue(op);
+    }
+    ClearScreen();
+    _shownLast = _shown && _platform.Headless();
+    std::swap(_dirty, _dirtyLast);
+    size_t common = 0;
+    while (common < _frameOps.size() && common < _lastOps.size() &&
+           SameDraw(_frameOps[common], _lastOps[common]))
+        ++common;
+    // A start that has held for two frames running, and that the picture
+    // does not already stand for, is composed anew.
+    if (common >= kMinComposed && common == _lastCommon && common != _compositeOps.size()) Compose(common);
+    _lastCommon = common;
+    std::swap(_lastOps, _frameOps);
+    _frameOps.clear();
+}
+
+void Renderer::Compose(size_t count) {
+    SDL_Renderer* r = Sdl();
+    Vec2 size = ScreenSize();
+    int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    if (w <= 0 || h <= 0) return;
+    if (_composite && (_compositeW != w || _compositeH != h)) DropComposite();
+    if (!_composite) {
+        // Off screen, the picture takes the format of the screen's surface, so
+        // that showing it is a plain copy of rows.
+        const Uint32 format = _platform.Headless() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        _composite = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!_composite) return;
+        _compositeW = w;
+        _compositeH = h;
+    }
+    _compositeOps.clear();
+    if (SDL_SetRenderTarget(r, _composite) != 0) {
+        DropComposite();
+        return;
+    }
+    _sdlClipKnown = false;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), 255);
+    SDL_RenderClear(r);
+    for (size_t i = 0; i < count; ++i) Issue(_frameOps[i]);
+    SDL_SetRenderTarget(r, nullptr);
+    _sdlClipKnown = false;
+    _compositeOps.assign(_frameOps.begin(), _frameOps.begin() + static_cast<std::ptrdiff_t>(count));
+    _compositeClear = clearColor;
+    _shownLast = false;
+}
+
+void Renderer::DropComposite() {
+    if (_composite) SDL_DestroyTexture(_composite);
+    _composite = nullptr;
+    _compositeOps.clear();
+    _holding = false;
+    _shownLast = false;
 }
 
 // ---- clipping ----
@@ -557,8 +1010,8 @@ void Renderer::PopClip() {
 void Renderer::ApplyClip() {
     // An empty clip is kept as a flag: SDL takes an empty rectangle as no clip
     // on some back ends.
+    // Draws take the clip in force with them; SDL gets it when they are made.
     _clipEmpty = !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0);
-    SDL_RenderSetClipRect(Sdl(), _clips.empty() || _clipEmpty ? nullptr : &_clips.back());
 }
 
 // ---- the output ----
@@ -585,12 +1038,23 @@ bool Renderer::HasPass(const std::string& name) const {
 }
 
 void Renderer::DrawFrame() {
-    SDL_Renderer* r = Sdl();
     _inFrame = true;
+    _rasterisedPx = 0;
+    _leftOut = false;
     _clips.clear();
     ApplyClip();
-    SDL_SetRenderDrawColor(r, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), 255);
-    SDL_RenderClear(r);
+    _sdlClipKnown = false;
+    _cleared = false;
+    _shown = false;
+    _frameOps.clear();
+    Vec2 size = ScreenSize();
+    _cellsX = (static_cast<int>(size.x) + kCell - 1) / kCell;
+    _cellsY = (static_cast<int>(size.y) + kCell - 1) / kCell;
+    if (_composite && (_compositeW != static_cast<int>(size.x) || _compositeH != static_cast<int>(size.y) ||
+                       !(_compositeClear == clearColor)))
+        DropComposite();
+    _holding = _composite && !_compositeOps.empty();
+    if (!_holding) ClearScreen();
 
     std::vector<std::pair<int, unsigned long long>> order;
     for (auto& p : _passes) order.emplace_back(p.order, p.serial);
@@ -612,6 +1076,7 @@ void Renderer::DrawFrame() {
             ApplyClip();
         }
     }
+    EndFrameDraws();
     _inFrame = false;
     _drewFrame = true;
 }
@@ -633,8 +1098,12 @@ SDL_Surface* Renderer::ReadPixels() {
     // The back buffer of a window is undefined after a present, so a window
     // draws the frame again and reads it before presenting; the off-screen
     // surface keeps the last frame.
-    bool redraw = !_platform.Headless() || !_drewFrame;
-    if (redraw) DrawFrame();
+    bool redraw = !_platform.Headless() || !_drewFrame || _leftOut;
+    if (redraw) {
+        _budget = false;
+        DrawFrame();
+        _budget = true;
+    }
     Vec2 size = ScreenSize();
     int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);

@@ -6,6 +6,14 @@
 // pass ("world", order 0) draws every SpriteRenderer through the main camera;
 // the user interface adds its own pass (order 100).
 //
+// Frames that repeat: the draws of a frame are compared with those of the
+// frame before. Once a run of draws from the start of the frame has stayed
+// the same for two frames (the backdrop, the board's frame, the tiles at
+// rest, the still parts of the user interface), it is composed once into one
+// opaque picture of the screen, and later frames that begin with the same
+// draws show that picture with one plain copy and draw only what follows.
+// The pixels are those the draws would make one by one.
+//
 // Sprites are SVG files under the assets folder, rasterised at exactly the
 // size asked for and cached per (path, size); a PNG with the same name is used
 // when there is no SVG. Texts are rendered white with DejaVu Sans and cached;
@@ -46,6 +54,25 @@ struct TextStyle {
     Align align = Align::Left;     // alignment of the lines of wrapped text
 };
 
+// One draw as it reached SDL, kept when the renderer is asked to record a
+// frame (the floor benchmark replays a frame's draws with bare SDL calls).
+// A record without a texture and without vertices is a filled rectangle.
+struct DrawRecord {
+    SDL_Texture* texture = nullptr;
+    unsigned long long textureId = 0;  // Texture::id
+    bool opaque = false;               // Texture::opaque
+    bool flat = false;                 // Texture::flat
+    unsigned int flatColor = 0;        // Texture::flatColor
+    SDL_Rect src{};                    // the part of the texture drawn
+    SDL_FRect dst{};
+    Color tint = Color::White();
+    double angle = 0;
+    int flip = SDL_FLIP_NONE;
+    std::vector<SDL_Vertex> vertices;  // geometry
+    std::vector<int> indices;
+    SDL_Rect clip{};  // the clip in force; empty (w = 0) when none
+};
+
 class Renderer : public Service {
   public:
     Renderer();
@@ -58,9 +85,17 @@ class Renderer : public Service {
     // ---- textures ----
 
     // The sprite "assets/<path>.svg" (or .png) at widthPx × heightPx, e.g.
-    // Sprite("Sprites/tile", 120, 120), stretched to that shape. Never null: a
-    // missing or refused sprite (a path leaving the assets folder) yields a
-    // magenta placeholder and is reported once on stderr.
+    // Sprite("Sprites/tile", 120, 120), stretched to that shape. A missing or
+    // refused sprite (a path leaving the assets folder) yields a magenta
+    // placeholder and is reported once on stderr.
+    //
+    // A frame rasterises at most about kRasterBudgetPx pixels of SVG (the
+    // first raster of a frame always goes through): past that, a sprite not
+    // made yet answers null for the rest of the frame and is drawn from a
+    // later one, so that no frame stalls on a scene full of new sprites (the
+    // scene loader's curtain covers such frames). Outside a frame the answer
+    // is never null, and reading the screen draws a frame that left sprites
+    // out again in full first.
     //
     // `sizeChanging` is for a sprite whose size changes from frame to frame
     // (a scale animation), so that it is not rasterised anew every frame: a
@@ -71,6 +106,10 @@ class Renderer : public Service {
     // the size asked for (and are a PNG's own size); draw it into the
     // destination rectangle as usual.
     const Texture* Sprite(std::string_view path, int widthPx, int heightPx, bool sizeChanging = false);
+    // A sprite asked for every frame: the handle (see SpriteHandle) gives
+    // the last answer again without building the cache key while it is good.
+    const Texture* Sprite(SpriteHandle& handle, std::string_view path, int widthPx, int heightPx,
+                          bool sizeChanging = false);
     // The sprite's own size (the SVG's width/height, a PNG's pixels), or
     // nullopt when it is missing.
     std::optional<Vec2> SpriteNaturalSize(std::string_view path);
@@ -80,6 +119,9 @@ class Renderer : public Service {
     // UTF-8 text in white, wrapped at wrapWidthPx when > 0 (newlines always
     // break). Null for an empty text or when no font could be opened.
     const Texture* Text(const TextStyle& style, const std::string& utf8, int wrapWidthPx = 0);
+    // The size in pixels Text() would give, asked of the font without
+    // rasterising when the text stays on one line; nullopt without a font.
+    std::optional<Vec2> TextSize(const TextStyle& style, const std::string& utf8, int wrapWidthPx = 0);
     // Height in pixels of one line of text in this style.
     int LineHeight(const TextStyle& style);
 
@@ -148,8 +190,14 @@ class Renderer : public Service {
     // The platform calls this before it replaces the SDL renderer.
     void DropTextures();
 
+    // Appends every draw of the frames that follow to `into` (null stops).
+    void RecordDraws(std::vector<DrawRecord>* into) { _recorder = into; }
+    bool Recording() const { return _recorder != nullptr; }
+
     // Cache sizes, for tests and the debug overlay.
     size_t SpriteCacheSize() const { return _sprites.Size(); }
+    // How many draws at the start of the frame the composed picture stands for.
+    size_t ComposedDraws() const { return _compositeOps.size(); }
     size_t TextCacheSize() const { return _texts.Size(); }
 
   private:
@@ -180,6 +228,12 @@ class Renderer : public Service {
     void DrawFrame();
     void ApplyClip();
     void ReportOnce(const std::string& key, const std::string& message);
+    void Submit(DrawRecord record);
+    void Issue(const DrawRecord& op);
+    void SetSdlClip(const SDL_Rect& clip);
+    void EndFrameDraws();
+    void Compose(size_t count);
+    void DropComposite();
 
     Platform& _platform;
     bool _inFrame = false;
@@ -198,6 +252,35 @@ class Renderer : public Service {
     std::optional<std::filesystem::path> _fontFiles[2];
     bool _fontsSearched = false;
 
+    std::vector<DrawRecord>* _recorder = nullptr;
+    static constexpr long kRasterBudgetPx = 250000;
+    long _rasterisedPx = 0;
+    bool _budget = true;    // off while a frame is drawn again in full
+    bool _leftOut = false;  // the last frame drawn left sprites out
+    unsigned long long _nextTextureId = 1;
+
+    // The frame being drawn and the one before, as lists of draws; the
+    // composed picture and the draws it holds.
+    std::vector<DrawRecord> _frameOps, _lastOps;
+    size_t _lastCommon = 0;
+    SDL_Texture* _composite = nullptr;
+    std::vector<DrawRecord> _compositeOps;
+    int _compositeW = 0, _compositeH = 0;
+    Color _compositeClear;
+    bool _holding = false;  // draws match the picture so far and are held back
+    bool _cleared = false;  // the screen was cleared this frame
+    // Off screen the surface keeps the last frame: when it showed the picture
+    // too, only the cells that the draws after the picture touched (a grid of
+    // kCell pixels) are copied back from it, not the whole screen.
+    static constexpr int kCell = 16;
+    bool _shown = false, _shownLast = false;
+    std::vector<unsigned char> _dirty, _dirtyLast;
+    int _cellsX = 0, _cellsY = 0;
+    void MarkDirty(const DrawRecord& op);
+    void ShowComposite();
+    void ClearScreen();
+    SDL_Rect _sdlClip{};
+    bool _sdlClipKnown = false;
     std::vector<SDL_Rect> _clips;
     bool _clipEmpty = false;
     std::vector<std::string> _layers;

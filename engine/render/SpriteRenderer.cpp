@@ -28,11 +28,18 @@ SpriteRenderer::SpriteRenderer(std::string spritePath, Vec2 sizeWorld)
     : sprite(std::move(spritePath)), size(sizeWorld), _serial(g_nextSerial++) {}
 
 void SpriteRenderer::OnEnable() {
+    _liveIndex = Live().size();
     Live().push_back(this);
 }
 
 void SpriteRenderer::OnDisable() {
-    std::erase(Live(), this);
+    // The list is in no order: the last one takes this one's place, so that
+    // hiding one of thousands of sprites costs the same as hiding one of ten.
+    auto& live = Live();
+    if (_liveIndex >= live.size() || live[_liveIndex] != this) return;
+    live[_liveIndex] = live.back();
+    live[_liveIndex]->_liveIndex = _liveIndex;
+    live.pop_back();
 }
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
@@ -85,20 +92,26 @@ void SpriteRenderer::DrawWorld(Renderer& renderer) {
         if (p.centre.x + reach < 0 || p.centre.y + reach < 0 || p.centre.x - reach > screen.x ||
             p.centre.y - reach > screen.y)
             continue;
-        int rw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxRasterSide);
-        int rh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxRasterSide);
-        bool changing = (s._lastW != 0 || s._lastH != 0) && (rw != s._lastW || rh != s._lastH);
-        s._lastW = rw;
-        s._lastH = rh;
-        const Texture* tex = renderer.Sprite(s.sprite, rw, rh, changing);
         Rect dst{p.centre.x - w * 0.5f, p.centre.y - h * 0.5f, w, h};
         if (p.angleDeg == 0) {
             // Unturned sprites land on whole pixels, edge by edge, so that
-            // pieces laid side by side (the board's frame) meet without a seam.
+            // pieces laid side by side (the board's frame) meet without a
+            // seam; they are rasterised at exactly that size, so that the
+            // copy to the screen needs no stretching.
             float x0 = std::round(dst.x), y0 = std::round(dst.y);
             float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
             if (x1 > x0 && y1 > y0) dst = {x0, y0, x1 - x0, y1 - y0};
         }
+        // Whether the size is on the move is told by the size itself, not by
+        // its snapped edges, which may differ by a pixel as it slides.
+        int sw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxRasterSide);
+        int sh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxRasterSide);
+        bool changing = (s._lastW != 0 || s._lastH != 0) && (sw != s._lastW || sh != s._lastH);
+        s._lastW = sw;
+        s._lastH = sh;
+        int rw = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxRasterSide);
+        int rh = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxRasterSide);
+        const Texture* tex = renderer.Sprite(s._handle, s.sprite, rw, rh, changing);
         renderer.DrawTextureFlipped(tex, dst, s.color, p.angleDeg, p.sizePx.x < 0, p.sizePx.y < 0);
     }
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -58,6 +59,8 @@ class SpriteRenderer : public Component {
     // The raster size asked for in the last frame drawn: a size that differs
     // from it is on the move (see Renderer::Sprite).
     int _lastW = 0, _lastH = 0;
+    SpriteHandle _handle;
+    size_t _liveIndex = 0;  // place in the list of live sprite renderers
 };
 
 }  // namespace engine

@@ -11,6 +11,14 @@ namespace engine {
 struct Texture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    // Unique for the run: two draws of the same id show the same pixels.
+    unsigned long long id = 0;
+    // Every pixel fully covered: drawn untinted it needs no blending.
+    bool opaque = false;
+    // Every pixel the same (a flat panel or curtain): drawn as a fill of
+    // that colour (0xAARRGGBB) rather than copied pixel by pixel.
+    bool flat = false;
+    unsigned int flatColor = 0;
 };
 
 }  // namespace engine

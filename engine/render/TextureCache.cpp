@@ -3,19 +3,40 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace engine {
 
+namespace {
+// Generations are unique across caches, so a handle never passes for one of another cache.
+std::atomic<unsigned long long> g_generations{1};
+}  // namespace
+
 TextureCache::TextureCache(size_t maxBytes, size_t maxEntries)
-    : _maxBytes(maxBytes), _maxEntries(maxEntries) {}
+    : _maxBytes(maxBytes), _maxEntries(maxEntries), _generation(g_generations++) {}
+
+void TextureCache::Dropped() {
+    _generation = g_generations++;
+}
 
 TextureCache::~TextureCache() {
     Clear();
 }
 
-const Texture* TextureCache::Find(const std::string& key, unsigned long long frame) {
+const Texture* TextureCache::Find(const std::string& key, unsigned long long frame, Handle* handle) {
     auto it = _entries.find(key);
     if (it == _entries.end()) return nullptr;
     Entry& e = it->second;
+    e.lastFrame = frame;
+    _lru.splice(_lru.begin(), _lru, e.lru);
+    if (handle) *handle = {&e, _generation, &e.texture};
+    return &e.texture;
+}
+
+const Texture* TextureCache::Touch(const Handle& handle, unsigned long long frame) {
+    if (!handle.entry || handle.generation != _generation) return nullptr;
+    // Entries live in the map's own nodes, which stay put while the entry lives.
+    auto& e = *static_cast<Entry*>(const_cast<void*>(handle.entry));
     e.lastFrame = frame;
     _lru.splice(_lru.begin(), _lru, e.lru);
     return &e.texture;
@@ -24,6 +45,7 @@ const Texture* TextureCache::Find(const std::string& key, unsigned long long fra
 const Texture* TextureCache::Put(const std::string& key, Texture texture, bool owned,
                                  unsigned long long frame) {
     if (auto it = _entries.find(key); it != _entries.end()) {
+        Dropped();
         Release(it->second);
         _lru.erase(it->second.lru);
         _entries.erase(it);
@@ -44,6 +66,7 @@ void TextureCache::Trim(unsigned long long currentFrame) {
         auto it = _entries.find(_lru.back());
         // The list is in order of use: if the oldest was used this frame, all were.
         if (it->second.lastFrame >= currentFrame) break;
+        Dropped();
         Release(it->second);
         _entries.erase(it);
         _lru.pop_back();
@@ -51,6 +74,7 @@ void TextureCache::Trim(unsigned long long currentFrame) {
 }
 
 void TextureCache::Clear() {
+    Dropped();
     for (auto& [key, e] : _entries) Release(e);
     _entries.clear();
     _lru.clear();

@@ -15,13 +15,26 @@ namespace engine {
 
 class TextureCache {
   public:
+    // A held entry: good while no entry of the cache has been dropped or
+    // replaced since it was taken (the generation tells), which saves the
+    // lookup by key of a texture drawn every frame.
+    struct Handle {
+        const void* entry = nullptr;
+        unsigned long long generation = 0;
+        const Texture* texture = nullptr;
+    };
+
     TextureCache(size_t maxBytes, size_t maxEntries);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The entry for `key`, marked as used in `frame`, or null.
-    const Texture* Find(const std::string& key, unsigned long long frame);
+    // The entry for `key`, marked as used in `frame`, or null; `handle`
+    // (when given) is set to hold it.
+    const Texture* Find(const std::string& key, unsigned long long frame, Handle* handle = nullptr);
+    // The texture of a held entry, marked as used in `frame`, or null when
+    // the handle is no longer good.
+    const Texture* Touch(const Handle& handle, unsigned long long frame);
     // Stores a texture (owned ones are destroyed when dropped; a shared one,
     // such as a placeholder, is not) and marks it used in `frame`.
     const Texture* Put(const std::string& key, Texture texture, bool owned, unsigned long long frame);
@@ -43,10 +56,21 @@ class TextureCache {
     };
     void Release(Entry& e);
 
+    void Dropped();
+
     size_t _maxBytes, _maxEntries;
+    unsigned long long _generation;
     size_t _bytes = 0;
     std::unordered_map<std::string, Entry> _entries;
     std::list<std::string> _lru;  // most recent first
+};
+
+// What a drawer keeps of the sprite it asks for every frame (Renderer::Sprite
+// with a handle): the path and size of the last answer and the entry holding it.
+struct SpriteHandle {
+    std::string path;
+    int w = 0, h = 0;
+    TextureCache::Handle held;
 };
 
 }  // namespace engine

@@ -84,9 +84,15 @@ void Image::Draw(const UiDrawContext& ctx) {
         DrawSliced(ctx, r, tint);
         return;
     }
-    const Texture* tex =
-        ctx.renderer->Sprite(sprite, Px(r.w * ctx.pixelsPerUnit), Px(r.h * ctx.pixelsPerUnit));
-    ctx.renderer->DrawTexture(tex, ctx.ScreenRect(r), tint, ctx.ScreenAngle());
+    const int w = Px(r.w * ctx.pixelsPerUnit), h = Px(r.h * ctx.pixelsPerUnit);
+    const Texture* tex = ctx.renderer->Sprite(_handle, sprite, w, h);
+    Rect screen = ctx.ScreenRect(r);
+    // Drawn at its own size (not turned, not scaled), the raster is copied
+    // pixel for pixel from the whole pixel the screen would start it at,
+    // rather than stretched by the fraction the edges happen to fall on.
+    if (!ctx.toScreen.HasRotation() && std::fabs(screen.w - w) < 1 && std::fabs(screen.h - h) < 1)
+        screen = {std::floor(screen.x), std::floor(screen.y), static_cast<float>(w), static_cast<float>(h)};
+    ctx.renderer->DrawTexture(tex, screen, tint, ctx.ScreenAngle());
 }
 
 void Image::DrawSliced(const UiDrawContext& ctx, const Rect& r, Color tint) {
@@ -139,7 +145,8 @@ void Image::DrawRadial(const UiDrawContext& ctx, const Rect& r, Color tint) {
     const Texture* tex = sprite.empty() ? nullptr
                                         : ctx.renderer->Sprite(sprite, Px(r.w * ctx.pixelsPerUnit),
                                                                Px(r.h * ctx.pixelsPerUnit));
-    float start = 0;  // degrees, counter-clockwise from +x on the canvas
+    if (!sprite.empty() && !tex) return;  // not made yet this frame
+    float start = 0;                      // degrees, counter-clockwise from +x on the canvas
     switch (fillOrigin) {
         case FillOrigin::Bottom:
             start = -90;

@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ class Image : public Graphic {
     void DrawSliced(const UiDrawContext& ctx, const Rect& local, Color tint);
     void DrawRadial(const UiDrawContext& ctx, const Rect& local, Color tint);
     float _fillAmount = 1;
+    SpriteHandle _handle;
 };
 
 }  // namespace engine

@@ -45,8 +45,9 @@ float Text::FittedFontSize(const Rect& local, float ppu) {
     for (; size > lower; size = std::max(lower, size - 2)) {
         TextStyle style{std::max(1, int(std::lround(size * ppu))), bold, Color::White(),
                         HorizontalAlign(alignment)};
-        const Texture* t = renderer->Text(style, plain, wrap ? int(local.w * ppu) : 0);
-        if (!t || (t->h <= local.h * ppu + 0.5f && t->w <= local.w * ppu + 0.5f)) break;
+        // Measured by the font: only the size that fits is ever rasterised.
+        auto measured = renderer->TextSize(style, plain, wrap ? int(local.w * ppu) : 0);
+        if (!measured || (measured->y <= local.h * ppu + 0.5f && measured->x <= local.w * ppu + 0.5f)) break;
     }
     _fit = {_text, local.w, local.h, ppu, size};
     return size;

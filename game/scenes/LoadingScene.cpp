@@ -6,6 +6,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/data/KeyValueStore.h"
 #include "engine/i18n/LocalizedText.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,7 @@
 #include "game/controller/LoadController.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
+#include "game/managers/MusicManager.h"
 #include "game/scenes/ActivateWhenClipsReady.h"
 #include "game/scenes/DestroyWith.h"
 #include "game/scenes/SceneKit.h"
@@ -110,7 +112,16 @@ void LoadingScene::Build() {
     Managers::EventManager::Instance();
     // The music takes a moment to render: it is made on a worker thread while
     // the loading screen shows, and its manager starts once it is ready.
-    engine::Engine::Current().Get<engine::Audio>().PreloadAsync({"music", "tile", "wrong"});
+    // A channel turned down to nothing is not rendered for (nor waited on).
+    auto& prefs = engine::Prefs();
+    const bool musicOn = prefs.GetFloat(Managers::MusicManager::kMusicVolumeKey,
+                                        Managers::MusicManager::kDefaultMusicVolume) > 0;
+    const bool soundOn = prefs.GetFloat(Managers::MusicManager::kSoundVolumeKey,
+                                        Managers::MusicManager::kDefaultSoundVolume) > 0;
+    std::vector<std::string> clips;
+    if (musicOn) clips.emplace_back("music");
+    if (soundOn) clips.insert(clips.end(), {"tile", "wrong"});
+    engine::Engine::Current().Get<engine::Audio>().PreloadAsync(clips);
     // Both last the run, so the music starts even if the loading is over first.
     auto* music = Kit::MakeMusicManager(false);
     music->DontDestroyOnLoad();
@@ -118,7 +129,7 @@ void LoadingScene::Build() {
     start->DontDestroyOnLoad();
     auto* waiter = start->AddComponent<ActivateWhenClipsReady>();
     waiter->target = music;
-    waiter->clips = {"music"};
+    if (musicOn) waiter->clips = {"music"};
     // Last: the data store reports its progress while it is made, to the bar
     // that already listens.
     auto& data = Managers::DataManager::Instance();

@@ -6,7 +6,11 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #if !defined(PAIRHUNT_SAVE_SALT) || !defined(PAIRHUNT_SAVE_VI)
 #error "save cipher settings missing: config/save_cipher.cmake must set SAVE_SALT_KEY and SAVE_VI_KEY"
@@ -29,13 +33,23 @@ static_assert(AES::KeyLength == 128, "the save cipher is AES-128");
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
+// The key of a password and salt. Deriving it takes 1000 rounds of HMAC, the
+// bulk of a save; a key once derived is kept for the run (the ciphertext is
+// the same either way).
 std::array<unsigned char, kKeyBytes> DeriveKey(std::string_view password, std::string_view salt) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::array<unsigned char, kKeyBytes>> known;
+    std::lock_guard lock(mutex);
+    auto id = std::make_pair(std::string(password), std::string(salt));
+    if (auto it = known.find(id); it != known.end()) return it->second;
+    if (known.size() > 16) known.clear();
     std::array<unsigned char, kKeyBytes> key{};
     if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()),
                                reinterpret_cast<const unsigned char*>(salt.data()),
                                static_cast<int>(salt.size()), kIterations, static_cast<int>(key.size()),
                                key.data()) != 1)
         throw AES::Error("key derivation failed");
+    known.emplace(std::move(id), key);
     return key;
 }
 

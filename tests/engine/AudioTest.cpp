@@ -237,13 +237,25 @@ TEST_F(AudioSources, TestsRunOnTheSilentBackEnd) {
     EXPECT_STREQ(audio.BackendName(), "null");
 }
 
-TEST_F(AudioSources, PreloadRendersOnAWorkerThread) {
+// Without a sound device nothing is synthesised: the preload renders
+// nothing, and a clip asked for is only measured, as long as its rendering.
+TEST_F(AudioSources, ASilentRunSynthesisesNothing) {
     Synth::ClearCache();
+    ASSERT_TRUE(audio.IsSilent());
     audio.PreloadAsync({"win", "tile", "no_such_clip"});
     audio.WaitForPreload();
-    EXPECT_TRUE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "win"));
-    EXPECT_TRUE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "tile"));
-    EXPECT_FALSE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "wrong"));
+    EXPECT_FALSE(Synth::IsLoaded(PAIRHUNT_ASSETS_DIR, "win"));
+    for (const char* name : {"tile", "music"}) {
+        SCOPED_TRACE(name);
+        auto measured = audio.Clip(name);
+        ASSERT_NE(measured, nullptr);
+        EXPECT_TRUE(measured->samples.empty());
+        auto rendered = Synth::Load(PAIRHUNT_ASSETS_DIR, name);
+        ASSERT_NE(rendered, nullptr);
+        EXPECT_FALSE(rendered->samples.empty());
+        EXPECT_EQ(measured->Frames(), rendered->Frames());
+        EXPECT_EQ(measured->loop, rendered->loop);
+    }
     EXPECT_EQ(audio.Clip("no_such_clip"), nullptr);  // reported here, on the main thread
 }
 

@@ -1,6 +1,7 @@
 // Component lifecycle order, deferred destruction and checked references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,3 +154,67 @@ TEST_F(Lifecycle, FindByTagSkipsInactive) {
 }
 
 }  // namespace
+
+// ---- the per-frame walk ----
+
+namespace {
+
+struct Plain : Component {};
+struct StartOnly : Component {
+    void Start() override { g_log.push_back("start"); }
+};
+struct LateOnly : Component {
+    std::string id;
+    explicit LateOnly(std::string i) : id(std::move(i)) {}
+    void LateUpdate() override { g_log.push_back(id + ".LateUpdate"); }
+};
+struct Ticker : Component {
+    std::string id;
+    explicit Ticker(std::string i) : id(std::move(i)) {}
+    void Update() override { g_log.push_back(id); }
+};
+
+}  // namespace
+
+// Components without a per-frame hook leave the walk, and so the idle cost of
+// a frame does not grow with them; those with one keep their hooks, in the
+// order the objects were made, whatever order the components joined in.
+TEST_F(Lifecycle, OnlyComponentsWithPerFrameHooksAreWalked) {
+    auto* a = SceneObject::Create("a");
+    auto* b = SceneObject::Create("b");
+    b->AddComponent<Ticker>("b");
+    for (int i = 0; i < 200; ++i) {
+        auto* o = SceneObject::Create("plain", b);
+        o->AddComponent<Plain>();
+        o->AddComponent<StartOnly>();
+    }
+    a->AddComponent<LateOnly>("a");
+    a->AddComponent<Ticker>("a");
+    engine.Step(0.1f);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "start"), 200);
+    g_log.clear();
+    engine.Step(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a", "b", "a.LateUpdate"}));
+    EXPECT_EQ(engine.FrameComponentCount(), 3u);
+
+    // Made later, a component of a known class still gets its Start once,
+    // and a re-enabled one its Update again.
+    auto* late = SceneObject::Create("late");
+    late->AddComponent<StartOnly>();
+    late->AddComponent<Plain>();
+    EXPECT_EQ(engine.FrameComponentCount(), 4u);
+    g_log.clear();
+    engine.Step(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a", "b", "start", "a.LateUpdate"}));
+    EXPECT_EQ(engine.FrameComponentCount(), 3u);
+    late->SetActive(false);
+    late->SetActive(true);
+    b->GetComponent<Ticker>()->SetEnabled(false);
+    g_log.clear();
+    engine.Step(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a", "a.LateUpdate"}));
+    b->GetComponent<Ticker>()->SetEnabled(true);
+    g_log.clear();
+    engine.Step(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a", "b", "a.LateUpdate"}));
+}

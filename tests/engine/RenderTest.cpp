@@ -141,6 +141,49 @@ TEST_F(RenderTest, SpriteCacheKeepsOneTexturePerPathAndSize) {
     EXPECT_EQ(renderer->SpriteNaturalSize("Sprites/red"), Vec2(64, 64));
 }
 
+// Large rasters are kept in the data folder and read back by the next run,
+// pixel for pixel; a kept file that is cut short or stale is made again.
+TEST_F(RenderTest, LargeRastersAreKeptBetweenRunsAndRemadeWhenUnreadable) {
+    auto rasters = [this] {
+        std::vector<fs::path> files;
+        if (fs::exists(root / "data" / "rasters"))
+            for (const auto& e : fs::directory_iterator(root / "data" / "rasters")) files.push_back(e.path());
+        return files;
+    };
+    auto pixels = [this] {
+        renderer->AddPass(50, "probe", [](Renderer& r) {
+            r.DrawTexture(r.Sprite("Sprites/halves", 200, 120), {10, 10, 200, 120}, Color::White());
+        });
+        renderer->RenderFrame();
+        renderer->RemovePass("probe");
+        SDL_Surface* s = renderer->ReadPixels();
+        std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+        SDL_FreeSurface(s);
+        return bytes;
+    };
+    renderer->Sprite("Sprites/red", 16, 16);  // small: not kept
+    const std::string first = pixels();
+    ASSERT_EQ(rasters().size(), 1u);
+    const fs::path kept = rasters()[0];
+    const auto size = fs::file_size(kept);
+
+    auto again = [&] {
+        engine.reset();
+        engine = std::make_unique<Engine>(EngineOptions{
+            .virtualClock = true, .headless = true, .dataDir = root / "data", .assetsDir = assets});
+        renderer = &engine->Get<Renderer>();
+        renderer->clearColor = Color::Hex(0x000000);
+        return pixels();
+    };
+    EXPECT_EQ(again(), first);
+    fs::resize_file(kept, size / 2);
+    EXPECT_EQ(again(), first);
+    EXPECT_EQ(fs::file_size(kept), size);
+    Write("Sprites/halves.svg", SquareSvg("#00ff00"));  // another picture: another file
+    EXPECT_NE(again(), first);
+    EXPECT_EQ(rasters().size(), 2u);
+}
+
 TEST_F(RenderTest, SvgIsStretchedToTheShapeAskedFor) {
     const char* body =
         R"(<rect x="0" y="0" width="32" height="64" fill="#ff0000"/><rect x="32" y="0" width="32" height="64" )"
@@ -588,6 +631,31 @@ TEST(RenderTextureCache, DropsTheLeastRecentlyUsedButNeverWhatThisFrameUsed) {
     EXPECT_EQ(few.Bytes(), 0u);
 }
 
+// A held entry answers without its key, keeps its entry in use (so it is not
+// the one dropped), and stops answering once anything was dropped or replaced.
+TEST(RenderTextureCache, AHandleHoldsItsEntryUntilTheCacheDropsOne) {
+    TextureCache cache(2 * 16 * 16 * 4, 100);  // room for two 16 × 16 entries
+    cache.Put("a", Texture{nullptr, 16, 16}, true, 1);
+    cache.Put("b", Texture{nullptr, 16, 16}, true, 1);
+    TextureCache::Handle held;
+    const Texture* a = cache.Find("a", 1, &held);
+    EXPECT_EQ(cache.Touch(held, 2), a);
+    cache.Put("c", Texture{nullptr, 16, 16}, true, 2);
+    EXPECT_EQ(cache.Touch(held, 3), a);  // adding drops nothing
+    cache.Trim(3);                       // "b" is the oldest: "a" was touched
+    EXPECT_EQ(cache.Find("b", 3), nullptr);
+    EXPECT_NE(cache.Find("a", 3), nullptr);
+    EXPECT_EQ(cache.Touch(held, 3), nullptr);
+
+    TextureCache other(1 << 20, 100);
+    other.Put("a", Texture{nullptr, 16, 16}, true, 1);
+    TextureCache::Handle fresh;
+    cache.Find("a", 4, &fresh);
+    EXPECT_EQ(other.Touch(fresh, 4), nullptr);
+    cache.Clear();
+    EXPECT_EQ(cache.Touch(fresh, 5), nullptr);
+}
+
 TEST_F(RenderTest, ResizingAHeadlessScreenKeepsDrawing) {
     MakeCamera();
     MakeSprite("Sprites/red", {0, 0, 0}, {2, 2});
@@ -600,3 +668,43 @@ TEST_F(RenderTest, ResizingAHeadlessScreenKeepsDrawing) {
 }
 
 }  // namespace
+
+// Frames that begin with the same draws show them from one composed picture
+// and copy back only what later draws covered: the pixels must stay exactly
+// those the draws make one by one, while something moves over the still part
+// (also off the screen's edges) and after the still part itself changes.
+TEST_F(RenderTest, RepeatedFramesShowExactlyThePixelsOfTheirDraws) {
+    MakeCamera();
+    auto* back = MakeSprite("Sprites/green", {0, 0, 0}, {5, 9});
+    for (int i = 0; i < 6; ++i)
+        MakeSprite("Sprites/halves", {-1.5f + i * 0.6f, -2.0f + i * 0.7f, 0}, {1.3f, 1.1f});
+    auto* mover = MakeSprite("Sprites/red", {0.3f, 0.2f, 0}, {0.8f, 0.8f});
+    mover->orderInLayer = 5;
+    auto screen = [this] {
+        SDL_Surface* s = renderer->ReadPixels();
+        std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+        SDL_FreeSurface(s);
+        return bytes;
+    };
+    engine->Step(1.0f / 60);
+    const std::string first = screen();
+    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+    EXPECT_GE(renderer->ComposedDraws(), 7u);
+    EXPECT_EQ(screen(), first);
+
+    const Vec3 path[] = {{1, 1, 0}, {2.6f, 0, 0}, {2.75f, -4.9f, 0}, {-2.7f, 4.9f, 0}, {0, 0, 0}};
+    for (Vec3 p : path) {
+        mover->Object()->SetLocalPosition(p);
+        engine->Step(1.0f / 60);
+    }
+    mover->Object()->SetLocalPosition({0.3f, 0.2f, 0});
+    for (int i = 0; i < 3; ++i) engine->Step(1.0f / 60);
+    EXPECT_EQ(screen(), first);
+
+    back->color = Color::Hex(0x808080);
+    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+    EXPECT_NE(screen(), first);
+    back->color = Color::White();
+    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+    EXPECT_EQ(screen(), first);
+}

@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
 
+#include <sqlite3.h>
+
 using namespace engine;
 namespace fs = std::filesystem;
 
@@ -196,6 +198,7 @@ TEST_F(StoreFiles, UnreadableFileIsMovedAsideAndTheGameGoesOn) {
         EXPECT_TRUE(s.IsPersistent());
         EXPECT_FALSE(s.HasKey("key1"));
         s.SetInt("fresh", 1);
+        EXPECT_TRUE(s.Flush());
         KeyValueStore again(file);
         EXPECT_FALSE(again.Problem()) << *again.Problem();
         EXPECT_EQ(again.GetInt("fresh"), 1);
@@ -229,7 +232,8 @@ TEST_F(StoreFiles, FailedWriteIsReportedAndHoldsForTheRun) {
     s.SetString("kept", "yes");
     s.SimulateDiskFullForTesting();
     const std::string big(200000, 'z');
-    s.SetString("big", big);
+    EXPECT_TRUE(s.SetString("big", big));  // taken; the file refuses it later
+    EXPECT_FALSE(s.Flush());
     ASSERT_TRUE(s.Problem());
     EXPECT_NE(s.Problem()->find("\"big\""), std::string::npos) << *s.Problem();
     EXPECT_NE(s.Problem()->find("full"), std::string::npos) << *s.Problem();
@@ -239,4 +243,46 @@ TEST_F(StoreFiles, FailedWriteIsReportedAndHoldsForTheRun) {
     EXPECT_FALSE(other.Problem()) << *other.Problem();
     EXPECT_EQ(other.GetString("kept"), "yes");
     EXPECT_FALSE(other.HasKey("big"));
+}
+
+// Another program holding the write lock: writes are taken at once and kept
+// in memory, the lock is reported once, and when it is let go everything
+// written meanwhile reaches the file, in order, the latest value of each key.
+TEST_F(StoreFiles, ALockedFileKeepsTheValuesAndSavesThemWhenFree) {
+    { KeyValueStore(file).SetInt("before", 1); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ::testing::internal::CaptureStderr();
+    {
+        KeyValueStore s(file);
+        EXPECT_EQ(s.GetInt("before"), 1);
+        for (int i = 0; i < 50; ++i) s.SetInt("count", i);
+        s.SetString("name", "Ann");
+        s.DeleteKey("before");
+        EXPECT_FALSE(s.Flush());
+        s.SetString("later", "x");
+        EXPECT_FALSE(s.Flush());
+        EXPECT_EQ(s.GetInt("count"), 49);
+        EXPECT_FALSE(s.HasKey("before"));
+        ASSERT_TRUE(s.Problem());
+        EXPECT_NE(s.Problem()->find("locked"), std::string::npos) << *s.Problem();
+
+        ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_TRUE(s.Flush());
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    size_t reports = 0;
+    for (size_t at = said.find("locked by another"); at != std::string::npos;
+         at = said.find("locked by another", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << said;
+    sqlite3_close(other);
+
+    KeyValueStore again(file);
+    EXPECT_EQ(again.GetInt("count"), 49);
+    EXPECT_EQ(again.GetString("name"), "Ann");
+    EXPECT_EQ(again.GetString("later"), "x");
+    EXPECT_FALSE(again.HasKey("before"));
 }
