@@ -80,7 +80,10 @@ int KillTest::Child(const std::filesystem::path& dataDir) {
     for (;;) {
         const int next = data.Progress().Ruby() + 1;
         data.GetUserLevel(LevelKey).score = next;
-        data.AddRuby(1);  // the save
+        data.AddRuby(1);  // the save, handed to the store's writer
+        // A value is committed once the store says the file has it; only
+        // then is it reported, so "lost" means a committed value went away.
+        engine::Prefs().Flush();
         say(std::to_string(data.Progress().Ruby()));
     }
 }
