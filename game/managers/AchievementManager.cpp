@@ -156,12 +156,13 @@ engine::Task AchievementManager::NewAchievements() {
         auto& record = data.GetUserAchievement(achievement.key);
         const int earned = std::max(record.level, 0);
         if (earned >= static_cast<int>(achievement.levels.size())) continue;
-        if (!Reached(achievement.achievement, MeasuredValue(achievement.achievement), achievement.GetGoal(earned)))
+        if (!Reached(achievement.achievement, MeasuredValue(achievement.achievement),
+                     achievement.GetGoal(earned)))
             continue;
 
         record.level = earned + 1;
-        EventManager::Instance().Logger().LogEvent(Services::Logger::Events::AchievementGet, "achievement_key",
-                                                   achievement.key);
+        EventManager::Instance().Logger().LogEvent(Services::Logger::Events::AchievementGet,
+                                                   "achievement_key", achievement.key);
         // Kept at once: a game closed during the announcement keeps the tier.
         data.SaveProgress();
         if (auto* window = newAchievement.Get()) {

@@ -133,7 +133,8 @@ void TutorialManager::PlaceBeside(Tile* tile) {
     if (!Overlap(tileRect, boxRect)) return;
 
     const engine::Vec2 size = canvas->Size();
-    const float offset = box->LocalPosition().y - (boxRect.y + boxRect.h * 0.5f);  // local y of a canvas centre
+    const float offset =
+        box->LocalPosition().y - (boxRect.y + boxRect.h * 0.5f);  // local y of a canvas centre
     const float above = tileRect.y + tileRect.h + kBoxMargin + boxRect.h * 0.5f;
     const float below = tileRect.y - kBoxMargin - boxRect.h * 0.5f;
     auto fits = [&](float centre) {

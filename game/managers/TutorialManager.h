@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/entity/Level.h"
 #include "game/managers/TutorialType.h"

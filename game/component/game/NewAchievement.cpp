@@ -28,8 +28,9 @@ void NewAchievement::SetData(const App::Entity::Achievement& achievement, int le
     if (auto* name = localizedNameText.Get(); name && achievement.localizedName)
         name->SetAsset(*achievement.localizedName);
     if (auto* goal = localizedDescriptionText.Get(); goal && achievement.localizedDescription) {
-        goal->SetAsset(*achievement.localizedDescription);
+        // The argument first, so that the text is never made without it.
         goal->SetArguments({engine::Localization::Instance().FormatNumber(achievement.GetGoal(tier))});
+        goal->SetAsset(*achievement.localizedDescription);
     }
 }
 
@@ -62,8 +63,9 @@ engine::Task NewAchievement::Open() {
     if (auto* light = effectImage.Get()) {
         // A whole turn each time, from where the light stands.
         light->SetLocalEulerAngles({0, 0, 0});
-        _effect = engine::Tweens::LocalRotate(light, {0, 0, 360}, kFreezeTime, engine::RotateMode::FastBeyond360)
-                      .SetTarget(light);
+        _effect =
+            engine::Tweens::LocalRotate(light, {0, 0, 360}, kFreezeTime, engine::RotateMode::FastBeyond360)
+                .SetTarget(light);
     }
     co_await engine::WaitForSeconds(kFreezeTime);
     _close = StartCoroutine(Close(), "new achievement close");

@@ -62,8 +62,8 @@ void Tutorial::CanHide(bool can) {
 engine::Task Tutorial::StartTutorial(TutorialType type, int step) {
     // The text first: a step without one changes nothing.
     const engine::LocalizedString& text = GetLocalizedText(type, step);
-    Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::TutorialType, "tutorial_type",
-                                                         Managers::TutorialTypeName(type));
+    Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::TutorialType,
+                                                         "tutorial_type", Managers::TutorialTypeName(type));
     if (auto* manager = GameManager::instance.Get()) manager->StartTutorial();
     if (auto* backdrop = fader.Get()) {
         if (_canHide) backdrop->ShowText();

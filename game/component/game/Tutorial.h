@@ -63,7 +63,9 @@ class Tutorial : public engine::Component, public engine::IPointerHandler {
     const engine::LocalizedString& GetLocalizedText(TutorialType type, int step) const;
 
     void OnPointerDown(const engine::PointerEventData& data) override;
-    bool HandlesPointerEvent(engine::PointerEvent e) const override { return e == engine::PointerEvent::Down; }
+    bool HandlesPointerEvent(engine::PointerEvent e) const override {
+        return e == engine::PointerEvent::Down;
+    }
 
   protected:
     void Awake() override;
