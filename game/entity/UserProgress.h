@@ -64,8 +64,9 @@ class UserProgress {
     // Reads a saved form. Besides text that is not JSON or a value of the
     // wrong kind, it refuses what our writer never produces: an object with a
     // repeated key, an array with one entry key twice, a negative balance,
-    // score, stock or tier count, and more tiers collected than earned. Throws
-    // engine::JsonError saying where.
+    // score or stock. Throws engine::JsonError saying where. An achievement
+    // record out of range is set right instead: a negative tier count counts
+    // as 0, and tiers collected count as earned.
     static UserProgress FromJson(std::string_view text);
 
   private:

@@ -46,7 +46,8 @@ class TrackerTest : public ::testing::Test {
   public:
     TrackerTest() {
         std::random_device rd;
-        root = fs::temp_directory_path() / ("pairhunt-tracker-" + std::to_string(rd()) + std::to_string(rd()));
+        root =
+            fs::temp_directory_path() / ("pairhunt-tracker-" + std::to_string(rd()) + std::to_string(rd()));
         for (int i = 1; i <= 9; ++i)
             Write("Levels/" + std::to_string(i) + ".json",
                   R"({"key":")" + std::to_string(i) + R"(","stars":[1,2,3]})");

@@ -58,7 +58,9 @@ class TutorialRun : public LevelSceneRun {
     }
     engine::Vec3 BoxPosition() const { return Overlay()->Object()->LocalPosition(); }
 
-    std::vector<engine::SceneObject*> PairTiles() const { return engine::SceneObject::FindAllWithTag("TilePair"); }
+    std::vector<engine::SceneObject*> PairTiles() const {
+        return engine::SceneObject::FindAllWithTag("TilePair");
+    }
     static std::string Layer(const engine::SceneObject* tile) {
         return tile->GetComponent<engine::SpriteRenderer>()->sortingLayer;
     }
