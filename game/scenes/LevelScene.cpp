@@ -17,11 +17,9 @@
 #include "engine/ui/Text.h"
 #include "game/component/booster/Booster.h"
 #include "game/component/booster/Boosters.h"
-#include "game/component/common/Alpha.h"
 #include "game/component/common/Counter.h"
 #include "game/component/common/Fader.h"
 #include "game/component/common/Fly.h"
-#include "game/component/common/ModalWindow.h"
 #include "game/component/common/Pool.h"
 #include "game/component/common/ShakeScale.h"
 #include "game/component/common/TextTimer.h"
@@ -47,10 +45,6 @@
 #include "game/component/game/TileBackground.h"
 #include "game/component/game/Tutorial.h"
 #include "game/component/level/LevelStars.h"
-#include "game/component/shop/ModalRubyCount.h"
-#include "game/component/shop/PurchaseBooster.h"
-#include "game/component/shop/RubyCount.h"
-#include "game/component/shop/ShopWindow.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/MusicController.h"
 #include "game/managers/AchievementManager.h"
@@ -62,6 +56,7 @@
 #include "game/scenes/FieldFit.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/ShopSection.h"
 #include "game/services/SceneLoader.h"
 
 namespace App::Scenes {
@@ -108,8 +103,6 @@ struct Screen {
     Common::Fader* fader = nullptr;
     Controller::LoadController* load = nullptr;
     Managers::GameManager* manager = nullptr;
-    Component::Booster::PurchaseBooster* purchase = nullptr;
-    Common::ModalWindow* shop = nullptr;
     // What the tutorials lift above the dimming.
     SceneObject* timePlate = nullptr;
     SceneObject* bonusPanel = nullptr;
@@ -621,157 +614,9 @@ void BuildDefeat(Screen& s) {
     s.manager->levelDefeat = window;
 }
 
-// The close button in a pop-up's corner.
-void CloseButton(SceneObject* panel, Common::ModalWindow* window) {
-    auto* object = Kit::Node("Close", panel, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
-    Kit::AddImage(object, "Ui/button_close");
-    object->AddComponent<engine::Button>()->onClick.Add(window, &Common::ModalWindow::Hide);
-}
-
-void BuildPurchase(Screen& s) {
-    auto* root = Kit::Centered("PurchaseWindow", s.windows, {0, 0}, {840, 1000});
-    Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
-        auto* window = root->AddComponent<Common::ModalWindow>();
-        window->fader = s.fader;
-        window->stopTimer = true;
-        // Narrower than the panel by the close button's width, so that the
-        // button in the corner stays clear of the ribbon's tail.
-        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {660, 246});
-        Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, P::Accent)
-            ->raycastTarget = false;
-        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {460, 96});
-        auto* title = Kit::AddLabel(titleObject, "", 56, P::AccentInk);
-        title->Target()->wrap = false;
-        title->Target()->bestFit = true;
-        title->Target()->minFontSize = 40;
-        auto* pictureObject = Kit::Node("Picture", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -290}, {250, 250});
-        auto* picture = Kit::AddImage(pictureObject, "Item/booster_freeze");
-        picture->raycastTarget = false;
-        auto* packObject = Kit::Node("Pack", pictureObject, {0.9f, 0.1f}, {0.5f, 0.5f}, {0, 0}, {160, 80});
-        auto* pack = Kit::AddText(packObject, "", 56, P::Ink);
-        pack->wrap = false;
-        auto* descriptionObject = Kit::Node("Description", root, {0.5f, 1}, {0.5f, 1}, {0, -440}, {700, 200});
-        auto* description = Kit::AddLabel(descriptionObject, "", 44, P::Ink, false);
-        auto* costRow = Kit::Node("Cost", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {360, 100});
-        auto* rubyObject = Kit::Node("Ruby", costRow, {0, 0.5f}, {0, 0.5f}, {30, 0}, {96, 96});
-        Kit::AddImage(rubyObject, "Item/ruby")->raycastTarget = false;
-        auto* costObject = Kit::Node("Value", costRow, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {210, 96});
-        auto* cost = Kit::AddText(costObject, "", 72, P::Ink, true, engine::TextAnchor::MiddleLeft);
-        cost->wrap = false;
-
-        auto* purchase = root->AddComponent<Component::Booster::PurchaseBooster>();
-        purchase->titleText = title;
-        purchase->descriptionText = description;
-        purchase->packCountText = pack;
-        purchase->costCountText = cost;
-        purchase->boosterImage = picture;
-        purchase->freezeSprite = Kit::Sprite("Item/booster_freeze");
-        purchase->helpSprite = Kit::Sprite("Item/booster_help");
-        purchase->x2Sprite = Kit::Sprite("Item/booster_x2");
-        purchase->hideAfterPurchase = true;
-        auto* buy = Kit::PillButton("Buy", root, {0, -360}, {460, 160}, "Localization/common.button.buy",
-                                    P::Accent, P::AccentInk);
-        buy->onClick.Add(purchase, &Component::Booster::PurchaseBooster::Purchase);
-        CloseButton(root, window);
-        s.purchase = purchase;
-    });
-}
-
-// The shop of the level: where a player without enough rubies lands. Each
-// booster can be bought one at a time through the purchase pop-up.
-void BuildShop(Screen& s) {
-    auto* root = Kit::Centered("ShopWindow", s.windows, {0, 0}, {900, 1240});
-    Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
-        auto* window = root->AddComponent<Common::ModalWindow>();
-        window->fader = s.fader;
-        window->stopTimer = true;
-        root->AddComponent<Component::Shop::ShopWindow>();
-        // Narrower than the panel by the close button's width, so that the
-        // button in the corner stays clear of the ribbon's tail.
-        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {660, 246});
-        Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, P::Red)
-            ->raycastTarget = false;
-        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {460, 96});
-        auto* shopTitle = Kit::AddLabel(titleObject, "Localization/shop.title", 60, P::White)->Target();
-        shopTitle->wrap = false;
-        shopTitle->bestFit = true;
-        shopTitle->minFontSize = 40;
-        auto* warning = Kit::Node("NotEnough", root, {0.5f, 1}, {0.5f, 1}, {0, -150}, {780, 70});
-        Kit::AddLabel(warning, "Localization/purchase.not_enough", 50, P::Red);
-        auto* text = Kit::Node("Text", root, {0.5f, 1}, {0.5f, 1}, {0, -225}, {780, 60});
-        Kit::AddLabel(text, "Localization/shop.text", 42, P::Grey, false);
-
-        const char* keys[3] = {"freeze", "help", "x2"};
-        for (int i = 0; i < 3; ++i) {
-            const std::string key = keys[i];
-            auto* row = Kit::Node("Row" + std::to_string(i + 1), root, {0.5f, 1}, {0.5f, 1},
-                                  {0, -320 - 230.0f * i}, {780, 210});
-            Kit::AddSliced(row, "Ui/panel_inset", {96, 96}, {32, 32}, 1.0f, engine::Color::White())
-                ->raycastTarget = false;
-            auto* picture = Kit::Node("Picture", row, {0, 0.5f}, {0, 0.5f}, {24, 0}, {170, 170});
-            Kit::AddImage(picture, "Item/booster_" + key)->raycastTarget = false;
-            auto* name = Kit::Node("Name", row, {0, 0.5f}, {0, 0.5f}, {214, 0}, {300, 100});
-            Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
-                          engine::TextAnchor::MiddleLeft)
-                ->Target()
-                ->bestFit = true;
-            auto* buy = Kit::Node("Buy", row, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {220, 136});
-            Kit::AddSliced(buy, "Ui/button_pill", {384, 136}, {64, 0}, 1.0f, P::Accent);
-            auto* ruby = Kit::Node("Ruby", buy, {0.3f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {70, 70});
-            Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
-            auto* plus = Kit::Node("Icon", buy, {0.68f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {64, 64});
-            Kit::AddImage(plus, "Icon/plus", P::AccentInk)->raycastTarget = false;
-            auto* purchase = s.purchase;
-            buy->AddComponent<engine::Button>()->onClick.Add([window, purchase, key] {
-                window->Hide();
-                purchase->Open(key);
-            });
-        }
-        auto* hint = Kit::Node("Hint", root, {0.5f, 0}, {0.5f, 0}, {0, 60}, {780, 110});
-        Kit::AddLabel(hint, "Localization/purchase.hint", 42, P::Grey, false);
-        CloseButton(root, window);
-        s.shop = window;
-    });
-}
-
-// The ruby count that comes up over every pop-up.
-void BuildRubyCount(Screen& s) {
-    // Over the score, which the backdrop dims while a pop-up is open.
-    // As wide and tall as the score pill, so that no word of the pill peeks
-    // out beside it; the ruby and its count stand together in the middle.
-    auto* root = Kit::Node("Rubies", s.windows, {0.5f, 1}, {0.5f, 0.5f}, {-25, -147}, {560, 182});
-    Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 0.7f, P::Navy)->raycastTarget = false;
-        auto* ruby = Kit::Node("Ruby", root, {0.5f, 0.5f}, {1, 0.5f}, {-36, 0}, {110, 110});
-        Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
-        auto* valueObject = Kit::Node("Value", root, {0.5f, 0.5f}, {0, 0.5f}, {-16, 0}, {230, 100});
-        auto* value = Kit::AddText(valueObject, "0", 72, P::White, true, engine::TextAnchor::MiddleLeft);
-        value->wrap = false;
-        value->bestFit = true;
-        value->minFontSize = 44;
-        root->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-        root->AddComponent<Common::Alpha>();
-        root->AddComponent<Common::ModalRubyCount>();
-        root->AddComponent<Common::RubyCount>()->countText = value;
-    });
-}
-
 void BuildFader(Screen& s) {
     s.windows = Kit::MakeCanvas("Windows", 20);
-    auto* backdrop = Kit::Stretch("Fader", s.windows);
-    Wake(backdrop, [&] {
-        Kit::AddImage(backdrop, "Background/backdrop", P::Backdrop);
-        backdrop->AddComponent<engine::Button>()->pressedScale = 1;
-        auto* hint = Kit::Node("Continue", backdrop, {0.5f, 0}, {0.5f, 0}, {0, 160}, {900, 80});
-        Kit::AddLabel(hint, "Localization/common.tap_to_continue", 48, P::Muted, false);
-        hint->SetActive(false);
-        s.fader = backdrop->AddComponent<Common::Fader>();
-        s.fader->showFade = 0.6f;
-        s.fader->fadeTime = 0.2f;
-        s.fader->continueText = hint;
-    });
+    s.fader = ShopSection::MakeBackdrop(s.windows, true);
 }
 
 // The banner that announces an achievement tier: the tier's picture in front
@@ -858,9 +703,11 @@ void BuildWindows(Screen& s) {
     BuildPause(s);
     BuildDefeat(s);
     BuildComplete(s);
-    BuildPurchase(s);
-    BuildShop(s);
-    BuildRubyCount(s);
+    // The shop's pop-ups hold the clock, so that a purchase made while the
+    // time runs costs no seconds; the ruby count covers the score pill.
+    ShopSection::Settings shop;
+    shop.stopTimer = true;
+    ShopSection::Build(s.windows, s.fader, shop);
     BuildNewAchievement(s);
     BuildTutorial(s);
 }

@@ -37,7 +37,10 @@ void PurchaseBooster::OnDisable() {
 }
 
 void PurchaseBooster::OpenFailed(const std::string& key) {
-    Open(key);
+    // A booster of the level whose stock ran out asks for one more: the
+    // single pop-up answers, a pack pop-up of the same scene stays closed, so
+    // that one tap never opens two pop-ups.
+    if (!isPack) Open(key);
 }
 
 bool PurchaseBooster::Open(const std::string& key) {

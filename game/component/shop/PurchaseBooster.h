@@ -6,8 +6,9 @@
 // away and `OnPurchaseFailed` makes the shop window open in its place.
 //
 // Opened from the shop, from the level information panel, and in a level by
-// a booster button whose stock is empty (`Booster::OnActivateFailed`). One
-// scene may hold several of these pop-ups: for single boosters and for packs.
+// a booster button whose stock is empty (`Booster::OnActivateFailed`, which
+// only the single pop-ups answer). One scene may hold several of these
+// pop-ups: for single boosters and for packs.
 #pragma once
 
 #include <string>

@@ -10,11 +10,11 @@ namespace App::Component::Shop {
 
 void ShopWindow::Awake() {
     _modalWindow = Object()->GetComponent<Common::ModalWindow>();
-    Booster::PurchaseBooster::OnPurchaseFailed.Add(this, &ShopWindow::Open);
+    Booster::PurchaseBooster::OnPurchaseFailed.Add(this, &ShopWindow::PurchaseFailed);
 }
 
 void ShopWindow::OnDestroy() {
-    Booster::PurchaseBooster::OnPurchaseFailed.Remove(this, &ShopWindow::Open);
+    Booster::PurchaseBooster::OnPurchaseFailed.Remove(this, &ShopWindow::PurchaseFailed);
 }
 
 Common::ModalWindow* ShopWindow::Window() {
@@ -23,6 +23,15 @@ Common::ModalWindow* ShopWindow::Window() {
 }
 
 void ShopWindow::Open() {
+    Show(false);
+}
+
+void ShopWindow::PurchaseFailed() {
+    Show(true);
+}
+
+void ShopWindow::Show(bool afterFailure) {
+    if (auto* text = notEnoughText.Get()) text->SetActive(afterFailure);
     Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::OpenShop);
     if (auto* window = Window()) window->Show();
 }

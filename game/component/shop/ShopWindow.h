@@ -1,8 +1,10 @@
 // The shop pop-up, where boosters are offered for rubies. It opens from the
-// menu's shop button and by itself when a purchase fails (too few rubies),
-// so it listens for failed purchases for its whole life, hidden or not.
+// menus' shop buttons and by itself when a purchase fails (too few rubies),
+// so it listens for failed purchases for its whole life, hidden or not. Its
+// "not enough rubies" line shows only when a failed purchase opened it.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
 namespace App::Component::Common {
@@ -13,6 +15,9 @@ namespace App::Component::Shop {
 
 class ShopWindow : public engine::Component {
   public:
+    // Settings.
+    engine::Ref<engine::SceneObject> notEnoughText;
+
     // Logs "open_shop" and grows the pop-up over the backdrop.
     void Open();
 
@@ -21,6 +26,8 @@ class ShopWindow : public engine::Component {
     void OnDestroy() override;
 
   private:
+    void PurchaseFailed();
+    void Show(bool afterFailure);
     Common::ModalWindow* Window();
 
     Common::ModalWindow* _modalWindow = nullptr;

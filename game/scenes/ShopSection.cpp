@@ -1,0 +1,239 @@
+// The shop section's object trees and their wiring.
+//
+// Components that read their settings when they wake are made on an inactive
+// object, given their settings, and woken by activating it.
+#include "game/scenes/ShopSection.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/i18n/LocalizedText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/component/common/Alpha.h"
+#include "game/component/common/Fader.h"
+#include "game/component/common/ModalWindow.h"
+#include "game/component/shop/ModalRubyCount.h"
+#include "game/component/shop/PurchaseBooster.h"
+#include "game/component/shop/RubyCount.h"
+#include "game/component/shop/ShopWindow.h"
+#include "game/managers/DataManager.h"
+#include "game/scenes/SceneKit.h"
+
+namespace App::Scenes {
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec2;
+namespace P = Kit::Palette;
+namespace Common = Component::Common;
+using Component::Booster::PurchaseBooster;
+
+void Wake(SceneObject* object, const std::function<void()>& setup) {
+    object->SetActive(false);
+    setup();
+    object->SetActive(true);
+}
+
+// The close button in a pop-up's corner.
+void CloseButton(SceneObject* panel, Common::ModalWindow* window) {
+    auto* object = Kit::Node("Close", panel, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
+    Kit::AddImage(object, "Ui/button_close");
+    object->AddComponent<engine::Button>()->onClick.Add(window, &Common::ModalWindow::Hide);
+}
+
+// The pop-up's ribbon with its title, narrower than the panel by the close
+// button's width, so that the button in the corner stays clear of its tail.
+engine::LocalizedText* Ribbon(SceneObject* panel, const std::string& title, engine::Color tint,
+                              engine::Color ink, float size) {
+    auto* ribbonObject = Kit::Node("Ribbon", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {660, 246});
+    Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, tint)->raycastTarget =
+        false;
+    auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {460, 96});
+    auto* label = Kit::AddLabel(titleObject, title, size, ink);
+    label->Target()->wrap = false;
+    label->Target()->bestFit = true;
+    label->Target()->minFontSize = 40;
+    return label;
+}
+
+PurchaseBooster* BuildPurchase(SceneObject* windows, Common::Fader* fader,
+                               const ShopSection::Settings& settings, const std::string& name, bool isPack) {
+    auto* root = Kit::Centered(name, windows, {0, 0}, {840, 1000});
+    PurchaseBooster* purchase = nullptr;
+    Wake(root, [&] {
+        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        auto* window = root->AddComponent<Common::ModalWindow>();
+        window->fader = fader;
+        window->stopTimer = settings.stopTimer;
+        auto* title = Ribbon(root, "", P::Accent, P::AccentInk, 56);
+        auto* pictureObject = Kit::Node("Picture", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -290}, {250, 250});
+        auto* picture = Kit::AddImage(pictureObject, "Item/booster_freeze");
+        picture->raycastTarget = false;
+        auto* packObject = Kit::Node("Pack", pictureObject, {0.9f, 0.1f}, {0.5f, 0.5f}, {0, 0}, {160, 80});
+        auto* pack = Kit::AddText(packObject, "", 56, P::Ink);
+        pack->wrap = false;
+        auto* descriptionObject = Kit::Node("Description", root, {0.5f, 1}, {0.5f, 1}, {0, -440}, {700, 200});
+        auto* description = Kit::AddLabel(descriptionObject, "", 44, P::Ink, false);
+        auto* costRow = Kit::Node("Cost", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {360, 100});
+        auto* rubyObject = Kit::Node("Ruby", costRow, {0, 0.5f}, {0, 0.5f}, {30, 0}, {96, 96});
+        Kit::AddImage(rubyObject, "Item/ruby")->raycastTarget = false;
+        auto* costObject = Kit::Node("Value", costRow, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {210, 96});
+        auto* cost = Kit::AddText(costObject, "", 72, P::Ink, true, engine::TextAnchor::MiddleLeft);
+        cost->wrap = false;
+
+        purchase = root->AddComponent<PurchaseBooster>();
+        purchase->titleText = title;
+        purchase->descriptionText = description;
+        purchase->packCountText = pack;
+        purchase->costCountText = cost;
+        purchase->boosterImage = picture;
+        purchase->freezeSprite = Kit::Sprite("Item/booster_freeze");
+        purchase->helpSprite = Kit::Sprite("Item/booster_help");
+        purchase->x2Sprite = Kit::Sprite("Item/booster_x2");
+        purchase->isPack = isPack;
+        purchase->hideAfterPurchase = true;
+        auto* buy = Kit::PillButton("Buy", root, {0, -360}, {460, 160}, "Localization/common.button.buy",
+                                    P::Accent, P::AccentInk);
+        buy->onClick.Add(purchase, &PurchaseBooster::Purchase);
+        CloseButton(root, window);
+    });
+    return purchase;
+}
+
+// One offer of a shop row: a pill with the quantity, a ruby and the price.
+engine::Button* OfferButton(SceneObject* row, const std::string& name, float x, int count, int price) {
+    auto* object = Kit::Node(name, row, {0, 0}, {0, 0}, {x, 22}, {290, 124});
+    Kit::AddSliced(object, "Ui/button_pill", {384, 136}, {64, 0}, 124.0f / 136.0f, P::Accent);
+    auto* button = object->AddComponent<engine::Button>();
+    // The pill's face: its lip takes the bottom of the sprite.
+    auto* face = Kit::Node("Face", object, {0.5f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {250, 80});
+    auto* quantity = Kit::Node("Count", face, {0, 0.5f}, {0, 0.5f}, {0, 0}, {86, 80});
+    auto* quantityText = Kit::AddText(quantity, "×" + std::to_string(count), 48, P::AccentInk, true,
+                                      engine::TextAnchor::MiddleLeft);
+    quantityText->wrap = false;
+    auto* ruby = Kit::Node("Ruby", face, {0, 0.5f}, {0, 0.5f}, {90, 0}, {64, 64});
+    Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
+    auto* cost = Kit::Node("Price", face, {1, 0.5f}, {1, 0.5f}, {0, 0}, {96, 80});
+    auto* costText =
+        Kit::AddText(cost, std::to_string(price), 48, P::AccentInk, true, engine::TextAnchor::MiddleRight);
+    costText->wrap = false;
+    costText->bestFit = true;
+    return button;
+}
+
+Common::ModalWindow* BuildShop(SceneObject* windows, Common::Fader* fader,
+                               const ShopSection::Settings& settings, PurchaseBooster* single,
+                               PurchaseBooster* pack, Component::Shop::ShopWindow*& shop) {
+    auto* root = Kit::Centered("ShopWindow", windows, {0, 0}, {900, 1280});
+    Common::ModalWindow* window = nullptr;
+    Wake(root, [&] {
+        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        window = root->AddComponent<Common::ModalWindow>();
+        window->fader = fader;
+        window->stopTimer = settings.stopTimer;
+        Ribbon(root, "Localization/shop.title", P::Red, P::White, 60);
+        // Said only when the shop opens for a purchase that could not be paid.
+        auto* warning = Kit::Node("NotEnough", root, {0.5f, 1}, {0.5f, 1}, {0, -150}, {780, 70});
+        Kit::AddLabel(warning, "Localization/purchase.not_enough", 50, P::Red);
+        auto* text = Kit::Node("Text", root, {0.5f, 1}, {0.5f, 1}, {0, -225}, {780, 60});
+        Kit::AddLabel(text, "Localization/shop.text", 42, P::Grey, false);
+        shop = root->AddComponent<Component::Shop::ShopWindow>();
+        shop->notEnoughText = warning;
+
+        auto& data = Managers::DataManager::Instance();
+        const char* keys[3] = {"freeze", "help", "x2"};
+        int shown = 0;
+        for (const char* k : keys) {
+            const std::string key = k;
+            const App::Entity::Booster* booster = data.GetBooster(key);
+            if (!booster) continue;  // a catalogue without it offers nothing for it
+            auto* row = Kit::Node("Row" + std::to_string(shown + 1), root, {0.5f, 1}, {0.5f, 1},
+                                  {0, -310 - 250.0f * static_cast<float>(shown)}, {820, 230});
+            ++shown;
+            Kit::AddSliced(row, "Ui/panel_inset", {96, 96}, {32, 32}, 1.0f, engine::Color::White())
+                ->raycastTarget = false;
+            auto* picture = Kit::Node("Picture", row, {0, 0.5f}, {0, 0.5f}, {20, 0}, {170, 170});
+            Kit::AddImage(picture, "Item/booster_" + key)->raycastTarget = false;
+            auto* name = Kit::Node("Name", row, {0, 1}, {0, 1}, {210, -14}, {590, 60});
+            Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
+                          engine::TextAnchor::MiddleLeft)
+                ->Target()
+                ->bestFit = true;
+            OfferButton(row, "Single", 210, 1, booster->oneCost)->onClick.Add([window, single, key] {
+                window->Hide();
+                single->Open(key);
+            });
+            OfferButton(row, "Pack", 514, booster->packCount, booster->packCost)
+                ->onClick.Add([window, pack, key] {
+                    window->Hide();
+                    pack->Open(key);
+                });
+        }
+        auto* hint = Kit::Node("Hint", root, {0.5f, 0}, {0.5f, 0}, {0, 50}, {780, 110});
+        Kit::AddLabel(hint, "Localization/purchase.hint", 42, P::Grey, false);
+        CloseButton(root, window);
+    });
+    return window;
+}
+
+// The ruby count that comes up over every pop-up.
+SceneObject* BuildRubyCount(SceneObject* windows, const ShopSection::Settings& settings) {
+    // As wide and tall as what it covers, so that nothing of it peeks out
+    // beside it; the ruby and its count stand together in the middle.
+    auto* root = Kit::Node("Rubies", windows, settings.rubyAnchor, {0.5f, 0.5f}, settings.rubyPosition,
+                           settings.rubySize);
+    Wake(root, [&] {
+        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 0.7f, P::Navy)->raycastTarget = false;
+        auto* ruby = Kit::Node("Ruby", root, {0.5f, 0.5f}, {1, 0.5f}, {-36, 0}, {110, 110});
+        Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
+        auto* valueObject = Kit::Node("Value", root, {0.5f, 0.5f}, {0, 0.5f}, {-16, 0}, {230, 100});
+        auto* value = Kit::AddText(valueObject, "0", 72, P::White, true, engine::TextAnchor::MiddleLeft);
+        value->wrap = false;
+        value->bestFit = true;
+        value->minFontSize = 44;
+        root->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+        root->AddComponent<Common::Alpha>();
+        root->AddComponent<Common::ModalRubyCount>();
+        root->AddComponent<Common::RubyCount>()->countText = value;
+    });
+    return root;
+}
+
+}  // namespace
+
+ShopSection ShopSection::Build(SceneObject* windows, Common::Fader* fader, const Settings& settings) {
+    ShopSection section;
+    section.purchase = BuildPurchase(windows, fader, settings, "PurchaseWindow", false);
+    section.packPurchase = BuildPurchase(windows, fader, settings, "PackWindow", true);
+    section.shopWindow =
+        BuildShop(windows, fader, settings, section.purchase, section.packPurchase, section.shop);
+    section.rubies = BuildRubyCount(windows, settings);
+    return section;
+}
+
+Common::Fader* ShopSection::MakeBackdrop(SceneObject* windows, bool continueHint) {
+    auto* backdrop = Kit::Stretch("Fader", windows);
+    Common::Fader* fader = nullptr;
+    Wake(backdrop, [&] {
+        Kit::AddImage(backdrop, "Background/backdrop", P::Backdrop);
+        backdrop->AddComponent<engine::Button>()->pressedScale = 1;
+        if (continueHint) {
+            auto* hint = Kit::Node("Continue", backdrop, {0.5f, 0}, {0.5f, 0}, {0, 160}, {900, 80});
+            Kit::AddLabel(hint, "Localization/common.tap_to_continue", 48, P::Muted, false);
+            hint->SetActive(false);
+            fader = backdrop->AddComponent<Common::Fader>();
+            fader->continueText = hint;
+        } else {
+            fader = backdrop->AddComponent<Common::Fader>();
+        }
+        fader->showFade = 0.6f;
+        fader->fadeTime = 0.2f;
+    });
+    return fader;
+}
+
+}  // namespace App::Scenes
