@@ -205,7 +205,7 @@ void BuildScroll(GalleryScene& g, SceneObject* column) {
         {"Item/turns", "game.turns"},
         {"Item/timer", "game.time"},
         {"Item/star_full", "game.score"},
-        {"Menu/gift_closed", "menu.gift.title"},
+        {"Menu/gift_closed", "gift.title"},
         {"Menu/achievement_done", "achievements.complete"},
         {"Item/lock", "levels.locked"},
     };

@@ -57,6 +57,7 @@
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ShopSection.h"
+#include "game/scenes/ThemedBoard.h"
 #include "game/services/SceneLoader.h"
 
 namespace App::Scenes {
@@ -113,10 +114,13 @@ struct Screen {
 void BuildBoard(Screen& s) {
     auto* root = SceneObject::Create("Board");
     Game::GameField* board = nullptr;
+    // The board wears the theme chosen in the main menu's mods window.
+    const auto& theme = Component::MainMenu::BoardTheme::Current();
     Wake(root, [&] {
         auto* background = SceneObject::Create("Background", root)->AddComponent<Game::TileBackground>();
         background->tileSize = LevelScene::kCell;
         background->UseBoardSprites();
+        ThemedBoard::Frame(*background, theme);
         auto* tilePool = SceneObject::Create("TilePool", root)->AddComponent<Pool>();
         auto* jokerPool = SceneObject::Create("JokerPool", root)->AddComponent<Pool>();
         jokerPool->Generate(Game::Tile::JokerDesign(LevelScene::kCell), 1);
@@ -132,9 +136,9 @@ void BuildBoard(Screen& s) {
         board->bombPool = bombPool;
         board->scorePool = scorePool;
         board->music = root->AddComponent<Controller::MusicController>();
-        board->tile3 = Game::Tile::Design(3, LevelScene::kCell);
-        board->tile4 = Game::Tile::Design(4, LevelScene::kCell);
-        board->tile5 = Game::Tile::Design(5, LevelScene::kCell);
+        board->tile3 = ThemedBoard::Tile(Game::Tile::Design(3, LevelScene::kCell), theme);
+        board->tile4 = ThemedBoard::Tile(Game::Tile::Design(4, LevelScene::kCell), theme);
+        board->tile5 = ThemedBoard::Tile(Game::Tile::Design(5, LevelScene::kCell), theme);
     });
     s.manager->gameField = board;
 }

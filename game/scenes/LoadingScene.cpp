@@ -18,7 +18,6 @@
 #include "game/managers/EventManager.h"
 #include "game/scenes/ActivateWhenClipsReady.h"
 #include "game/scenes/DestroyWith.h"
-#include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/services/SceneLoader.h"
 
@@ -101,8 +100,7 @@ void BuildSceneLoader() {
 }  // namespace
 
 std::string LoadingScene::StartSceneName() {
-    auto& engine = engine::Engine::Current();
-    return engine.HasScene(kMainMenu) ? std::string(kMainMenu) : std::string(LevelScene::kName);
+    return kMainMenu;
 }
 
 void LoadingScene::Build() {

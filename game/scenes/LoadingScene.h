@@ -4,11 +4,7 @@
 // reports), the scene loader with its curtain, the event manager, the music
 // manager with its two sources, and last the data store, whose loading moves
 // the bar. When the bar is full the controller asks the scene loader for the
-// start scene.
-//
-// The start scene is "mainMenu". While the game has no scene of that name,
-// the loader is set to start the level scene instead, so a run goes from the
-// loading scene straight into a level.
+// start scene, the main menu.
 #pragma once
 
 #include <string>
@@ -21,7 +17,7 @@ class LoadingScene {
     static constexpr const char* kMainMenu = "mainMenu";
 
     static void Build();
-    // The scene the loader starts: "mainMenu" when it exists, else the level scene.
+    // The scene the loader starts, and goes back to from anywhere: the main menu.
     static std::string StartSceneName();
 };
 

@@ -2,9 +2,8 @@
 // starts in. "blank" is a bare scene with a camera, for tools and for runs
 // that want an empty screen.
 //
-// The game starts in the loading scene. Its scene loader goes on to
-// "mainMenu"; while no scene of that name is registered it goes to the
-// level scene instead (see LoadingScene::StartSceneName).
+// The game starts in the loading scene, whose scene loader goes on to the
+// main menu, "mainMenu".
 #include "game/scenes/Scenes.h"
 
 #include "engine/core/Engine.h"
@@ -13,6 +12,7 @@
 #include "game/scenes/GalleryScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/MainMenuScene.h"
 
 namespace App::Scenes {
 
@@ -30,6 +30,7 @@ void BuildBlank() {
 void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene("blank", BuildBlank);
     engine.RegisterScene(LoadingScene::kName, LoadingScene::Build);
+    engine.RegisterScene(MainMenuScene::kName, MainMenuScene::Build);
     engine.RegisterScene(LevelScene::kName, LevelScene::Build);
     engine.RegisterScene(GalleryScene::kName, GalleryScene::Build);
 }

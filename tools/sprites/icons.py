@@ -143,3 +143,10 @@ def info(sh):
     sh.append(F(circle_d(48, 26, 7)))
     sh.append(F(rr(41, 40, 14, 38, 6)))
 icon("info", "info (dot and bar)", info)
+
+def theme(sh):
+    # a tile with three chips of a pattern: the board's look
+    sh.append(S(rr(19, 19, 58, 58, 13), 8))
+    for cx, cy in ((37, 37), (59, 37), (37, 59)):
+        sh.append(F(circle_d(cx, cy, 7.5)))
+icon("theme", "board theme (a tile with chips)", theme)

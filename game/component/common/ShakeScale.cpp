@@ -2,6 +2,8 @@
 #include "game/component/common/ShakeScale.h"
 
 #include "engine/tween/Tweens.h"
+#include "game/component/mainmenu/AbstractWindow.h"
+#include "game/component/mainmenu/MainMenu.h"
 #include "game/services/SceneLoader.h"
 
 namespace App::Component::Common {
@@ -21,14 +23,21 @@ void ShakeScale::Awake() {
 
 void ShakeScale::OnEnable() {
     if (eventDisabled) return;
-    Services::SceneLoader::OnHide.Add(this, &ShakeScale::ShakeObject);
-    Services::SceneLoader::OnLoad.Add(this, &ShakeScale::HideNow);
+    using MainMenu::AbstractWindow;
+    using MainMenuPanel = MainMenu::MainMenu;
+    // Pops in once the curtain has lifted or a menu window or the main panel
+    // has opened; vanishes while a scene is still behind the curtain and when
+    // a window or the panel starts to close.
+    Listen(Services::SceneLoader::OnHide, &ShakeScale::ShakeObject);
+    Listen(AbstractWindow::OnOpened, &ShakeScale::ShakeObject);
+    Listen(MainMenuPanel::OnOpened, &ShakeScale::ShakeObject);
+    Listen(Services::SceneLoader::OnLoad, &ShakeScale::HideNow);
+    Listen(AbstractWindow::OnClosed, &ShakeScale::HideNow);
+    Listen(MainMenuPanel::OnClosed, &ShakeScale::HideNow);
 }
 
 void ShakeScale::OnDisable() {
-    // Removed whatever `eventDisabled` says now: it may have changed while enabled.
-    Services::SceneLoader::OnHide.Remove(this, &ShakeScale::ShakeObject);
-    Services::SceneLoader::OnLoad.Remove(this, &ShakeScale::HideNow);
+    // The subscriptions end with the enabled period.
     CancelInvoke("Shake");
 }
 

@@ -5,9 +5,9 @@
 //
 // Unless `eventDisabled` is set, the element follows the scene changes: it
 // vanishes when a new scene has loaded behind the curtain and pops in, after
-// `shakeDelay` seconds, once the curtain has lifted. The menu windows and the
-// main menu panel will announce their openings and closings the same way when
-// they exist; this element then listens to them as well.
+// `shakeDelay` seconds, once the curtain has lifted; in the main menu it also
+// vanishes when a menu window or the main panel starts to close and pops in
+// when one of them has opened.
 #pragma once
 
 #include "engine/core/SceneObject.h"

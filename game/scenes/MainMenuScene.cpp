@@ -1,0 +1,545 @@
+// The main menu's object tree and its wiring.
+//
+// Components that read their settings when they wake are made on an inactive
+// object, given their settings, and woken by activating it (Wake below).
+#include "game/scenes/MainMenuScene.h"
+
+// Text first: LocalizedText.h uses it in an inline member.
+#include "engine/ui/Text.h"
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/Configuration.h"
+#include "game/component/common/Alpha.h"
+#include "game/component/common/Fader.h"
+#include "game/component/common/ModalWindow.h"
+#include "game/component/common/Move.h"
+#include "game/component/common/PrintText.h"
+#include "game/component/common/ShakeScale.h"
+#include "game/component/common/TextTimer.h"
+#include "game/component/common/Version.h"
+#include "game/component/mainmenu/AbstractWindow.h"
+#include "game/component/mainmenu/BoardTheme.h"
+#include "game/component/mainmenu/ControlSlider.h"
+#include "game/component/mainmenu/ExitWindow.h"
+#include "game/component/mainmenu/Gift.h"
+#include "game/component/mainmenu/MainMenu.h"
+#include "game/component/mainmenu/Mods.h"
+#include "game/component/mainmenu/Rules.h"
+#include "game/component/mainmenu/Settings.h"
+#include "game/component/shop/RubyCount.h"
+#include "game/component/shop/ShopWindow.h"
+#include "game/controller/LoadController.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/EventManager.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/SceneKit.h"
+#include "game/services/SceneLoader.h"
+
+namespace App::Scenes {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+namespace P = Kit::Palette;
+namespace Common = Component::Common;
+namespace Menu = Component::MainMenu;
+using Screen = MainMenuScene::Screen;
+using Window = MainMenuScene::Window;
+
+// The reference column: 1080 × 1920 units in the middle of the canvas.
+constexpr float kHalfHeight = 960;
+// Round buttons of the panel's row: 1.2 times the base size, 30 units apart,
+// so that five of them keep 40 units from the column's edges.
+constexpr float kRoundScale = 1.2f;
+constexpr float kRowSpacing = 30;
+// Where the gift box stands, from the bottom right corner of the screen.
+constexpr Vec2 kGiftPlace{-190, 230};
+
+void Wake(SceneObject* object, const std::function<void()>& setup) {
+    object->SetActive(false);
+    setup();
+    object->SetActive(true);
+}
+
+SceneObject* Column(const std::string& name, SceneObject* parent) {
+    return Kit::Centered(name, parent, {0, 0}, engine::Canvas::kReferenceSize);
+}
+
+// A see-through rectangle that catches the pointer.
+engine::Image* AddHitArea(SceneObject* object) {
+    return Kit::AddImage(object, "", Color{1, 1, 1, 0});
+}
+
+// A text that keeps to one line, set smaller when it is too long.
+engine::LocalizedText* OneLine(engine::LocalizedText* label, float minSize = 40) {
+    engine::Text* text = label->Target();
+    text->wrap = false;
+    text->bestFit = true;
+    text->minFontSize = minSize;
+    return label;
+}
+
+engine::Button* AccentPill(const std::string& name, SceneObject* parent, Vec2 position, Vec2 size,
+                           const std::string& label, Color tint = P::Accent, Color ink = P::AccentInk) {
+    engine::Button* button = Kit::PillButton(name, parent, position, size, label, tint, ink);
+    OneLine(button->Object()->FindChild("Label")->GetComponent<engine::LocalizedText>());
+    return button;
+}
+
+// ---- the main panel ----
+
+// A round button in a slot at the end of the panel's row; the row lays out
+// the slots, so the button keeps its own scale for its wobble, which pops it
+// in a little after the one before it.
+engine::Button* RowButton(Screen& s, const std::string& name, const std::string& icon, Color tint) {
+    const Vec2 size{144 * kRoundScale, 153 * kRoundScale};
+    auto* slot = Kit::Node(name + "Slot", s.buttonRow, {0, 1}, {0.5f, 0.5f}, {0, 0}, size);
+    engine::Button* button = Kit::RoundButton(name, slot, {0.5f, 0.5f}, {0, 0}, icon, tint, kRoundScale);
+    auto* wobble = button->Object()->AddComponent<Common::ShakeScale>();
+    wobble->shakeDelay = 0.12f + 0.08f * static_cast<float>(s.buttonRow->ChildCount());
+    return button;
+}
+
+void BuildRubies(Screen& s) {
+    auto* plate = Kit::Node("Rubies", s.panelRoot, {1, 1}, {0.5f, 0.5f}, {-220, -120}, {340, 150});
+    Kit::AddSliced(plate, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
+    auto* ruby = Kit::Node("Ruby", plate, {0, 0.5f}, {0, 0.5f}, {22, 0}, {110, 110});
+    Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
+    auto* valueObject = Kit::Node("Value", plate, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {180, 100});
+    auto* value = Kit::AddText(valueObject, "0", 68, P::White, true, engine::TextAnchor::MiddleCenter);
+    value->wrap = false;
+    value->bestFit = true;
+    value->minFontSize = 40;
+    Wake(valueObject, [&] { valueObject->AddComponent<Common::RubyCount>()->countText = value; });
+}
+
+void BuildGift(Screen& s) {
+    auto* root = Kit::Stretch("Gift", s.panelRoot);
+
+    // The countdown, where the box will stand.
+    auto* timer = Kit::Node("Timer", root, {1, 0}, {0.5f, 0.5f}, kGiftPlace, {320, 190});
+    Kit::AddSliced(timer, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
+    auto* wait = Kit::Node("Wait", timer, {0.5f, 1}, {0.5f, 1}, {0, -18}, {290, 56});
+    OneLine(Kit::AddLabel(wait, "Localization/gift.wait", 42, P::Muted, false));
+    auto* countObject = Kit::Node("Count", timer, {0.5f, 0}, {0.5f, 0}, {0, 20}, {290, 96});
+    Kit::AddText(countObject, "00:20", 76, P::Gold)->wrap = false;
+    auto* textTimer = countObject->AddComponent<Common::TextTimer>();
+
+    // The box slides in from beyond the right edge of the screen.
+    auto* box =
+        Kit::Node("GiftBox", root, {1, 0}, {0.5f, 0.5f}, {kGiftPlace.x + 400, kGiftPlace.y}, {250, 250});
+    Wake(box, [&] {
+        Kit::AddImage(box, "Menu/gift_closed");
+        // Not dimmed while it cannot be tapped yet: it is on its way in.
+        box->AddComponent<engine::Button>()->disabledTint = Color::White();
+        auto* move = box->AddComponent<Common::Move>();
+        move->start = {kGiftPlace.x + 400, kGiftPlace.y};
+        move->end = kGiftPlace;
+        move->duration = 0.6f;
+        move->easeType = engine::Ease::OutBack;
+    });
+
+    // What taking it brought, above it.
+    auto* noteObject = Kit::Node("GiftNote", root, {1, 0}, {1, 0}, {-40, 380}, {900, 120});
+    auto* note = Kit::AddLabel(noteObject, "", 46, P::Gold, true, engine::TextAnchor::MiddleRight);
+    noteObject->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+
+    Menu::Gift* gift = nullptr;
+    Wake(root, [&] {
+        gift = root->AddComponent<Menu::Gift>();
+        gift->textTimer = textTimer;
+        gift->timer = timer;
+        gift->giftBox = box;
+        gift->noteText = note;
+    });
+    box->GetComponent<engine::Button>()->onClick.Add(gift, &Menu::Gift::TakeGift);
+}
+
+void BuildVersion(Screen& s) {
+    auto* version = Kit::Node("Version", s.panelRoot, {0, 0}, {0, 0}, {40, 40}, {600, 60});
+    Kit::AddText(version, "", 40, P::Muted, false, engine::TextAnchor::MiddleLeft)->color.a = 0.7f;
+    auto* versionText = version->AddComponent<engine::LocalizedText>();
+    // The argument before the text, so that the label never shows without it.
+    versionText->SetArguments(Configuration::version);
+    versionText->SetAsset("Localization/menu.version");
+    version->AddComponent<Common::Version>()->versionText = versionText;
+}
+
+void BuildPanel(Screen& s, Controller::LoadController* load) {
+    s.panelRoot = Kit::Stretch("MainPanel", s.canvas);
+    Wake(s.panelRoot, [&] {
+        s.panelRoot->AddComponent<engine::CanvasGroup>();
+        auto* alpha = s.panelRoot->AddComponent<Common::Alpha>();
+        s.panel = s.panelRoot->AddComponent<Menu::MainMenu>();
+        s.panel->alpha = alpha;
+    });
+    s.column = Column("Column", s.panelRoot);
+
+    auto* logo = Kit::Centered("Logo", s.column, {0, 470}, {620, 484});
+    Kit::AddImage(logo, "Menu/logo")->raycastTarget = false;
+    auto* title = Kit::Centered("Title", s.column, {0, 160}, {1000, 160});
+    OneLine(Kit::AddLabel(title, "Localization/menu.title", 120, P::White), 64);
+
+    engine::Button* play =
+        AccentPill("Play", s.column, {0, -110}, {640, 190}, "Localization/menu.button.play");
+    play->Object()->AddComponent<Common::ShakeScale>()->shakeDelay = 0.1f;
+    play->onClick.Add([load] { load->LoadScene(MainMenuScene::PlaySceneName()); });
+
+    s.buttonRow = Kit::Centered("Buttons", s.column, {0, -400}, {1000, 200});
+    auto* layout = s.buttonRow->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    layout->spacing = kRowSpacing;
+
+    BuildRubies(s);
+    BuildVersion(s);
+    BuildGift(s);
+}
+
+// ---- the windows ----
+
+// A row of a dark panel: an icon and a name on the left.
+SceneObject* ControlRow(SceneObject* panel, const std::string& name, float top, const std::string& icon,
+                        const std::string& label, engine::Image** iconImage = nullptr) {
+    auto* row = Kit::Node(name, panel, {0.5f, 1}, {0.5f, 1}, {0, -top}, {860, 130});
+    auto* picture = Kit::Node("Icon", row, {0, 0.5f}, {0, 0.5f}, {0, 0}, {96, 96});
+    auto* image = Kit::AddImage(picture, icon);
+    image->raycastTarget = false;
+    if (iconImage) *iconImage = image;
+    auto* text = Kit::Node("Label", row, {0, 0.5f}, {0, 0.5f}, {120, 0}, {480, 90});
+    OneLine(Kit::AddLabel(text, label, 56, P::White, true, engine::TextAnchor::MiddleLeft));
+    return row;
+}
+
+// An on/off switch at the right end of `row`.
+engine::Toggle* Switch(SceneObject* row) {
+    auto* knob = Kit::Node("Switch", row, {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 120});
+    AddHitArea(knob);
+    auto* offObject = Kit::Centered("Off", knob, {0, 0}, {176, 106});
+    auto* off = Kit::AddImage(offObject, "Ui/toggle_off");
+    off->raycastTarget = false;
+    auto* onObject = Kit::Stretch("On", offObject);
+    auto* on = Kit::AddImage(onObject, "Ui/toggle_on");
+    on->raycastTarget = false;
+    auto* toggle = knob->AddComponent<engine::Toggle>();
+    toggle->graphic = on;
+    toggle->targetGraphic = off;
+    return toggle;
+}
+
+// A volume slider across the panel, its hit area 130 units high around the groove.
+engine::Slider* VolumeSlider(SceneObject* panel, const std::string& name, float top) {
+    auto* object = Kit::Node(name, panel, {0.5f, 1}, {0.5f, 1}, {0, -top}, {860, 130});
+    AddHitArea(object);
+    auto* track = Kit::Node("Track", object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {780, 52});
+    Kit::AddSliced(track, "Ui/slider_track", {480, 48}, {24, 0}, 52.0f / 48.0f)->raycastTarget = false;
+    auto* fillObject = Kit::Stretch("Fill", track);
+    auto* fill = Kit::AddImage(fillObject, "Ui/slider_fill", P::Accent);
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    auto* handle = Kit::Node("Handle", track, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+    auto* knob = Kit::AddImage(handle, "Ui/slider_handle");
+    knob->raycastTarget = false;
+    auto* slider = object->AddComponent<engine::Slider>();
+    slider->fillImage = fill;
+    slider->handleRect = handle;
+    slider->targetGraphic = knob;
+    return slider;
+}
+
+Menu::ControlSlider* VolumeControl(SceneObject* panel, const std::string& type, float top) {
+    engine::Image* icon = nullptr;
+    auto* row = ControlRow(panel, type == "music" ? "Music" : "Sound", top, "Icon/" + type,
+                           "Localization/settings." + type, &icon);
+    engine::Toggle* toggle = Switch(row);
+    engine::Slider* slider = VolumeSlider(panel, type == "music" ? "MusicSlider" : "SoundSlider", top + 130);
+    Menu::ControlSlider* control = nullptr;
+    Wake(row, [&] {
+        control = row->AddComponent<Menu::ControlSlider>();
+        control->type = type;
+        control->slider = slider;
+        control->toggle = toggle;
+        control->icon = icon;
+        control->onSprite = Kit::Sprite("Icon/" + type);
+        control->offSprite = Kit::Sprite("Icon/" + type + "_off");
+    });
+    slider->onValueChanged.Add([control](float) { control->UpdateSliderValue(); });
+    toggle->onValueChanged.Add([control](bool) { control->UpdateToggleValue(); });
+    return control;
+}
+
+// A check box with a name: one language of the switch.
+engine::Toggle* LanguageChoice(SceneObject* row, const std::string& name, float x, const std::string& label) {
+    auto* object = Kit::Node(name, row, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {410, 130});
+    AddHitArea(object);
+    auto* box = Kit::Node("Box", object, {0, 0.5f}, {0, 0.5f}, {10, 0}, {96, 96});
+    auto* off = Kit::AddImage(box, "Ui/check_off");
+    off->raycastTarget = false;
+    auto* onObject = Kit::Stretch("On", box);
+    auto* on = Kit::AddImage(onObject, "Ui/check_on");
+    on->raycastTarget = false;
+    auto* text = Kit::Node("Label", object, {0, 0.5f}, {0, 0.5f}, {130, 0}, {270, 90});
+    OneLine(Kit::AddLabel(text, label, 52, P::White, false, engine::TextAnchor::MiddleLeft));
+    auto* toggle = object->AddComponent<engine::Toggle>();
+    toggle->graphic = on;
+    toggle->targetGraphic = off;
+    return toggle;
+}
+
+SceneObject* DarkPanel(SceneObject* column, const std::string& name, float y, Vec2 size) {
+    auto* panel = Kit::Centered(name, column, {0, y}, size);
+    Kit::AddSliced(panel, "Ui/panel", {192, 192}, {64, 64}, 1, P::Navy)->raycastTarget = false;
+    return panel;
+}
+
+void Rule(SceneObject* panel, float top) {
+    auto* rule = Kit::Node("Rule", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -top}, {820, 3});
+    Kit::AddImage(rule, "", Color{1, 1, 1, 0.14f})->raycastTarget = false;
+}
+
+void AddSettings(Screen& s) {
+    Window w = MainMenuScene::MakeWindow(s, "Settings", "Localization/settings.title", P::Indigo);
+    auto* settings = MainMenuScene::AddWindow<Menu::Settings>(w);
+
+    auto* panel = DarkPanel(w.column, "Controls", 120, {960, 1000});
+    settings->musicSlider = VolumeControl(panel, "music", 40);
+    Rule(panel, 330);
+    settings->soundSlider = VolumeControl(panel, "sound", 360);
+    Rule(panel, 650);
+    ControlRow(panel, "Language", 680, "Icon/language", "Localization/settings.language");
+    auto* choices = Kit::Node("Languages", panel, {0.5f, 1}, {0.5f, 1}, {0, -820}, {860, 130});
+    auto* group = choices->AddComponent<engine::ToggleGroup>();
+    engine::Toggle* en = LanguageChoice(choices, "English", -215, "Localization/settings.language.en");
+    engine::Toggle* ru = LanguageChoice(choices, "Russian", 215, "Localization/settings.language.ru");
+    en->SetGroup(group);
+    ru->SetGroup(group);
+    settings->enToggle = en;
+    settings->ruToggle = ru;
+    en->onValueChanged.Add([settings](bool on) {
+        if (on) settings->SetLanguage("en");
+    });
+    ru->onValueChanged.Add([settings](bool on) {
+        if (on) settings->SetLanguage("ru");
+    });
+
+    MainMenuScene::AddBackButton(w, settings);
+    MainMenuScene::AddMenuButton(s, "SettingsButton", "settings", P::Indigo, settings);
+    w.root->SetActive(true);
+}
+
+void AddRules(Screen& s) {
+    Window w = MainMenuScene::MakeWindow(s, "Rules", "Localization/rules.title", P::Accent);
+    // The ribbon's title in the accent's ink.
+    w.column->FindChild("Ribbon")->FindChild("Title")->GetComponent<engine::Text>()->color = P::AccentInk;
+    auto* rules = MainMenuScene::AddWindow<Menu::Rules>(w);
+
+    auto* textObject = Kit::Node("Text", w.column, {0.5f, 1}, {0.5f, 1}, {0, -330}, {960, 1010});
+    Kit::AddLabel(textObject, "Localization/rules.text", 42, P::Ivory, false, engine::TextAnchor::UpperLeft);
+    rules->rulesText = textObject->AddComponent<Common::PrintText>();
+
+    auto* picture = Kit::Centered("Picture", w.column, {0, -545}, {480, 300});
+    Kit::AddImage(picture, "Menu/rules_picture")->raycastTarget = false;
+    Wake(picture, [&] {
+        auto* pop = picture->AddComponent<Common::ShakeScale>();
+        pop->eventDisabled = true;
+        rules->rulesImage = pop;
+    });
+    engine::Button* back = MainMenuScene::AddBackButton(w, rules, false);
+    rules->backButton = back->Object()->GetComponent<Common::ShakeScale>();
+
+    MainMenuScene::AddMenuButton(s, "RulesButton", "rules", P::Accent, rules);
+    w.root->SetActive(true);
+}
+
+// A small tile in a theme's tints on a piece of the board's tray: a plus of
+// five chips on a 3 × 3 grid.
+void ThemePreview(SceneObject* parent, const Menu::BoardTheme& theme) {
+    auto* tray = Kit::Node("Preview", parent, {0, 0.5f}, {0.5f, 0.5f}, {110, 0}, {210, 210});
+    Kit::AddImage(tray, "Board/center", theme.board)->raycastTarget = false;
+    const float side = 140;
+    auto* tile = Kit::Centered("Tile", tray, {0, 0}, {side, side});
+    Kit::AddImage(tile, "Tile/tile_dots3", theme.tile)->raycastTarget = false;
+    const float xs[3] = {-0.2333f, 0, 0.2333f};
+    const float ys[3] = {0.2633f, 0.03f, -0.2033f};
+    const char* pattern = "101000101";
+    for (int i = 0; i < 9; ++i) {
+        if (pattern[i] != '0') continue;
+        auto* chip = Kit::Centered("Chip", tile, {xs[i % 3] * side, ys[i / 3] * side},
+                                   {0.1867f * side, 0.1867f * side});
+        Kit::AddImage(chip, "Tile/chip", theme.chip)->raycastTarget = false;
+    }
+}
+
+void AddMods(Screen& s) {
+    Window w = MainMenuScene::MakeWindow(s, "Mods", "Localization/mods.title", P::Gold);
+    w.column->FindChild("Ribbon")->FindChild("Title")->GetComponent<engine::Text>()->color = P::GoldInk;
+    auto* mods = MainMenuScene::AddWindow<Menu::Mods>(w);
+
+    auto* text = Kit::Node("Text", w.column, {0.5f, 1}, {0.5f, 1}, {0, -320}, {960, 90});
+    OneLine(Kit::AddLabel(text, "Localization/mods.text", 46, P::Muted, false), 36);
+
+    auto* list = Kit::Node("Themes", w.column, {0.5f, 1}, {0.5f, 1}, {0, -440}, {920, 1000});
+    auto* group = list->AddComponent<engine::ToggleGroup>();
+    float top = 0;
+    for (const Menu::BoardTheme& theme : Menu::BoardTheme::All()) {
+        auto* row = Kit::Node("Theme_" + theme.key, list, {0.5f, 1}, {0.5f, 1}, {0, -top}, {920, 230});
+        auto* face = Kit::AddSliced(row, "Ui/panel", {192, 192}, {64, 64}, 0.8f, P::Navy);
+        ThemePreview(row, theme);
+        auto* name = Kit::Node("Name", row, {0, 0.5f}, {0, 0.5f}, {250, 0}, {470, 100});
+        OneLine(Kit::AddLabel(name, theme.NamePath(), 60, P::White, true, engine::TextAnchor::MiddleLeft));
+        auto* box = Kit::Node("Box", row, {1, 0.5f}, {1, 0.5f}, {-50, 0}, {104, 104});
+        auto* off = Kit::AddImage(box, "Ui/check_off");
+        off->raycastTarget = false;
+        auto* onObject = Kit::Stretch("On", box);
+        auto* on = Kit::AddImage(onObject, "Ui/check_on");
+        on->raycastTarget = false;
+        auto* toggle = row->AddComponent<engine::Toggle>();
+        toggle->graphic = on;
+        toggle->targetGraphic = face;
+        toggle->SetGroup(group);
+        const std::string key = theme.key;
+        toggle->onValueChanged.Add([mods, key](bool isOn) {
+            if (isOn) mods->SelectTheme(key);
+        });
+        mods->choices.push_back({key, toggle});
+        top += 250;
+    }
+
+    MainMenuScene::AddBackButton(w, mods);
+    MainMenuScene::AddMenuButton(s, "ModsButton", "theme", P::Gold, mods);
+    w.root->SetActive(true);
+}
+
+// ---- the pop-ups ----
+
+void AddShop(Screen& s) {
+    ShopSection::Settings settings;
+    // Over the panel's own ruby count, which the backdrop dims.
+    settings.rubyAnchor = {1, 1};
+    settings.rubyPosition = {-220, -120};
+    settings.rubySize = {340, 150};
+    s.shop = ShopSection::Build(s.popups, s.fader, settings);
+
+    engine::Button* button = RowButton(s, "ShopButton", "shop", P::Red);
+    Component::Shop::ShopWindow* shop = s.shop.shop;
+    button->onClick.Add(shop, &Component::Shop::ShopWindow::Open);
+}
+
+void AddExit(Screen& s) {
+    auto* root = Kit::Centered("ExitWindow", s.popups, {0, 0}, {860, 720});
+    Wake(root, [&] {
+        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        auto* window = root->AddComponent<Common::ModalWindow>();
+        window->fader = s.fader;
+        auto* ribbon = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {760, 246});
+        Kit::AddSliced(ribbon, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, P::Red)->raycastTarget =
+            false;
+        auto* titleObject = Kit::Node("Title", ribbon, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {560, 96});
+        OneLine(Kit::AddLabel(titleObject, "Localization/exit.title", 60, P::White));
+        auto* picture = Kit::Node("Icon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -250}, {120, 120});
+        Kit::AddImage(picture, "Icon/exit", P::Grey)->raycastTarget = false;
+        auto* text = Kit::Node("Text", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -370}, {760, 80});
+        OneLine(Kit::AddLabel(text, "Localization/exit.text", 46, P::Ink, false));
+        auto* exit = root->AddComponent<Menu::ExitWindow>();
+        AccentPill("Stay", root, {-200, -230}, {360, 150}, "Localization/exit.button.stay", P::Accent,
+                   P::AccentInk)
+            ->onClick.Add(window, &Common::ModalWindow::Hide);
+        AccentPill("Quit", root, {200, -230}, {360, 150}, "Localization/exit.button.quit", P::Red, P::White)
+            ->onClick.Add(exit, &Menu::ExitWindow::Quit);
+    });
+}
+
+}  // namespace
+
+std::string MainMenuScene::PlaySceneName() {
+    return engine::Engine::Current().HasScene(kLevelMap) ? std::string(kLevelMap)
+                                                         : std::string(LevelScene::kName);
+}
+
+MainMenuScene::Window MainMenuScene::MakeWindow(Screen& s, const std::string& name, const std::string& title,
+                                                Color ribbon) {
+    Window w;
+    w.root = Kit::Stretch(name, s.windows);
+    w.root->SetActive(false);
+    w.root->AddComponent<engine::CanvasGroup>();
+    w.root->AddComponent<Common::Alpha>();
+    // Taps anywhere on an open window stay on it: nothing of the panel below reacts.
+    AddHitArea(w.root);
+    w.column = Column("Column", w.root);
+    auto* ribbonObject = Kit::Node("Ribbon", w.column, {0.5f, 1}, {0.5f, 0.5f}, {0, -170}, {800, 260});
+    Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 260.0f / 176.0f, ribbon)->raycastTarget =
+        false;
+    auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {600, 100});
+    OneLine(Kit::AddLabel(titleObject, title, 64, P::White));
+    return w;
+}
+
+void MainMenuScene::Wire(Menu::AbstractWindow& window, Window& w) {
+    window.alpha = w.root->GetComponent<Common::Alpha>();
+}
+
+engine::Button* MainMenuScene::AddMenuButton(Screen& s, const std::string& name, const std::string& icon,
+                                             Color tint, Menu::AbstractWindow* window) {
+    engine::Button* button = RowButton(s, name, icon, tint);
+    Menu::MainMenu* panel = s.panel;
+    button->onClick.Add([panel, window] {
+        panel->CloseWindow();
+        window->OpenWindow();
+    });
+    return button;
+}
+
+engine::Button* MainMenuScene::AddBackButton(Window& w, Menu::AbstractWindow* window, bool popsIn) {
+    engine::Button* back = AccentPill("Back", w.column, {0, -kHalfHeight + 170}, {520, 170},
+                                      "Localization/common.button.back", P::Indigo, P::White);
+    auto* wobble = back->Object()->AddComponent<Common::ShakeScale>();
+    wobble->eventDisabled = !popsIn;
+    wobble->shakeDelay = 0.1f;
+    back->onClick.Add(window, &Menu::AbstractWindow::CloseWindow);
+    return back;
+}
+
+void MainMenuScene::Build() {
+    Screen s;
+    // Entered straight (a test, a run that names this scene), the scene
+    // brings its own loader and the run's services.
+    Services::SceneLoader::Instance();
+    Managers::EventManager::Instance();
+    Kit::MakeMusicManager();
+    Managers::DataManager::Instance();
+    Kit::MakeCamera();
+
+    // The backdrop first: components run each frame in the order their
+    // objects were made, and Escape must reach an open pop-up's backdrop
+    // (which closes it) before the windows and the exit question look at it.
+    s.popups = Kit::MakeCanvas("Popups", 20);
+    s.fader = ShopSection::MakeBackdrop(s.popups);
+
+    auto* controller = SceneObject::Create("LoadController");
+    auto* load = controller->AddComponent<Controller::LoadController>();
+
+    s.canvas = Kit::MakeCanvas("MenuCanvas", 0);
+    BuildPanel(s, load);
+    s.windows = Kit::Stretch("Windows", s.canvas);
+
+    AddSettings(s);
+    AddRules(s);
+    AddShop(s);
+    AddMods(s);
+    AddExit(s);
+}
+
+}  // namespace App::Scenes
