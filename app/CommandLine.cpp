@@ -75,7 +75,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             joined = flag.substr(eq + 1);
             flag = flag.substr(0, eq);
         }
-        static const char* const kSwitches[] = {"--headless"};
+        static const char* const kSwitches[] = {"--headless", "--tour"};
         static const char* const kValued[] = {"--data-dir", "--seed",  "--lang",   "--screenshot", "--scene",
                                               "--delay",    "--level", "--frames", "--window"};
         bool isSwitch =
@@ -89,6 +89,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         if (isSwitch) {
             if (joined) return fail(flag + " takes no value, got " + Quote(*joined));
             cl.headless = true;
+            if (flag == "--tour") cl.tour = true;
             continue;
         }
         std::string value;
@@ -137,6 +138,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             cl.windowHeight = h;
         }
     }
+    if (cl.tour)
+        for (const char* other : {"--screenshot", "--frames", "--scene", "--level"})
+            if (std::find(seen.begin(), seen.end(), other) != seen.end())
+                return fail(
+                    std::string("--tour takes its own screenshots from the start scene; it goes with no ") +
+                    other);
     if (cl.delay && !cl.screenshot) return fail("--delay needs --screenshot");
     if (cl.delay && cl.frames) return fail("--delay and --frames both say when to stop; give one of them");
     return {cl, {}};
@@ -155,7 +162,9 @@ std::string Usage() {
            "  --delay SECONDS      when to take the screenshot, in game seconds after the start (default 1)\n"
            "  --level FILE         play this level file (put under the store key \"test_level\")\n"
            "  --frames N           run N frames and exit (with --screenshot: take it after the last)\n"
-           "  --window WxH         the window size in points (default 540x960)\n";
+           "  --window WxH         the window size in points (default 540x960)\n"
+           "  --tour               headless: save a screenshot of each of the first screens in the\n"
+           "                       data folder's screenshots/ and exit (what a run without a display does)\n";
 }
 
 std::optional<std::string> ReadLevelFile(const std::filesystem::path& file, std::string& error) {

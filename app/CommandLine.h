@@ -13,6 +13,9 @@ namespace App {
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    // Walk through the first screens headless, save a screenshot of each in
+    // the data folder and exit (also what a run without a display does).
+    bool tour = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<unsigned long long> seed;
     std::optional<std::string> lang;  // "en" or "ru"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FirstScreens.h"
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/i18n/Localization.h"
@@ -50,10 +51,29 @@ bool DisplayAvailable() {
     return seen;
 }
 
+void Say(const std::string& line) {
+    std::printf("pairhunt: %s\n", line.c_str());
+}
+
 int Run(App::CommandLine cl) {
     if (!cl.headless && !DisplayAvailable()) {
-        std::fprintf(stderr, "pairhunt: no display found; running headless\n");
         cl.headless = true;
+        if (!cl.screenshot && !cl.frames) {
+            // Nothing would be seen and nothing would stop the run: show the
+            // first screens as pictures instead.
+            if (cl.scene || cl.level) {
+                std::fprintf(stderr,
+                             "pairhunt: no display found; add --screenshot FILE to see the scene, or run "
+                             "where a display is\n");
+                return 2;
+            }
+            std::printf(
+                "pairhunt: no display found, so there is no window to play in. Saving pictures of "
+                "the first screens instead.\n");
+            cl.tour = true;
+        } else {
+            std::fprintf(stderr, "pairhunt: no display found; running headless\n");
+        }
     }
 
     std::optional<std::string> level;
@@ -98,6 +118,15 @@ int Run(App::CommandLine cl) {
     if (cl.lang) engine.Get<engine::Localization>().SetLanguage(std::string_view(*cl.lang));
 
     App::Scenes::RegisterAll(engine);
+    if (cl.tour) {
+        const std::filesystem::path folder = dataDir / "screenshots";
+        std::vector<std::filesystem::path> shots = App::FirstScreens::Take(engine, renderer, folder, Say);
+        for (const auto& shot : shots) Say("saved " + shot.string());
+        std::printf(
+            "pairhunt: to play, run the game where a display is (a desktop session), or under a "
+            "virtual one: xvfb-run ./dev run\n");
+        return shots.empty() ? 1 : 0;
+    }
     std::string scene = cl.scene ? *cl.scene : App::Scenes::StartScene();
     if (!engine.HasScene(scene)) {
         std::fprintf(stderr, "pairhunt: --scene names no scene of the game, got '%s'\n", scene.c_str());

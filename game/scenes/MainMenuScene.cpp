@@ -67,7 +67,7 @@ constexpr float kHalfHeight = 960;
 constexpr float kRoundScale = 1.2f;
 constexpr float kRowSpacing = 30;
 // Where the gift box stands, from the bottom right corner of the screen.
-constexpr Vec2 kGiftPlace{-190, 230};
+constexpr Vec2 kGiftPlace{-220, 230};
 
 void Wake(SceneObject* object, const std::function<void()>& setup) {
     object->SetActive(false);
@@ -131,11 +131,11 @@ void BuildGift(Screen& s) {
     auto* root = Kit::Stretch("Gift", s.panelRoot);
 
     // The countdown, where the box will stand.
-    auto* timer = Kit::Node("Timer", root, {1, 0}, {0.5f, 0.5f}, kGiftPlace, {320, 190});
+    auto* timer = Kit::Node("Timer", root, {1, 0}, {0.5f, 0.5f}, kGiftPlace, {380, 190});
     Kit::AddSliced(timer, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
-    auto* wait = Kit::Node("Wait", timer, {0.5f, 1}, {0.5f, 1}, {0, -18}, {290, 56});
+    auto* wait = Kit::Node("Wait", timer, {0.5f, 1}, {0.5f, 1}, {0, -18}, {330, 56});
     OneLine(Kit::AddLabel(wait, "Localization/gift.wait", 42, P::Muted, false));
-    auto* countObject = Kit::Node("Count", timer, {0.5f, 0}, {0.5f, 0}, {0, 20}, {290, 96});
+    auto* countObject = Kit::Node("Count", timer, {0.5f, 0}, {0.5f, 0}, {0, 20}, {330, 96});
     Kit::AddText(countObject, "00:20", 76, P::Gold)->wrap = false;
     auto* textTimer = countObject->AddComponent<Common::TextTimer>();
 
@@ -346,11 +346,13 @@ void AddRules(Screen& s) {
     w.column->FindChild("Ribbon")->FindChild("Title")->GetComponent<engine::Text>()->color = P::AccentInk;
     auto* rules = MainMenuScene::AddWindow<Menu::Rules>(w);
 
-    auto* textObject = Kit::Node("Text", w.column, {0.5f, 1}, {0.5f, 1}, {0, -330}, {960, 1010});
-    Kit::AddLabel(textObject, "Localization/rules.text", 42, P::Ivory, false, engine::TextAnchor::UpperLeft);
+    // The text is long: it takes the column's width (40 units from each edge)
+    // and the room down to the picture, at the smallest size a text may have.
+    auto* textObject = Kit::Node("Text", w.column, {0.5f, 1}, {0.5f, 1}, {0, -320}, {1000, 1090});
+    Kit::AddLabel(textObject, "Localization/rules.text", 40, P::Ivory, false, engine::TextAnchor::UpperLeft);
     rules->rulesText = textObject->AddComponent<Common::PrintText>();
 
-    auto* picture = Kit::Centered("Picture", w.column, {0, -545}, {480, 300});
+    auto* picture = Kit::Centered("Picture", w.column, {0, -578}, {384, 240});
     Kit::AddImage(picture, "Menu/rules_picture")->raycastTarget = false;
     Wake(picture, [&] {
         auto* pop = picture->AddComponent<Common::ShakeScale>();
@@ -439,7 +441,7 @@ void AddShop(Screen& s) {
 }
 
 void AddExit(Screen& s) {
-    auto* root = Kit::Centered("ExitWindow", s.popups, {0, 0}, {860, 720});
+    auto* root = Kit::Centered("ExitWindow", s.popups, {0, 0}, {860, 660});
     Wake(root, [&] {
         Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
         auto* window = root->AddComponent<Common::ModalWindow>();
@@ -449,15 +451,15 @@ void AddExit(Screen& s) {
             false;
         auto* titleObject = Kit::Node("Title", ribbon, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {560, 96});
         OneLine(Kit::AddLabel(titleObject, "Localization/exit.title", 60, P::White));
-        auto* picture = Kit::Node("Icon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -250}, {120, 120});
+        auto* picture = Kit::Node("Icon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -230}, {110, 110});
         Kit::AddImage(picture, "Icon/exit", P::Grey)->raycastTarget = false;
-        auto* text = Kit::Node("Text", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -370}, {760, 80});
+        auto* text = Kit::Node("Text", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -345}, {760, 80});
         OneLine(Kit::AddLabel(text, "Localization/exit.text", 46, P::Ink, false));
         auto* exit = root->AddComponent<Menu::ExitWindow>();
-        AccentPill("Stay", root, {-200, -230}, {360, 150}, "Localization/exit.button.stay", P::Accent,
+        AccentPill("Stay", root, {-200, -200}, {360, 150}, "Localization/exit.button.stay", P::Accent,
                    P::AccentInk)
             ->onClick.Add(window, &Common::ModalWindow::Hide);
-        AccentPill("Quit", root, {200, -230}, {360, 150}, "Localization/exit.button.quit", P::Red, P::White)
+        AccentPill("Quit", root, {200, -200}, {360, 150}, "Localization/exit.button.quit", P::Red, P::White)
             ->onClick.Add(exit, &Menu::ExitWindow::Quit);
     });
 }
@@ -503,7 +505,7 @@ engine::Button* MainMenuScene::AddMenuButton(Screen& s, const std::string& name,
 }
 
 engine::Button* MainMenuScene::AddBackButton(Window& w, Menu::AbstractWindow* window, bool popsIn) {
-    engine::Button* back = AccentPill("Back", w.column, {0, -kHalfHeight + 170}, {520, 170},
+    engine::Button* back = AccentPill("Back", w.column, {0, -kHalfHeight + 160}, {500, 160},
                                       "Localization/common.button.back", P::Indigo, P::White);
     auto* wobble = back->Object()->AddComponent<Common::ShakeScale>();
     wobble->eventDisabled = !popsIn;

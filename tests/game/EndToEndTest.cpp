@@ -1,8 +1,8 @@
 // The game as a player meets it, headless: the loading scene, the curtain,
-// a short handed-in level played by tapping the real tiles of each pair
+// the main menu, a short handed-in level played by tapping the real tiles of each pair
 // (found through the board's values) until the turns run out, the result
 // banner, and the win window with its stars and score; then the window's
-// menu button takes the player back to the start scene.
+// menu button takes the player back to the main menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "game/component/game/LevelComplete.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/services/SceneLoader.h"
 #include "tests/game/LevelSceneFixture.h"
 
@@ -25,6 +26,10 @@ TEST(EndToEnd, AShortLevelPlayedTileByTileEndsInTheWinWindow) {
     // Three turns of 30 points on a 3 × 3 board: two stars.
     run.HandIn(LevelJson(3, 3, 3));
     run.runner.LoadScene(App::Scenes::LoadingScene::kName);
+    ASSERT_TRUE(run.runner.RunUntil(
+        [&] { return run.runner.engine().CurrentSceneName() == App::Scenes::MainMenuScene::kName; }, 5));
+    // On to the level through the loader, as the menus' buttons go.
+    App::Services::SceneLoader::Instance().LoadScene(App::Scenes::LevelScene::kName);
     ASSERT_TRUE(run.runner.RunUntil(
         [&] { return run.runner.engine().CurrentSceneName() == App::Scenes::LevelScene::kName; }, 5));
 
@@ -54,20 +59,21 @@ TEST(EndToEnd, AShortLevelPlayedTileByTileEndsInTheWinWindow) {
     for (auto* star : stars->Children())
         if (star->Name().rfind("Star", 0) == 0 && star->ActiveSelf()) ++lit;
     EXPECT_EQ(lit, 2);
-    const std::vector<std::string> expected{"app_start", "open_scene", "game_start", "game_finished",
-                                            "game_win"};
+    const std::vector<std::string> expected{"app_start",  "open_scene",    "open_scene",
+                                            "game_start", "game_finished", "game_win"};
     EXPECT_EQ(run.Logged(), expected);
 
-    // Home: the start scene comes up through the curtain.
+    // Home: the main menu comes up through the curtain.
     int hides = 0;
     auto id = App::Services::SceneLoader::OnHide.Add([&] { ++hides; });
     run.runner.Tap(run.FindUnder("WinWindow", "Menu"));
     EXPECT_TRUE(run.runner.RunUntil([&] { return hides == 1; }, 5));
     App::Services::SceneLoader::OnHide.Remove(id);
     const std::vector<std::string> logged = run.Logged();
-    ASSERT_GE(logged.size(), 5u);
-    const std::vector<std::string> after(logged.begin() + 5, logged.end());
-    EXPECT_EQ(after, (std::vector<std::string>{"app_start", "open_scene", "game_start"}));
+    ASSERT_GE(logged.size(), expected.size());
+    const std::vector<std::string> after(logged.begin() + static_cast<long>(expected.size()), logged.end());
+    EXPECT_EQ(after, (std::vector<std::string>{"app_start", "open_scene"}));
+    EXPECT_EQ(run.runner.engine().CurrentSceneName(), App::Scenes::MainMenuScene::kName);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/controller/LoadController.h"
 #include "game/managers/DataManager.h"
-#include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/scenes/Scenes.h"
 
 namespace {
@@ -36,7 +36,7 @@ TEST(LoadingNotice, AnUnreadableSaveIsShownAndTheGameGoesOn) {
     runner.Seconds(App::Controller::LoadController::kNoticeSeconds - 0.5f);
     EXPECT_EQ(runner.engine().CurrentSceneName(), App::Scenes::LoadingScene::kName);
     ASSERT_TRUE(runner.RunUntil(
-        [&] { return runner.engine().CurrentSceneName() == App::Scenes::LevelScene::kName; }, 5));
+        [&] { return runner.engine().CurrentSceneName() == App::Scenes::MainMenuScene::kName; }, 5));
 
     // The unreadable value is still there, under its backup key.
     EXPECT_EQ(runner.Store().GetString("progress_unreadable_1"), "this is not a saved progress");

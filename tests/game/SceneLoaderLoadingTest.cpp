@@ -115,13 +115,4 @@ TEST(LoadingScene, GoesOnToTheStartSceneOnceTheDataIsLoaded) {
     engine::Analytics::ForceStatus(std::nullopt);
 }
 
-TEST(LoadingScene, StartsTheLevelSceneWhileThereIsNoMainMenu) {
-    engine::HeadlessRunner runner;
-    App::Scenes::RegisterAll(runner.engine());
-    ASSERT_FALSE(runner.engine().HasScene(App::Scenes::LoadingScene::kMainMenu));
-    runner.LoadScene(App::Scenes::LoadingScene::kName);
-    EXPECT_EQ(SceneLoader::Instance().startSceneName, App::Scenes::LevelScene::kName);
-    EXPECT_EQ(App::Scenes::StartScene(), App::Scenes::LoadingScene::kName);
-}
-
 }  // namespace
