@@ -19,7 +19,9 @@ std::string SdlError(const char* what) {
 
 Key KeyOf(SDL_Keycode code) {
     switch (code) {
+        // Every way of going back: Escape, Backspace, the Android back key.
         case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
             return Key::Escape;
         case SDLK_LEFT:

@@ -8,10 +8,10 @@
 // `Engine::Quit()`, the mouse and the first finger of a touch screen to
 // `engine::Input` as pointer events in output pixels (SDL's mouse events made
 // up from touches are ignored, and further fingers are ignored while one is
-// down), Escape and the Android back key as `Key::Escape`, other keys with
-// their SDL key code. A press still held when the window loses the focus or
-// the app goes to the background is released there, so the pointer is never
-// left stuck down.
+// down), Escape, Backspace and the Android back key as `Key::Escape` (each
+// goes back), other keys with their SDL key code. A press still held when
+// the window loses the focus or the app goes to the background is released
+// there, so the pointer is never left stuck down.
 #pragma once
 
 #include <SDL.h>

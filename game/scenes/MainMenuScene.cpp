@@ -153,9 +153,10 @@ void BuildGift(Screen& s) {
         move->easeType = engine::Ease::OutBack;
     });
 
-    // What taking it brought, above it.
-    auto* noteObject = Kit::Node("GiftNote", root, {1, 0}, {1, 0}, {-40, 380}, {900, 120});
-    auto* note = Kit::AddLabel(noteObject, "", 46, P::Gold, true, engine::TextAnchor::MiddleRight);
+    // What taking it brought: a line or two across the foot of the panel,
+    // between the row of buttons and the box.
+    auto* noteObject = Kit::Node("GiftNote", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 400}, {1000, 130});
+    auto* note = Kit::AddLabel(noteObject, "", 46, P::Gold);
     noteObject->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
 
     Menu::Gift* gift = nullptr;

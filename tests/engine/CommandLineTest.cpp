@@ -55,6 +55,12 @@ TEST(CommandLine, GoodLinesSetWhatTheySay) {
              EXPECT_FALSE(c.delay);
          }},
         {{"--level", "levels/7.json"}, [](const CommandLine& c) { EXPECT_EQ(c.level, "levels/7.json"); }},
+        {{"--tour", "--lang", "ru", "--window", "960x540"},
+         [](const CommandLine& c) {
+             EXPECT_TRUE(c.tour);
+             EXPECT_TRUE(c.headless);
+             EXPECT_EQ(c.windowWidth, 960);
+         }},
         {{"--window", "720x1280"},
          [](const CommandLine& c) {
              EXPECT_EQ(c.windowWidth, 720);
@@ -113,6 +119,10 @@ TEST(CommandLine, BadLinesGetAMessageNamingTheFault) {
         {{"--data-dir", ""}, "pairhunt: --data-dir needs a folder, got ''"},
         {{"--scene="}, "pairhunt: --scene needs a scene name, got ''"},
         {{"--level"}, "pairhunt: --level needs a value (see --help)"},
+        {{"--tour", "--scene", "level"},
+         "pairhunt: --tour takes its own screenshots from the start scene; it goes with no --scene"},
+        {{"--screenshot", "a.png", "--tour"},
+         "pairhunt: --tour takes its own screenshots from the start scene; it goes with no --screenshot"},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -150,8 +150,10 @@ TEST_F(RenderPlatformTest, PointerEventsArriveInPixels) {
 }
 
 TEST_F(RenderPlatformTest, KeysAndQuit) {
-    Feed({KeyPress(SDLK_AC_BACK)});
-    EXPECT_TRUE(input->EscapeDown());
+    for (SDL_Keycode back : {SDLK_AC_BACK, SDLK_BACKSPACE}) {
+        Feed({KeyPress(back)});
+        EXPECT_TRUE(input->EscapeDown()) << SDL_GetKeyName(back);
+    }
     Feed({});
     EXPECT_FALSE(input->EscapeDown()) << "went down in the frame before only";
     Feed({KeyPress(SDLK_ESCAPE, /*repeat=*/true)});
