@@ -86,7 +86,7 @@ TEST_F(GallerySceneTest, EveryPartIsBuiltAndTheScreenIsDrawn) {
               GalleryScene::FirstParagraph(GalleryScene::TextIn(Language::English, GalleryScene::kTextPath)));
     EXPECT_NE(gallery->columnTexts[1]->GetText().find("узор"), std::string::npos);
     EXPECT_EQ(gallery->columnTexts[0]->GetText().find('\n'), std::string::npos);  // one paragraph only
-    EXPECT_EQ(ButtonLabel(), "Modes");
+    EXPECT_EQ(ButtonLabel(), "Themes");
 
     // The looping music plays at the slider's volume; the cover sweeps on its own.
     EXPECT_EQ(gallery->music->PlayingClip(), "music");
@@ -198,7 +198,7 @@ TEST_F(GallerySceneTest, TheSwitchChangesTheLanguageAndFollowsAChangeMadeElsewhe
     run.Tap(toggle->Object());
     EXPECT_EQ(Texts().CurrentLanguage(), Language::Russian);
     EXPECT_TRUE(toggle->IsOn());
-    EXPECT_EQ(ButtonLabel(), "Режимы");
+    EXPECT_EQ(ButtonLabel(), "Темы");
     EXPECT_EQ(gallery->languageName->Rendered(), "Русский");
     EXPECT_FALSE(gallery->columnMarks[0]->ActiveSelf());
     EXPECT_TRUE(gallery->columnMarks[1]->ActiveSelf());
@@ -211,7 +211,7 @@ TEST_F(GallerySceneTest, TheSwitchChangesTheLanguageAndFollowsAChangeMadeElsewhe
     run.Tap(toggle->Object());
     EXPECT_EQ(Texts().CurrentLanguage(), Language::English);
     EXPECT_FALSE(toggle->IsOn());
-    EXPECT_EQ(ButtonLabel(), "Modes");
+    EXPECT_EQ(ButtonLabel(), "Themes");
     EXPECT_EQ(gallery->languageName->Rendered(), "English");
 
     Texts().SetLanguage(Language::Russian);

@@ -23,6 +23,7 @@
 #include "game/entity/LevelCheck.h"
 #include "game/managers/DataManager.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/services/SceneLoader.h"
 #include "tests/game/LevelSceneFixture.h"
 
@@ -203,7 +204,7 @@ TEST(LevelScene, ThePauseButtonAndEscapeOpenThePauseWindow) {
     EXPECT_EQ(pauses.size(), 2u);
 }
 
-TEST(LevelScene, ALevelThatCannotBePreparedSendsThePlayerToTheStartScene) {
+TEST(LevelScene, ALevelThatCannotBePreparedSendsThePlayerToTheMainMenu) {
     LevelSceneRun run(270, 480);
     run.HandIn(LevelJson(3, 3, 7));
     testing::internal::CaptureStderr();
@@ -216,11 +217,9 @@ TEST(LevelScene, ALevelThatCannotBePreparedSendsThePlayerToTheStartScene) {
     ASSERT_TRUE(back);
     EXPECT_NE(said.find("test level"), std::string::npos) << said;
     EXPECT_NE(said.find("tileSize"), std::string::npos) << said;
-    // With no main menu the start scene is this scene; the handed-in level
-    // is used up, so the game's own level plays.
-    EXPECT_EQ(run.runner.engine().CurrentSceneName(), App::Scenes::LevelScene::kName);
+    // The handed-in level is used up: the next level played is the game's own.
+    EXPECT_EQ(run.runner.engine().CurrentSceneName(), App::Scenes::MainMenuScene::kName);
     EXPECT_FALSE(run.runner.Store().HasKey("test_level"));
-    EXPECT_TRUE(run.RunUntilPlaying(15));
 }
 
 TEST(LevelScene, ABoosterWithNoneLeftLeadsToThePurchaseAndThePurchaseActivatesIt) {
