@@ -672,7 +672,7 @@ void BuildNewAchievement(Screen& s) {
 // The tutorial: its text box over the backdrop, the container drawn over
 // the dimming for the element it explains, and the manager.
 void BuildTutorial(Screen& s) {
-    auto* box = Kit::Centered("Tutorial", s.windows, {0, 0}, {940, 330});
+    auto* box = Kit::Centered("Tutorial", s.windows, {0, 0}, {940, 360});
     Game::Tutorial* overlay = nullptr;
     Wake(box, [&] {
         // The panel catches the tap that ends a step.
