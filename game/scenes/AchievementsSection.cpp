@@ -164,7 +164,8 @@ Ach::Achievements* AchievementsSection::Add(MainMenuScene::Screen& s) {
     auto* trophy = Kit::Node("Icon", count, {0, 0.5f}, {0, 0.5f}, {0, 0}, {84, 84});
     Kit::AddImage(trophy, "Icon/achievements", P::Gold)->raycastTarget = false;
     auto* countValue = Kit::Node("Value", count, {0, 0.5f}, {0, 0.5f}, {104, 0}, {300, 90});
-    auto* countText = OneLine(Kit::AddText(countValue, "", 60, P::Gold, true, engine::TextAnchor::MiddleLeft));
+    auto* countText =
+        OneLine(Kit::AddText(countValue, "", 60, P::Gold, true, engine::TextAnchor::MiddleLeft));
     Rubies(w.column);
 
     // The list scrolls up and down between the count and the back button.

@@ -21,8 +21,8 @@
 #include "game/component/mainmenu/achievements/AchievementInfo.h"
 #include "game/component/mainmenu/achievements/Achievements.h"
 #include "game/managers/DataManager.h"
-#include "game/services/DataProvider.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/services/DataProvider.h"
 #include "tests/game/LevelSceneFixture.h"
 
 namespace level_scene_test {
@@ -195,7 +195,7 @@ TEST(AchievementsScreen, RowsShowCompleteMomentFullAndOutOfRangeRecords) {
     set("pioneer", pioneerTiers, pioneerTiers);  // all collected
     set("lighting", 1, 0);                       // a feat of one level
     set("astrologer", 1, 0);
-    set("genius", 9, 9);       // tiers a later version removed
+    set("genius", 9, 9);  // tiers a later version removed
     set("horoshist", 9, 2);
     data.SaveProgress();
     run.Enter();

@@ -225,6 +225,23 @@ TEST(Tutorial, ATimedLevelExplainsItsTimerAloneAndTheMultiplierWaitsForTheNextSt
     EXPECT_EQ(run.Steps("Bonus"), 1);
 }
 
+// A multiplier that starts at 0 is switched off for the level: the
+// multiplier has not appeared yet, so its tutorial waits for a level where it does.
+TEST(Tutorial, ASwitchedOffMultiplierIsNotExplained) {
+    TutorialRun run;
+    run.runner.Store().SetInt("tutorial_search", 1);
+    run.Play(LevelJson(3, 3, 3,
+                       {{"turn", 10},
+                        {"hasBonus", true},
+                        {"bonusStartValue", 0},
+                        {"bonusHoldTime", 3},
+                        {"bonusDownTime", 3}}));
+    ASSERT_TRUE(run.RunUntilPlaying(15));
+    run.runner.Seconds(1);
+    EXPECT_FALSE(run.Showing());
+    EXPECT_FALSE(run.Seen("tutorial_bonus"));
+}
+
 TEST(Tutorial, AfterTheFreezeTutorialTheHelpButtonIsExplained) {
     TutorialRun run;
     run.runner.Store().SetInt("tutorial_search", 1);

@@ -29,7 +29,8 @@ void Achievements::OnEnable() {
 void Achievements::BuildRows() {
     engine::SceneObject* parent = content.Get();
     if (!parent) return;
-    for (auto* child : std::vector<engine::SceneObject*>(parent->Children())) engine::SceneObject::Destroy(child);
+    for (auto* child : std::vector<engine::SceneObject*>(parent->Children()))
+        engine::SceneObject::Destroy(child);
     _infoList.clear();
 
     DataManager& data = DataManager::Instance();
@@ -57,7 +58,8 @@ void Achievements::BuildRows() {
 void Achievements::UpdateInfoList() {
     Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::OpenAchievements);
     for (auto& ref : _infoList)
-        if (AchievementInfo* info = ref.Get(); info && info->achievement && info->Record()) info->UpdateInfo();
+        if (AchievementInfo* info = ref.Get(); info && info->achievement && info->Record())
+            info->UpdateInfo();
 }
 
 void Achievements::TakeReward(AchievementInfo* info) {
