@@ -98,6 +98,7 @@ std::vector<std::filesystem::path> FirstScreens::Take(engine::Engine& engine, en
     walk.Shot("main-menu");
     walk.Window("SettingsButton", "settings", 1.2f);
     walk.Window("RulesButton", "rules", 5.0f);
+    walk.Window("AchievementsButton", "achievements", 1.2f);
     walk.Window("ModsButton", "board-themes", 1.2f);
     walk.Window("ShopButton", "shop", 1.0f);
     engine.Get<engine::Input>().KeyDown(engine::Key::Escape);

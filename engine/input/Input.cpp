@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
@@ -52,18 +54,32 @@ bool Input::KeyWentDown(Key key) const {
 SceneObject* Input::HitTest(Vec2 px, bool* overUi) const {
     if (overUi) *overUi = false;
     Engine& engine = Engine::Current();
+    Graphic* graphic = nullptr;
     if (auto* ui = engine.Find<UiSystem>()) {
         ui->UpdateLayouts();
-        if (Graphic* g = ui->Raycast(px)) {
-            if (overUi) *overUi = true;
-            return g->Object();
+        graphic = ui->Raycast(px);
+    }
+    auto uiHit = [&] {
+        if (overUi) *overUi = true;
+        return graphic->Object();
+    };
+    // What is drawn on top is hit first: a canvas over the world's top
+    // layer, then the top layer, then the rest of the interface, then the
+    // rest of the world.
+    const Canvas* canvas = graphic ? Canvas::Of(graphic->Object()) : nullptr;
+    if (graphic && canvas && UiSystem::OverWorldTop(*canvas)) return uiHit();
+    Collider2D* hit = nullptr;
+    if (raycasterEnabled) {
+        if (Camera* camera = Camera::Main()) {
+            Vec3 world = camera->ScreenToWorldPoint({px.x, px.y, 0});
+            hit = Collider2D::TopmostAt(world.xy());
         }
     }
-    if (!raycasterEnabled) return nullptr;
-    Camera* camera = Camera::Main();
-    if (!camera) return nullptr;
-    Vec3 world = camera->ScreenToWorldPoint({px.x, px.y, 0});
-    Collider2D* hit = Collider2D::TopmostAt(world.xy());
+    if (hit) {
+        auto* sprite = hit->Object()->GetComponent<SpriteRenderer>();
+        if (sprite && sprite->Enabled() && sprite->OnTopLayer()) return hit->Object();
+    }
+    if (graphic) return uiHit();
     return hit ? hit->Object() : nullptr;
 }
 

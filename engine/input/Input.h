@@ -7,7 +7,10 @@
 // A press goes to the topmost user-interface element under the pointer that
 // catches hits (see engine/ui/UiSystem.h); when none does and
 // `raycasterEnabled` is set, to the topmost world object with a 2D collider
-// under it (engine/input/Collider2D.h), through the main camera. Handlers are
+// under it (engine/input/Collider2D.h), through the main camera. A world
+// object drawn on the top sorting layer lies over the interface (see
+// engine/render/SpriteRenderer.h) and takes the press before it, unless a
+// canvas drawn over that layer catches it first. Handlers are
 // the components implementing IPointerHandler: a user-interface event goes to
 // the nearest element at or above the hit one that has a handler for it; a
 // world event goes to the hit object only.

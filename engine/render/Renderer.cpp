@@ -148,7 +148,10 @@ Renderer::Renderer()
         _ttfReady = true;
     else
         std::fprintf(stderr, "render: cannot start the font library: %s\n", TTF_GetError());
-    AddPass(0, "world", [](Renderer& r) { SpriteRenderer::DrawWorld(r); });
+    AddPass(0, "world", [](Renderer& r) { SpriteRenderer::DrawWorld(r, SpriteRenderer::Part::UnderUi); });
+    // Between the user interface's two passes (100 and 200, see UiSystem).
+    AddPass(150, "world top",
+            [](Renderer& r) { SpriteRenderer::DrawWorld(r, SpriteRenderer::Part::TopLayer); });
 }
 
 Renderer::~Renderer() {

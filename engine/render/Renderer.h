@@ -3,8 +3,10 @@
 //
 // Everything here works in pixels of the output: origin at the top-left
 // corner, y grows downwards, angles in degrees clockwise on screen. The world
-// pass ("world", order 0) draws every SpriteRenderer through the main camera;
-// the user interface adds its own pass (order 100).
+// pass ("world", order 0) draws every SpriteRenderer through the main camera,
+// but those of the top sorting layer, which the "world top" pass (order 150)
+// draws; the user interface adds its passes around that one (orders 100 and
+// 200, see engine/ui/UiSystem.h).
 //
 // Frames that repeat: the draws of a frame are compared with those of the
 // frame before. Once a run of draws from the start of the frame has stayed

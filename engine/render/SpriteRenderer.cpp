@@ -61,7 +61,7 @@ SpriteRenderer::Placement SpriteRenderer::PlaceOnScreen(const Camera& camera) co
     return {centre.xy(), {size.x * scale.x * ppu, size.y * scale.y * ppu}, -Object()->WorldRotationZ()};
 }
 
-void SpriteRenderer::DrawWorld(Renderer& renderer) {
+void SpriteRenderer::DrawWorld(Renderer& renderer, Part part) {
     Camera* camera = Camera::Main();
     if (!camera) return;
     struct Item {
@@ -74,6 +74,7 @@ void SpriteRenderer::DrawWorld(Renderer& renderer) {
     items.reserve(Live().size());
     for (SpriteRenderer* s : Live()) {
         if (!s->visible || s->sprite.empty() || s->color.a <= 0 || s->Object()->DestroyPending()) continue;
+        if (s->OnTopLayer() != (part == Part::TopLayer)) continue;
         items.push_back({renderer.SortingLayerIndex(s->sortingLayer), s->orderInLayer, s->_serial, s});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

@@ -4,6 +4,12 @@
 // negative scale mirrors), tinted by `color`. The world pass draws all live,
 // visible sprite renderers back to front: by sorting layer, then
 // `orderInLayer`, then creation.
+//
+// The top sorting layer, "Top", lies over the user interface: it is drawn
+// after every canvas whose sorting order is below `kTopLayerCanvasOrder`
+// (and under the rest, such as a scene curtain), and its tappable objects
+// are hit before those canvases too. It is where a world object goes to be
+// seen, and tapped, above a pop-up's dimming (a tutorial's highlighted tile).
 #pragma once
 
 #include <string>
@@ -22,6 +28,9 @@ class SpriteRenderer : public Component {
   public:
     SpriteRenderer();
     explicit SpriteRenderer(std::string spritePath, Vec2 sizeWorld = {1, 1});
+
+    static constexpr const char* kTopLayer = "Top";
+    static constexpr int kTopLayerCanvasOrder = 1000;
 
     std::string sprite;
     Vec2 size{1, 1};
@@ -47,8 +56,12 @@ class SpriteRenderer : public Component {
     };
     Placement PlaceOnScreen(const Camera& camera) const;
 
-    // The world pass: draws every live sprite renderer through the main camera.
-    static void DrawWorld(Renderer& renderer);
+    bool OnTopLayer() const { return sortingLayer == kTopLayer; }
+
+    // The world passes: every live sprite renderer through the main camera,
+    // those under the user interface or those of the top layer.
+    enum class Part { UnderUi, TopLayer };
+    static void DrawWorld(Renderer& renderer, Part part = Part::UnderUi);
 
   protected:
     void OnEnable() override;

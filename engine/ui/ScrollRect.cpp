@@ -1,5 +1,7 @@
-// Horizontal drag scrolling.
+// Drag scrolling.
 #include "engine/ui/ScrollRect.h"
+
+#include <algorithm>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask2D.h"
@@ -32,38 +34,59 @@ void ScrollRect::SetHorizontalNormalizedPosition(float t) {
     if (!content) return;
     Rect c = UiLayout::CanvasRect(content), v = UiLayout::CanvasRect(View());
     float wantedLeft = v.x - Clamp01(t) * (c.w - v.w);
-    MoveContent(wantedLeft - c.x);
+    MoveContent({wantedLeft - c.x, 0});
 }
 
-void ScrollRect::MoveContent(float canvasDx) {
-    if (!content || canvasDx == 0) return;
+float ScrollRect::VerticalNormalizedPosition() const {
+    if (!content) return 1;
+    Rect c = UiLayout::CanvasRect(content), v = UiLayout::CanvasRect(View());
+    float room = c.h - v.h;
+    if (room <= 0) return v.y > c.y ? 0.0f : 1.0f;
+    return 1.0f - ((c.y + c.h) - (v.y + v.h)) / room;
+}
+
+void ScrollRect::SetVerticalNormalizedPosition(float t) {
+    if (!content) return;
+    Rect c = UiLayout::CanvasRect(content), v = UiLayout::CanvasRect(View());
+    // The content's top sits above the viewport's by (1 - t) of the room.
+    float wantedTop = v.y + v.h + (1.0f - Clamp01(t)) * (c.h - v.h);
+    MoveContent({0, wantedTop - (c.y + c.h)});
+}
+
+void ScrollRect::MoveContent(Vec2 canvasDelta) {
+    if (!content || (canvasDelta.x == 0 && canvasDelta.y == 0)) return;
     // The content moves in its parent's space, which may be scaled.
     Affine2 parent = content->Parent() ? UiLayout::ToCanvas(content->Parent()) : Affine2{};
     if (!parent.Invertible()) return;
-    Vec2 d = parent.Inverse().ApplyVector({canvasDx, 0});
+    Vec2 d = parent.Inverse().ApplyVector(canvasDelta);
     Vec3 p = content->LocalPosition();
     content->SetLocalPosition({p.x + d.x, p.y + d.y, p.z});
 }
 
+float ScrollRect::Clamp(float delta, float contentLow, float contentSize, float viewLow,
+                        float viewSize) const {
+    if (movementType != MovementType::Clamped) return delta;
+    // Allowed range of the content's low edge.
+    float hi = viewLow, lo = std::min(viewLow, viewLow + viewSize - contentSize);
+    float now = contentLow, next = now + delta;
+    if (delta > 0) next = std::min(next, std::max(now, hi));
+    if (delta < 0) next = std::max(next, std::min(now, lo));
+    return next - now;
+}
+
 void ScrollRect::OnBeginDrag(const PointerEventData&) {
-    _dragging = horizontal && IsActiveAndEnabled();
+    _dragging = (horizontal || vertical) && IsActiveAndEnabled();
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
     if (!_dragging || !content) return;
     Canvas* canvas = Canvas::Of(Object());
     if (!canvas) return;
-    float dx = e.delta.x / canvas->Scale();
-    if (movementType == MovementType::Clamped) {
-        Rect c = UiLayout::CanvasRect(content), v = UiLayout::CanvasRect(View());
-        // Allowed range of the content's left edge.
-        float hi = v.x, lo = std::min(v.x, v.x + v.w - c.w);
-        float now = c.x, next = now + dx;
-        if (dx > 0) next = std::min(next, std::max(now, hi));
-        if (dx < 0) next = std::max(next, std::min(now, lo));
-        dx = next - now;
-    }
-    MoveContent(dx);
+    Rect c = UiLayout::CanvasRect(content), v = UiLayout::CanvasRect(View());
+    // Pixels grow downwards, canvas units upwards.
+    float dx = horizontal ? Clamp(e.delta.x / canvas->Scale(), c.x, c.w, v.x, v.w) : 0.0f;
+    float dy = vertical ? Clamp(-e.delta.y / canvas->Scale(), c.y, c.h, v.y, v.h) : 0.0f;
+    MoveContent({dx, dy});
 }
 
 void ScrollRect::OnEndDrag(const PointerEventData& e) {

@@ -1,8 +1,9 @@
-// A view that drags its `content` sideways inside its `viewport` (its own
-// object unless set), clipped to the viewport. Only horizontal scrolling is
-// built. The drag moves the content by the pointer's movement; with
-// `Clamped` movement a drag never pulls the content's edges inside the
-// viewport's (a drag that starts out of range may only go back towards it).
+// A view that drags its `content` inside its `viewport` (its own object
+// unless set), clipped to the viewport: sideways when `horizontal`, up and
+// down when `vertical`. The drag moves the content by the pointer's movement
+// along those axes; with `Clamped` movement a drag never pulls the content's
+// edges inside the viewport's (a drag that starts out of range may only go
+// back towards it).
 //
 // When a drag ends, `onEndDrag` carries the pointer's horizontal movement in
 // pixels during the last frame of the drag: a quick flick gives a large
@@ -22,12 +23,16 @@ class ScrollRect : public Component, public IPointerHandler {
     SceneObject* content = nullptr;
     SceneObject* viewport = nullptr;
     bool horizontal = true;
+    bool vertical = false;
     MovementType movementType = MovementType::Clamped;
     UiEvent<void(float)> onEndDrag;
 
     // 0 with the content's left edge at the viewport's, 1 with the right edges together.
     float HorizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float t);
+    // 1 with the content's top edge at the viewport's, 0 with the bottom edges together.
+    float VerticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float t);
     bool IsDragging() const { return _dragging; }
 
     void OnBeginDrag(const PointerEventData&) override;
@@ -41,8 +46,11 @@ class ScrollRect : public Component, public IPointerHandler {
 
   private:
     SceneObject* View() const { return viewport ? viewport : Object(); }
-    // Moves the content by a distance in canvas units along x.
-    void MoveContent(float canvasDx);
+    // Moves the content by a distance in canvas units.
+    void MoveContent(Vec2 canvasDelta);
+    // How far a drag of `delta` canvas units along one axis may go, given the
+    // content's and the viewport's low edges and sizes on that axis.
+    float Clamp(float delta, float contentLow, float contentSize, float viewLow, float viewSize) const;
 
     bool _dragging = false;
 };

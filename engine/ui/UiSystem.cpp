@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -195,7 +196,17 @@ void UiSystem::UpdateLayouts() {
 }
 
 void UiSystem::Draw(Renderer& renderer) {
+    Draw(renderer, Layer::UnderWorldTop);
+    Draw(renderer, Layer::OverWorldTop);
+}
+
+bool UiSystem::OverWorldTop(const Canvas& canvas) {
+    return canvas.sortingOrder >= SpriteRenderer::kTopLayerCanvasOrder;
+}
+
+void UiSystem::Draw(Renderer& renderer, Layer layer) {
     for (auto* canvas : Canvases()) {
+        if (OverWorldTop(*canvas) != (layer == Layer::OverWorldTop)) continue;
         float s = canvas->Scale();
         Affine2 canvasToScreen{s, 0, 0, -s, 0, canvas->ScreenSize().y};
         Walk root;
@@ -212,7 +223,11 @@ void UiSystem::EnsurePass() {
     // The pass finds the service again each frame rather than keeping a
     // pointer, so the order in which services are torn down does not matter.
     renderer->AddPass(100, "ui", [](Renderer& r) {
-        if (auto* ui = Engine::Current().Find<UiSystem>()) ui->Draw(r);
+        if (auto* ui = Engine::Current().Find<UiSystem>()) ui->Draw(r, Layer::UnderWorldTop);
+    });
+    // The world's top layer is drawn between the two (order 150).
+    renderer->AddPass(200, "ui over world top", [](Renderer& r) {
+        if (auto* ui = Engine::Current().Find<UiSystem>()) ui->Draw(r, Layer::OverWorldTop);
     });
 }
 

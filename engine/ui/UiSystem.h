@@ -1,6 +1,8 @@
 // The user-interface service: keeps the enabled canvases, finds the element
 // under the pointer, keeps layout groups up to date and draws every canvas in
-// the renderer's "ui" pass (order 100, above the world).
+// the renderer's "ui" pass (order 100, above the world). Canvases of sorting
+// order 1000 and up (SpriteRenderer::kTopLayerCanvasOrder) are drawn in a
+// second pass (order 200), over the world's top sorting layer.
 //
 // Hits follow drawing order: within a canvas the element drawn last wins, and
 // a canvas of higher sorting order beats a lower one. Only graphics marked as
@@ -49,8 +51,13 @@ class UiSystem : public Service {
     // Re-runs every layout group now (they also run before input and drawing).
     void UpdateLayouts();
 
-    // Draws every canvas through the renderer.
+    // Draws every canvas through the renderer: all of them, or those under
+    // or over the world's top sorting layer.
+    enum class Layer { UnderWorldTop, OverWorldTop };
     void Draw(Renderer& renderer);
+    void Draw(Renderer& renderer, Layer layer);
+    // Whether a canvas lies over the world's top sorting layer.
+    static bool OverWorldTop(const Canvas& canvas);
 
     void OnPhase(Phase phase) override;
 

@@ -3,6 +3,7 @@
 // held by shared pointers in memory and as plain objects in the text.
 #include "game/entity/UserProgress.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -158,14 +159,13 @@ UserProgress UserProgress::FromJson(std::string_view text) {
     CheckKeys(saved.levels, "levels");
     CheckKeys(saved.boosters, "boosters");
     CheckNotNegative(saved.ruby, "ruby");
-    for (size_t i = 0; i < saved.achievements.size(); ++i) {
-        const auto& a = saved.achievements[i];
-        std::string at = "achievements[" + std::to_string(i) + "]";
-        CheckNotNegative(a.level, at + ".level");
-        CheckNotNegative(a.reward, at + ".reward");
-        if (a.reward > a.level)
-            throw engine::JsonError(at + ".reward", "more tiers collected (" + std::to_string(a.reward) +
-                                                        ") than earned (" + std::to_string(a.level) + ")");
+    // An achievement record out of range is set right rather than refused:
+    // refusing it would set the whole progress aside for one tier count.
+    for (auto& a : saved.achievements) {
+        a.level = std::max(a.level, 0);
+        a.reward = std::max(a.reward, 0);
+        // A tier collected counts as earned, so that it is never paid twice.
+        a.level = std::max(a.level, a.reward);
     }
     for (size_t i = 0; i < saved.levels.size(); ++i)
         CheckNotNegative(saved.levels[i].score, "levels[" + std::to_string(i) + "].score");

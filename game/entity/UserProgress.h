@@ -72,9 +72,10 @@ class UserProgress {
     // Reads a saved form, in time linear in its length. Besides text that is
     // not JSON or a value of the wrong kind, it refuses what our writer never
     // produces: an object with a repeated key, an array with one entry key
-    // twice, a negative balance, score, stock or tier count, more tiers
-    // collected than earned, and more than the limits above. Throws
-    // engine::JsonError saying where.
+    // twice, a negative balance, score or stock, and more than the limits
+    // above. Throws engine::JsonError saying where. An achievement record out
+    // of range is set right instead: a negative tier count counts as 0, and
+    // tiers collected count as earned.
     static UserProgress FromJson(std::string_view text);
 
   private:

@@ -103,8 +103,14 @@ void DataManager::CalculateProgressData() {
         for (int i = 0; i < 3; ++i)
             if (stars > i) _progress.levelStar[static_cast<size_t>(i)] += 1;
     }
-    for (const auto& [key, record] : _progress.UserAchievements())
-        AddCapped(_progress.newAchieve, static_cast<long long>(record->level) - record->reward);
+    for (const auto& [key, record] : _progress.UserAchievements()) {
+        long long earned = record->level;
+        // Tiers the catalogue no longer has (a later version removed them)
+        // can never be collected, so they are not waiting either.
+        for (const auto& achievement : _achievements)
+            if (achievement.key == key) earned = std::min<long long>(earned, achievement.levels.size());
+        AddCapped(_progress.newAchieve, std::max<long long>(earned - record->reward, 0));
+    }
 }
 
 void DataManager::SaveProgress() {

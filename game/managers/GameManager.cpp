@@ -30,6 +30,7 @@
 #include "game/component/game/LevelDefeat.h"
 #include "game/component/game/ScoreSlider.h"
 #include "game/entity/LevelCheck.h"
+#include "game/managers/AchievementManager.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
 #include "game/services/SceneLoader.h"
@@ -132,6 +133,9 @@ void GameManager::Update() {
     if (_status != StatusList::Start && _status != StatusList::Pause) return;
     auto* input = engine::Engine::Current().Find<engine::Input>();
     if (!input || !input->EscapeDown()) return;
+    // The press that ended a tutorial (through the backdrop) is not also one
+    // that pauses.
+    if (engine::Time::frameCount() == _tutorialEndFrame) return;
     // Escape over an open pop-up closes that pop-up only.
     if (App::Component::Common::ModalWindow::AnyOpen()) return;
     if (auto* button = pauseButton.Get()) button->Click();
@@ -265,7 +269,11 @@ engine::Task GameManager::Game() {
     }
     co_await engine::WaitForSeconds(0.3f);
 
-    // The achievement announcements of the level join here, before the result window.
+    // The tiers earned in the level are announced before the result window.
+    if (auto* tracker = AchievementManager::instance.Get()) {
+        engine::Coroutine check = tracker->StartCoroutine(tracker->NewAchievements(), "achievement check");
+        if (check.IsRunning()) co_await check;
+    }
 
     if (star == 0) {
         LogLevelEvent(Events::GameDefeat);
@@ -285,8 +293,17 @@ bool GameManager::GameOver() const {
 
 // ---- the board's reports ----
 
+void GameManager::SetStatus(StatusList status) {
+    // A tutorial shown meanwhile keeps its status; the board's status
+    // comes back when it ends.
+    if (_status == StatusList::Tutorial)
+        _statusBeforeTutorial = status;
+    else
+        _status = status;
+}
+
 void GameManager::Success(bool bonusPairData) {
-    _status = StatusList::Pause;
+    SetStatus(StatusList::Pause);
     _bonusPair = bonusPairData;
     _x2 = boosters && boosters->IsActiveX2();
     if (bonusSlider) UpdateBonus();
@@ -294,7 +311,7 @@ void GameManager::Success(bool bonusPairData) {
 }
 
 void GameManager::NextTurn() {
-    _status = StatusList::Start;
+    SetStatus(StatusList::Start);
 }
 
 void GameManager::Fail() {
@@ -384,13 +401,19 @@ void GameManager::Hint() {
 }
 
 void GameManager::StartTutorial() {
+    // Each step of a tutorial opens it again: the status before the first is kept.
+    if (_status != StatusList::Tutorial) _statusBeforeTutorial = _status;
     _status = StatusList::Tutorial;
-    _tutorialHold = HoldClock("tutorial");
+    if (!_tutorialHold) _tutorialHold = HoldClock("tutorial");
 }
 
 void GameManager::StopTutorial() {
-    _status = StatusList::Start;
+    if (_status != StatusList::Tutorial) return;
+    // Back to play, or to the pair the board was resolving when the tutorial
+    // came (it calls NextTurn once it is done).
+    _status = _statusBeforeTutorial == StatusList::Pause ? StatusList::Pause : StatusList::Start;
     _tutorialHold.Release();
+    _tutorialEndFrame = engine::Time::frameCount();
 }
 
 void GameManager::ClearStartLevel() {

@@ -5,7 +5,8 @@
 // window as one timed sequence, keeps the state of the play (status, score,
 // stars, next goal, multiplier, double score) and is the point through which
 // the board reports every found pair, every wrong pick and every removed tile
-// that scores. At the end it stores a better score and opens the win window
+// that scores. At the end it stores a better score, waits for the achievement
+// tracker to announce the tiers earned in the level, and opens the win window
 // (one star or more) or the defeat window.
 //
 // Status: `None` until play begins; `Start` while it runs; `Pause` while the
@@ -125,7 +126,10 @@ class GameManager : public engine::Component {
     // Asks the board to start a hint (a control of the level screen).
     void Hint();
     // A tutorial overlay opens (status `Tutorial`, clock stopped) or closes
-    // (status `Start`, clock running).
+    // (clock running, status `Start`, or `Pause` when a pair found during the
+    // tutorial is still being resolved). While a tutorial shows, the board's
+    // success and next turn change the status it goes back to, not the
+    // tutorial status, so the level neither ends nor pauses under it.
     void StartTutorial();
     void StopTutorial();
     // Forgets the data store's start level.
@@ -167,6 +171,7 @@ class GameManager : public engine::Component {
     void UpdateBoosters();
     void UnFreezeBonus();
     void SaveProgress();
+    void SetStatus(StatusList status);
     void StartGame();
     void Loading();
     void FocusChanged(bool hasFocus);
@@ -174,6 +179,8 @@ class GameManager : public engine::Component {
 
     StatusList _status = StatusList::None;
     engine::ClockHold _tutorialHold;
+    StatusList _statusBeforeTutorial = StatusList::Start;
+    unsigned long long _tutorialEndFrame = 0;
     engine::Vec3 _topPosition{}, _bonusPosition{}, _boosterPosition{};
     float _bonus = 1.0f;
     bool _bonusPair = false;

@@ -36,17 +36,21 @@
 #include "game/component/game/LevelComplete.h"
 #include "game/component/game/LevelDefeat.h"
 #include "game/component/game/LevelPause.h"
+#include "game/component/game/NewAchievement.h"
 #include "game/component/game/NewRecord.h"
 #include "game/component/game/ScoreEffect.h"
 #include "game/component/game/ScoreSlider.h"
 #include "game/component/game/StarImage.h"
 #include "game/component/game/Tile.h"
 #include "game/component/game/TileBackground.h"
+#include "game/component/game/Tutorial.h"
 #include "game/component/level/LevelStars.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/MusicController.h"
+#include "game/managers/AchievementManager.h"
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
+#include "game/managers/TutorialManager.h"
 #include "game/scenes/BoosterRowLayout.h"
 #include "game/scenes/DestroyWith.h"
 #include "game/scenes/FieldFit.h"
@@ -101,6 +105,9 @@ struct Screen {
     Common::Fader* fader = nullptr;
     Controller::LoadController* load = nullptr;
     Managers::GameManager* manager = nullptr;
+    // What the tutorials lift above the dimming.
+    SceneObject* timePlate = nullptr;
+    SceneObject* bonusPanel = nullptr;
 };
 
 // ---- the board ----
@@ -205,6 +212,7 @@ void BuildLimits(Screen& s, SceneObject* effects) {
 
     s.manager->turn = turn;
     s.manager->timer = time;
+    s.timePlate = timeValue->Parent();
 }
 
 // A star mark of the score bar: the empty mark, the glow that bursts when
@@ -328,16 +336,22 @@ void BuildBonus(Screen& s, SceneObject* effects) {
         bonus->bonusPool = MakePool("BonusLabels", effects, std::move(label), 2);
     });
     s.manager->bonusSlider = bonus;
+    s.bonusPanel = panel;
 }
 
 // ---- the booster row ----
 
 // A booster button: the booster's token, the overlay that empties turn by
-// turn while the booster works, and the badge with the stock.
+// turn while the booster works, and the badge with the stock. It carries the
+// tag by which the booster's tutorial finds it.
 Game::Boosters::Template BoosterButton(Game::Booster::TypeList type, const std::string& picture) {
     return [type, picture]() -> SceneObject* {
         auto* root =
             Kit::Node("Booster", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kBoosterSide, kBoosterSide});
+        using Type = Game::Booster::TypeList;
+        root->SetTag(type == Type::Freeze ? "FreezeBooster"
+                     : type == Type::Help ? "HelpBooster"
+                                          : "X2Booster");
         Wake(root, [&] {
             Kit::AddImage(root, picture);
             auto* button = root->AddComponent<engine::Button>();
@@ -612,6 +626,85 @@ void BuildFader(Screen& s) {
     s.fader = ShopSection::MakeBackdrop(s.windows, true);
 }
 
+// The banner that announces an achievement tier: the tier's picture in front
+// of the turning light, the achievement's name and its goal. It waits below
+// the screen between announcements.
+void BuildNewAchievement(Screen& s) {
+    auto* root = Kit::Centered("NewAchievement", s.windows, {0, 0}, {860, 820});
+    Game::NewAchievement* banner = nullptr;
+    Wake(root, [&] {
+        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory)->raycastTarget = false;
+        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {760, 240});
+        Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 240.0f / 176.0f, P::Gold)
+            ->raycastTarget = false;
+        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {560, 96});
+        auto* title = Kit::AddLabel(titleObject, "Localization/achievements.new", 56, P::GoldInk)->Target();
+        title->wrap = false;
+        title->bestFit = true;
+        title->minFontSize = 40;
+        auto* rays = Kit::Node("Light", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {470, 470});
+        Kit::AddImage(rays, "Effect/light_rays", engine::Color::Hex(0xFFE594, 0.85f))->raycastTarget = false;
+        auto* iconObject = Kit::Node("Icon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {290, 290});
+        auto* icon = Kit::AddImage(iconObject, "");
+        icon->raycastTarget = false;
+        icon->preserveAspect = true;
+        auto* nameObject = Kit::Node("Name", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 250}, {760, 84});
+        auto* name = Kit::AddLabel(nameObject, "", 60, P::Ink);
+        name->Target()->wrap = false;
+        name->Target()->bestFit = true;
+        name->Target()->minFontSize = 40;
+        auto* goalObject = Kit::Node("Goal", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 120}, {760, 140});
+        auto* goal = Kit::AddLabel(goalObject, "", 46, P::Grey, false);
+        goal->Target()->bestFit = true;
+        goal->Target()->minFontSize = 40;
+        // Made with an empty argument, so that it is never shown without one.
+        goal->SetArguments(std::string());
+
+        banner = root->AddComponent<Game::NewAchievement>();
+        banner->fader = s.fader;
+        banner->effectImage = rays;
+        banner->iconImage = icon;
+        banner->localizedNameText = name;
+        banner->localizedDescriptionText = goal;
+    });
+    root->SetLocalPosition({Game::NewAchievement::kHidePosition.x, Game::NewAchievement::kHidePosition.y, 0});
+    auto* tracker = SceneObject::Create("AchievementManager")->AddComponent<Managers::AchievementManager>();
+    tracker->newAchievement = banner;
+}
+
+// The tutorial: its text box over the backdrop, the container drawn over
+// the dimming for the element it explains, and the manager.
+void BuildTutorial(Screen& s) {
+    auto* box = Kit::Centered("Tutorial", s.windows, {0, 0}, {940, 360});
+    Game::Tutorial* overlay = nullptr;
+    Wake(box, [&] {
+        // The panel catches the tap that ends a step.
+        Kit::AddSliced(box, "Ui/panel", {192, 192}, {64, 64}, 0.8f, P::Ivory);
+        auto* bar = Kit::Node("Accent", box, {0.5f, 1}, {0.5f, 1}, {0, -22}, {180, 12});
+        Kit::AddSliced(bar, "Ui/button_pill", {384, 136}, {64, 0}, 12.0f / 136.0f, P::Accent)->raycastTarget =
+            false;
+        auto* textObject = Kit::Stretch("Text", box, 56);
+        auto* text = Kit::AddLabel(textObject, "", 46, P::Ink, false);
+        text->Target()->bestFit = true;
+        text->Target()->minFontSize = 40;
+        overlay = box->AddComponent<Game::Tutorial>();
+        overlay->fader = s.fader;
+        overlay->tutorialText = text;
+    });
+
+    // Over the windows' canvas; it only shows, so taps go through it to the
+    // backdrop, which ends the step.
+    auto* modalCanvas = Kit::MakeCanvas("TutorialModal", 21);
+    modalCanvas->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    auto* modal = Kit::Stretch("Modal", modalCanvas);
+
+    auto* manager = SceneObject::Create("TutorialManager")->AddComponent<Managers::TutorialManager>();
+    manager->tutorial = overlay;
+    manager->modal = modal;
+    manager->timer = s.timePlate;
+    manager->bonus = s.bonusPanel;
+}
+
 void BuildWindows(Screen& s) {
     BuildBanners(s);
     BuildPause(s);
@@ -622,6 +715,8 @@ void BuildWindows(Screen& s) {
     ShopSection::Settings shop;
     shop.stopTimer = true;
     ShopSection::Build(s.windows, s.fader, shop);
+    BuildNewAchievement(s);
+    BuildTutorial(s);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "game/controller/LoadController.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
+#include "game/scenes/AchievementsSection.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/services/SceneLoader.h"
@@ -541,6 +542,7 @@ void MainMenuScene::Build() {
     AddSettings(s);
     AddRules(s);
     AddShop(s);
+    AchievementsSection::Add(s);
     AddMods(s);
     AddExit(s);
 }

@@ -123,6 +123,38 @@ TEST_F(InputWorldTest, RaycasterSwitchAndUiInFront) {
     EXPECT_FALSE(input.PressOverUi());
 }
 
+// A tile lifted onto the top layer lies over a pop-up's dimming: it takes
+// the press before the dimming, the tiles beside it do not, and a canvas over
+// the top layer (a scene curtain) still covers it.
+TEST_F(InputWorldTest, TheTopLayerLiesOverTheInterfaceButUnderACurtain) {
+    Piece("lifted", {0, 0}, "Top");
+    Piece("dimmed", {2, 0}, "Tiles");
+    auto cover = [](const char* name, int order) {
+        auto* canvas = SceneObject::Create(name);
+        canvas->AddComponent<Canvas>()->sortingOrder = order;
+        auto* image = SceneObject::Create("image", canvas);
+        auto& r = image->EnsureRect();
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.sizeDelta = {0, 0};
+        image->AddComponent<Image>();
+        image->AddComponent<Tap>(name);
+        return canvas;
+    };
+    cover("dimming", 20);
+    EXPECT_EQ(TapAt({0, 0}), (Heard{"lifted:down", "lifted:click"}));
+    EXPECT_FALSE(input.PressOverUi());
+    EXPECT_EQ(TapAt({2, 0}), (Heard{"dimming:down", "dimming:click"}));
+    input.raycasterEnabled = false;
+    EXPECT_EQ(TapAt({0, 0}), (Heard{"dimming:down", "dimming:click"})) << "world taps switched off";
+    input.raycasterEnabled = true;
+    SceneObject* curtain = cover("curtain", SpriteRenderer::kTopLayerCanvasOrder);
+    EXPECT_EQ(TapAt({0, 0}), (Heard{"curtain:down", "curtain:click"}));
+    SceneObject::Destroy(curtain);
+    engine->Step(1 / 60.0f);
+    EXPECT_EQ(TapAt({0, 0}), (Heard{"lifted:down", "lifted:click"}));
+}
+
 TEST_F(InputWorldTest, WorldPressesDoNotBubbleAndFollowTheTransform) {
     auto* parent = SceneObject::Create("parent");
     parent->AddComponent<Tap>("parent");

@@ -18,6 +18,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -441,6 +443,34 @@ TEST_F(RenderTest, WorldSpritesSortByLayerThenOrderThenCreation) {
         engine->Step(1.0f / 60);
     }
     ::testing::internal::GetCapturedStderr();
+}
+
+// Over a full-screen canvas only the top layer's sprites show; a canvas of
+// the top layer's order or higher covers them again.
+TEST_F(RenderTest, TheTopLayerIsDrawnOverTheInterfaceAndUnderACurtain) {
+    MakeCamera();
+    auto* under = MakeSprite("Sprites/red", {-1.5f, 0, 0}, {2, 2});
+    under->sortingLayer = "Tiles";
+    auto* top = MakeSprite("Sprites/blue", {1.5f, 0, 0}, {2, 2});
+    top->sortingLayer = "Top";
+    auto cover = [](int order, Color color) {
+        auto* canvas = SceneObject::Create("Canvas");
+        canvas->AddComponent<Canvas>()->sortingOrder = order;
+        auto* image = SceneObject::Create("cover", canvas);
+        auto& r = image->EnsureRect();
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.sizeDelta = {0, 0};
+        image->AddComponent<Image>()->color = color;
+        return canvas;
+    };
+    cover(20, Color::Hex(0x00ff00));
+    engine->Step(1.0f / 60);
+    EXPECT_EQ(ScreenAt(270 - 144, 480), kGreen) << "the dimmed sprite";
+    EXPECT_EQ(ScreenAt(270 + 144, 480), kBlue) << "the lifted sprite";
+    cover(SpriteRenderer::kTopLayerCanvasOrder, Color::Hex(0x000000));
+    engine->Step(1.0f / 60);
+    EXPECT_EQ(ScreenAt(270 + 144, 480), kBlack) << "under the curtain";
 }
 
 TEST_F(RenderTest, HiddenDisabledAndTransparentSpritesAreNotDrawn) {

@@ -215,6 +215,57 @@ TEST_F(UiWidgetTest, ScrollEndDragCarriesTheLastFrameOfMovement) {
     EXPECT_FLOAT_EQ(content->LocalPosition().x, -2000);
 }
 
+// A list scrolled up and down: the content follows the finger along y only,
+// stops with its top or its bottom edge at the viewport's, and a button in it
+// still takes a plain tap but not a drag that starts on it.
+TEST_F(UiWidgetTest, AVerticalScrollFollowsTheFingerWithinTheContentsEdges) {
+    auto* view = Box("view", canvas, {0, 400, 1000, 1000});
+    auto* content = Box("content", view, {0, -1500, 1000, 2500});  // top edge at the view's
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    int taps = 0;
+    auto* button = Box("button", content, {100, 2200, 800, 200})->AddComponent<Button>();
+    button->onClick.Add([&] { ++taps; });
+    Frame();
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);
+
+    auto drag = [&](Vec2 from, Vec2 to) {
+        input.PointerDown(Px(from.x, from.y));
+        Frame();
+        input.PointerMove(Px(to.x, to.y));
+        Frame();
+        input.PointerUp(Px(to.x, to.y));
+        Frame();
+    };
+    drag({500, 700}, {700, 1000});  // up and to the right
+    EXPECT_FLOAT_EQ(content->LocalPosition().x, 0) << "no sideways movement";
+    EXPECT_FLOAT_EQ(content->LocalPosition().y, -1200);
+    EXPECT_EQ(taps, 0);
+    drag({500, 1000}, {500, 200});  // far down: stops with the top edges together
+    EXPECT_FLOAT_EQ(content->LocalPosition().y, -1500);
+    drag({500, 500}, {500, 1390});
+    drag({500, 500}, {500, 1390});  // far up: stops with the bottom edges together
+    EXPECT_FLOAT_EQ(content->LocalPosition().y, 0);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0);
+    scroll->SetVerticalNormalizedPosition(1);
+    EXPECT_FLOAT_EQ(content->LocalPosition().y, -1500);
+
+    // The button (2200..2400 of the content) shows at 1100..1300 of the canvas.
+    input.Tap(Px(500, 1200));
+    Frame();
+    input.Tap(Px(500, 1350));
+    Frame();
+    EXPECT_EQ(taps, 1);
+    drag({500, 1200}, {500, 1150});
+    EXPECT_EQ(taps, 1) << "a drag that starts on the button is the list's";
+    EXPECT_FLOAT_EQ(content->LocalPosition().y, -1500) << "and cannot go past the top";
+    drag({500, 1200}, {500, 1250});
+    EXPECT_FLOAT_EQ(content->LocalPosition().y, -1450);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(UiWidgetTest, ButtonListenersAddRemoveAndClear) {
     auto* button = Box("button", canvas, {0, 0, 300, 150})->AddComponent<Button>();
     int a = 0, b = 0;

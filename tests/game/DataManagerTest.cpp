@@ -42,7 +42,7 @@ class ScopedEnv {
 };
 
 // Two levels with thresholds 100, 200 and 300, three boosters, one
-// achievement; the store lives in a data folder of its own so that a second
+// achievement of three tiers; the store lives in a data folder of its own so that a second
 // engine (a later run) finds what the first saved.
 class DataManagerTest : public ::testing::Test {
   protected:
@@ -57,7 +57,7 @@ class DataManagerTest : public ::testing::Test {
               R"({"key":"x2","startCount":1}]})");
         Write("achievements.json", R"({"names":["stars"]})");
         Write("Achievement/stars.json",
-              R"({"key":"stars","achievement":3,"levels":[{"goal":1},{"goal":2}]})");
+              R"({"key":"stars","achievement":3,"levels":[{"goal":1},{"goal":2},{"goal":3}]})");
     }
     ~DataManagerTest() override {
         run.reset();
@@ -136,6 +136,21 @@ TEST_F(DataManagerTest, TotalsCountCatalogueLevelsOnlyAndUncollectedTiers) {
     EXPECT_EQ(again.Progress().totalStar, 5);
     EXPECT_EQ(again.Progress().UserLevels()["77"].score, 5000);
     EXPECT_EQ(again.Progress().newAchieve, 2);
+}
+
+// A save from a version whose catalogue had more tiers: those tiers can never
+// be collected, so the menu does not count them as waiting.
+TEST_F(DataManagerTest, TiersTheCatalogueNoLongerHasAreNotCountedAsWaiting) {
+    auto& data = Start();
+    auto& stars = data.GetUserAchievement("stars");
+    stars.level = 5;
+    stars.reward = 1;
+    data.SaveProgress();
+    EXPECT_EQ(data.Progress().newAchieve, 2);
+    stars.reward = 3;
+    data.SaveProgress();
+    EXPECT_EQ(data.Progress().newAchieve, 0);
+    EXPECT_EQ(Start().Progress().UserAchievements()["stars"].level, 5) << "the record itself is kept";
 }
 
 TEST_F(DataManagerTest, LookupsCreateOnceAndDoNotSaveByThemselves) {

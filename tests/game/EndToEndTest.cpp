@@ -2,15 +2,32 @@
 // the main menu, a short handed-in level played by tapping the real tiles of each pair
 // (found through the board's values) until the turns run out, the result
 // banner, and the win window with its stars and score; then the window's
-// menu button takes the player back to the main menu.
+// menu button takes the player back to the main menu. And a first player's
+// first level of the catalogue from a new installation: the search
+// tutorial's three steps, the achievements earned announced one after
+// another, and their rubies collected on the achievements screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "game/component/common/Counter.h"
 #include "game/component/game/LevelComplete.h"
+#include "game/component/game/NewAchievement.h"
+#include "game/component/game/Tutorial.h"
+#include "game/component/level/LevelButton.h"
+#include "game/component/level/LevelInfo.h"
+#include "game/component/mainmenu/achievements/AchievementInfo.h"
+#include "game/component/mainmenu/achievements/Achievements.h"
+#include "game/managers/AchievementManager.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/TutorialManager.h"
+#include "game/scenes/LevelMapScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MainMenuScene.h"
@@ -74,6 +91,120 @@ TEST(EndToEnd, AShortLevelPlayedTileByTileEndsInTheWinWindow) {
     const std::vector<std::string> after(logged.begin() + static_cast<long>(expected.size()), logged.end());
     EXPECT_EQ(after, (std::vector<std::string>{"app_start", "open_scene"}));
     EXPECT_EQ(run.runner.engine().CurrentSceneName(), App::Scenes::MainMenuScene::kName);
+}
+
+TEST(EndToEnd, AFirstPlayerLearnsThePairEarnsAchievementsAndCollectsTheirRubies) {
+    LevelSceneRun run(270, 480);
+    run.ForgetTutorials();  // a new installation
+    auto& engine = run.runner.engine();
+    auto sceneIs = [&](const std::string& name) {
+        return engine.CurrentSceneName() == name && !App::Services::SceneLoader::Instance().IsLoading();
+    };
+    run.runner.LoadScene(App::Scenes::LoadingScene::kName);
+    ASSERT_TRUE(run.runner.RunUntil([&] { return sceneIs(App::Scenes::MainMenuScene::kName); }, 6));
+    run.runner.Seconds(1);
+
+    // Play, level 1 on the map, and Start in its information panel.
+    auto& data = App::Managers::DataManager::Instance();
+    run.runner.Tap(run.Find("Play"));
+    ASSERT_TRUE(run.runner.RunUntil([&] { return sceneIs(App::Scenes::LevelMapScene::kName); }, 6));
+    run.runner.Seconds(0.5f);
+    App::Component::Level::LevelButton* first = nullptr;
+    for (auto& o : engine.Objects())
+        if (auto* b = o->GetComponent<App::Component::Level::LevelButton>();
+            b && !o->DestroyPending() && b->GetLevel() && b->GetLevel()->key == "1")
+            first = b;
+    ASSERT_NE(first, nullptr);
+    run.runner.Tap(first->Object());
+    run.runner.Seconds(0.6f);
+    App::Component::Level::LevelInfo* info = nullptr;
+    for (auto& o : engine.Objects())
+        if (auto* i = o->GetComponent<App::Component::Level::LevelInfo>(); i && !o->DestroyPending())
+            info = i;
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->IsShown());
+    run.runner.Tap(info->startButton->Object());
+    ASSERT_TRUE(run.runner.RunUntil([&] { return sceneIs(App::Scenes::LevelScene::kName); }, 6));
+
+    // The search tutorial: the pair's tiles one after the other, then the end.
+    auto* tutorials = App::Managers::TutorialManager::instance.Get();
+    ASSERT_NE(tutorials, nullptr);
+    auto* overlay = tutorials->tutorial.Get();
+    ASSERT_TRUE(run.runner.RunUntil([&] { return overlay->IsShown(); }, 15));
+    for (int step = 1; step <= 2; ++step) {
+        ASSERT_EQ(tutorials->Step(), step);
+        const auto pair = engine::SceneObject::FindAllWithTag("TilePair");
+        ASSERT_EQ(pair.size(), 2u);
+        run.runner.Tap(pair[static_cast<size_t>(step - 1)]);
+    }
+    ASSERT_EQ(tutorials->Step(), 3);
+    run.runner.Tap(overlay->Object());
+    EXPECT_FALSE(overlay->IsShown());
+    int steps = 0;
+    for (auto& e : engine.Get<engine::Analytics>().Events())
+        if (e.name == "tutorial_step" && e.params.value("tutorial_type", "") == "Search") ++steps;
+    EXPECT_EQ(steps, 3);
+
+    // The rest of the level, pair after pair.
+    while (run.Manager()->GetStatus() != Status::Stop) {
+        ASSERT_TRUE(run.runner.RunUntil(
+            [&] { return run.Playing() || run.Manager()->GetStatus() == Status::Stop; }, 15));
+        if (run.Manager()->GetStatus() == Status::Stop) break;
+        EXPECT_FALSE(overlay->IsShown());
+        run.TapPair();
+        run.runner.Frames(2);
+    }
+    EXPECT_GE(run.Manager()->star, 1);
+
+    // The tiers earned are announced one after another; a tap sends each away.
+    auto* banner = App::Managers::AchievementManager::instance->newAchievement.Get();
+    auto* window = run.Manager()->levelComplete.Get();
+    int announced = 0;
+    while (!(window->Object()->LocalScale().x >= 1.0f)) {
+        ASSERT_TRUE(run.runner.RunUntil(
+            [&] { return banner->IsShow() || window->Object()->LocalScale().x >= 1.0f; }, 15));
+        if (!banner->IsShow()) break;
+        ++announced;
+        run.runner.Seconds(1);
+        run.runner.Tap(run.Find("Fader"));
+        ASSERT_TRUE(run.runner.RunUntil([&] { return !banner->IsShow(); }, 1));
+    }
+    std::vector<std::string> earned;
+    for (auto& e : engine.Get<engine::Analytics>().Events())
+        if (e.name == "achievement_get") earned.push_back(e.params.value("achievement_key", ""));
+    ASSERT_GE(announced, 1);
+    EXPECT_EQ(static_cast<int>(earned.size()), announced);
+    EXPECT_EQ(data.Progress().newAchieve, announced);
+
+    // Home, and the rubies of every tier earned are collected.
+    run.runner.Tap(run.FindUnder("WinWindow", "Menu"));
+    ASSERT_TRUE(run.runner.RunUntil([&] { return sceneIs(App::Scenes::MainMenuScene::kName); }, 6));
+    run.runner.Seconds(1.5f);
+    run.runner.Tap(run.Find("AchievementsButton"));
+    run.runner.Seconds(0.8f);
+    using App::Component::MainMenu::Achievements::Achievements;
+    auto* screen = run.FindUnder("Windows", "Achievements")->GetComponent<Achievements>();
+    ASSERT_TRUE(screen->Object()->ActiveSelf());
+    auto* scroll = run.FindUnder("Column", "List")->GetComponent<engine::ScrollRect>();
+    int expected = 0;
+    const auto& rows = screen->InfoList();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* row = rows[i].Get();
+        if (std::find(earned.begin(), earned.end(), row->achievement->key) == earned.end()) {
+            EXPECT_FALSE(row->rewardButton->interactable) << row->achievement->key;
+            continue;
+        }
+        expected += row->achievement->levels[0].reward;
+        scroll->SetVerticalNormalizedPosition(1.0f -
+                                              static_cast<float>(i) / static_cast<float>(rows.size() - 1));
+        run.runner.Frames(1);
+        run.runner.Tap(row->rewardButton->Object());
+        run.runner.Frames(2);
+        EXPECT_EQ(data.Progress().Ruby(), expected) << row->achievement->key;
+    }
+    EXPECT_EQ(data.Progress().newAchieve, 0);
+    EXPECT_EQ(run.FindUnder("Rubies", "Value")->GetComponent<engine::Text>()->GetText(),
+              std::to_string(expected));
 }
 
 }  // namespace

@@ -73,6 +73,17 @@ class LevelSceneRun {
         // over once no sequence runs any more.
         App::Managers::EventManager::Instance();
         for (int i = 0; i < 100000 && (i < 3 || e.SequenceCount() > 0); ++i) runner.Frames(1);
+        // A player who has met every tutorial: play goes on without them
+        // unless a test forgets them again.
+        for (const char* key : kTutorialKeys) runner.Store().SetInt(key, 1);
+    }
+    // The store keys of the tutorials.
+    static constexpr const char* kTutorialKeys[] = {"tutorial_search", "tutorial_time",   "tutorial_fail",
+                                                    "tutorial_bonus",  "tutorial_freeze", "tutorial_help",
+                                                    "tutorial_x2"};
+    // A new installation: no tutorial seen.
+    void ForgetTutorials() {
+        for (const char* key : kTutorialKeys) runner.Store().DeleteKey(key);
     }
     ~LevelSceneRun() { engine::Analytics::ForceStatus(std::nullopt); }
 

@@ -97,7 +97,6 @@ TEST(UserProgress, RefusesSavedFormsOurWriterNeverMakes) {
         {R"({"ruby":-1})", "ruby"},
         {R"({"levels":[{"key":"1","score":-5}]})", "levels[0].score"},
         {R"({"boosters":[{"key":"x2","count":-1}]})", "boosters[0].count"},
-        {R"({"achievements":[{"key":"a","level":1,"reward":2}]})", "achievements[0].reward"},
         {R"({"ruby":"many"})", "ruby"},
         {R"([1,2,3])", ""},
         {R"({"ruby":1)", ""},
@@ -163,6 +162,21 @@ TEST(UserProgress, ARecordKeepsToItsLimitsBothWays) {
     EXPECT_THROW(progress.AddUserBooster(UserBooster(std::string(UserProgress::MaxKeyLength + 1, 'h'), 1)),
                  std::invalid_argument);
     EXPECT_EQ(UserProgress::FromJson(progress.ToJson()).UserLevels().Count(), most);
+}
+
+// One achievement record out of range does not cost the whole progress.
+TEST(UserProgress, AchievementRecordsOutOfRangeAreSetRightNotRefused) {
+    const auto progress = UserProgress::FromJson(
+        R"({"ruby":40,"achievements":[{"key":"a","level":-3,"reward":-1},{"key":"b","level":1,"reward":4},)"
+        R"({"key":"c","level":9,"reward":2}],"levels":[{"key":"1","score":120}]})");
+    auto achievements = progress.UserAchievements();
+    EXPECT_EQ(achievements["a"].level, 0);
+    EXPECT_EQ(achievements["a"].reward, 0);
+    EXPECT_EQ(achievements["b"].level, 4) << "tiers collected count as earned";
+    EXPECT_EQ(achievements["b"].reward, 4);
+    EXPECT_EQ(achievements["c"].level, 9) << "kept: the catalogue decides what it is worth";
+    EXPECT_EQ(progress.Ruby(), 40);
+    EXPECT_EQ(progress.UserLevels()["1"].score, 120);
 }
 
 TEST(UserProgress, DictionaryOfAnArrayWithAKeyTwiceFails) {

@@ -1,0 +1,102 @@
+// The new-achievement banner: filling, dropping in, staying and leaving.
+#include "game/component/game/NewAchievement.h"
+
+#include <algorithm>
+
+#include "engine/i18n/Localization.h"
+#include "engine/i18n/LocalizedText.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/component/common/Fader.h"
+
+namespace App::Component::Game {
+
+void NewAchievement::Awake() {
+    _transform = Object();
+}
+
+void NewAchievement::SetData(const App::Entity::Achievement& achievement, int level) {
+    if (achievement.levels.empty()) return;
+    const int tier = std::clamp(level, 0, static_cast<int>(achievement.levels.size()) - 1);
+    if (auto* icon = iconImage.Get()) {
+        const auto sprite = achievement.GetIcon(tier);
+        // Without its picture the tier shows no plain square in its place.
+        icon->sprite = sprite.value_or(std::string());
+        icon->SetEnabled(sprite.has_value());
+    }
+    if (auto* name = localizedNameText.Get(); name && achievement.localizedName)
+        name->SetAsset(*achievement.localizedName);
+    if (auto* goal = localizedDescriptionText.Get(); goal && achievement.localizedDescription) {
+        // The argument first, so that the text is never made without it.
+        goal->SetArguments({engine::Localization::Instance().FormatNumber(achievement.GetGoal(tier))});
+        goal->SetAsset(*achievement.localizedDescription);
+    }
+}
+
+void NewAchievement::Show() {
+    _isShow = true;
+    _closing = false;
+    StopCoroutine(_open);
+    StopCoroutine(_close);
+    _move.Kill();
+    _transform->SetLocalPosition({kStartPosition.x, kStartPosition.y, 0});
+    // The light of an earlier announcement finishes its turn at once.
+    if (_effect.IsActive()) _effect.Complete();
+    _open = StartCoroutine(Open(), "new achievement open");
+}
+
+void NewAchievement::ListenToBackdrop(bool on) {
+    Common::Fader* backdrop = fader.Get();
+    if (!backdrop || !backdrop->button) return;
+    backdrop->button->onClick.Remove(this, &NewAchievement::Hide);
+    if (on) backdrop->button->onClick.Add(this, &NewAchievement::Hide);
+}
+
+engine::Task NewAchievement::Open() {
+    if (auto* backdrop = fader.Get()) backdrop->Show();
+    ListenToBackdrop(true);
+    _transform->SetAsLastSibling();
+    _move = engine::Tweens::LocalMove(_transform, {0, 0, 0}, kDuration).SetEase(engine::Ease::OutBack);
+    co_await _move.WaitForCompletion();
+
+    if (auto* light = effectImage.Get()) {
+        // A whole turn each time, from where the light stands.
+        light->SetLocalEulerAngles({0, 0, 0});
+        _effect =
+            engine::Tweens::LocalRotate(light, {0, 0, 360}, kFreezeTime, engine::RotateMode::FastBeyond360)
+                .SetTarget(light);
+    }
+    co_await engine::WaitForSeconds(kFreezeTime);
+    _close = StartCoroutine(Close(), "new achievement close");
+}
+
+void NewAchievement::Hide() {
+    if (!_isShow || _closing) return;
+    // The light goes on turning by itself.
+    StopCoroutine(_open);
+    _move.Kill();
+    _close = StartCoroutine(Close(), "new achievement close");
+}
+
+engine::Task NewAchievement::Close() {
+    _closing = true;
+    if (auto* backdrop = fader.Get()) backdrop->Hide();
+    ListenToBackdrop(false);  // the backdrop dropped it already, unless it is gone
+    _move = engine::Tweens::LocalMove(_transform, {kHidePosition.x, kHidePosition.y, 0}, kDuration)
+                .SetEase(engine::Ease::InBack);
+    co_await _move.WaitForCompletion();
+    _isShow = false;
+    _closing = false;
+}
+
+void NewAchievement::OnDisable() {
+    // Put away while showing (the scene goes): nothing waits for it any more,
+    // and no listener stays behind on a backdrop that outlives it.
+    ListenToBackdrop(false);
+    _move.Kill();
+    _isShow = false;
+    _closing = false;
+}
+
+}  // namespace App::Component::Game

@@ -1,0 +1,93 @@
+// The achievements window: its rows, its opening and the payment of a tier.
+#include "game/component/mainmenu/achievements/Achievements.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "game/component/mainmenu/achievements/AchievementInfo.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/EventManager.h"
+#include "game/services/logger/Events.h"
+
+namespace App::Component::MainMenu::Achievements {
+
+using Managers::DataManager;
+
+void Achievements::Start() {
+    AbstractWindow::Start();
+    BuildRows();
+}
+
+void Achievements::OnEnable() {
+    Listen(AchievementInfo::OnTakeReward, &Achievements::TakeReward);
+    Listen(AbstractWindow::OnOpening, &Achievements::UpdateInfoList);
+}
+
+void Achievements::BuildRows() {
+    engine::SceneObject* parent = content.Get();
+    if (!parent) return;
+    for (auto* child : std::vector<engine::SceneObject*>(parent->Children()))
+        engine::SceneObject::Destroy(child);
+    _infoList.clear();
+
+    DataManager& data = DataManager::Instance();
+    int total = 0, earned = 0;
+    for (const auto& entry : data.Achievements()) {
+        engine::SceneObject* row = achievement ? achievement() : nullptr;
+        if (!row) continue;
+        row->SetParent(parent, false);
+        row->SetLocalPosition({0, -rowStep * static_cast<float>(_infoList.size()), 0});
+        auto* info = row->GetComponent<AchievementInfo>();
+        auto& record = data.GetUserAchievement(entry.key);
+        const int tiers = static_cast<int>(entry.levels.size());
+        if (info) info->SetData(entry, record);
+        row->SetActive(true);
+        _infoList.emplace_back(info);
+        total += tiers;
+        earned += std::clamp(record.level, 0, tiers);
+    }
+    // The list is as tall as its rows, so that it scrolls over all of them.
+    auto& rect = parent->EnsureRect();
+    rect.sizeDelta.y = rowStep * static_cast<float>(_infoList.size());
+    if (auto* text = countText.Get()) text->SetText(std::to_string(earned) + "/" + std::to_string(total));
+}
+
+void Achievements::UpdateInfoList() {
+    Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::OpenAchievements);
+    for (auto& ref : _infoList)
+        if (AchievementInfo* info = ref.Get(); info && info->achievement && info->Record())
+            info->UpdateInfo();
+}
+
+void Achievements::TakeReward(AchievementInfo* info) {
+    if (!info || !info->achievement) return;
+    const auto& entry = *info->achievement;
+    DataManager& data = DataManager::Instance();
+    auto& record = data.GetUserAchievement(entry.key);
+    const int tiers = static_cast<int>(entry.levels.size());
+    const int collected = std::clamp(record.reward, 0, tiers);
+    if (collected >= std::min(record.level, tiers)) {
+        // Nothing waits: the row shows that again.
+        info->SetData(entry, record);
+        return;
+    }
+    record.reward = collected + 1;
+    try {
+        // Adding the rubies saves the progress with the tier collected.
+        data.AddRuby(entry.levels[static_cast<size_t>(collected)].reward);
+    } catch (const std::exception& e) {
+        record.reward = collected;
+        std::fprintf(stderr, "achievements: the rubies of \"%s\" cannot be paid: %s\n", entry.key.c_str(),
+                     e.what());
+        info->SetData(entry, record);
+        return;
+    }
+    info->SetData(entry, record);
+    info->RunAnimation();
+    OnTakeRewardCompleted();
+}
+
+}  // namespace App::Component::MainMenu::Achievements
