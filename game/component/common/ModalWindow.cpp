@@ -36,12 +36,6 @@ void ModalWindow::ListenToBackdrop(bool on) {
     if (on) f->button->onClick.Add(this, &ModalWindow::Hide);
 }
 
-void ModalWindow::SetOpen(bool open) {
-    if (open == _open) return;
-    _open = open;
-    s_open += open ? 1 : -1;
-}
-
 engine::Tween ModalWindow::GrowIn(engine::SceneObject* panel) {
     return engine::Tweens::LocalScale(panel, {1, 1, 1}, 0.5f)
         .SetEase(engine::Ease::OutBounce)
@@ -55,7 +49,7 @@ engine::Tween ModalWindow::ShrinkAway(engine::SceneObject* panel) {
 }
 
 engine::Task ModalWindow::OpenWindow() {
-    SetOpen(true);
+    if (!_open.Held()) _open = OpenMark::Take();
     // Two windows may hold the clock at once (a purchase pop-up that hands
     // over to the shop): it runs again only when the last hold ends.
     if (stopTimer && !_hold) _hold = HoldClock("modal window " + Object()->Name());
@@ -74,18 +68,24 @@ engine::Task ModalWindow::CloseWindow() {
     OnClosing();
     _scale = ShrinkAway(_transform);
     co_await _scale.WaitForCompletion();
-    SetOpen(false);
+    _open.Release();
     OnClosed();
     _hold.Release();
 }
 
 void ModalWindow::OnDisable() {
-    // A window that goes away while open gives the clock back and leaves no
-    // listener behind on a backdrop that outlives it.
-    // (The clock hold ends with the component's enabled period.)
+    // A window that goes away while open gives the clock back (its hold ends
+    // with the component's enabled period), leaves no listener behind on a
+    // backdrop that outlives it, and takes the backdrop away with it.
     ListenToBackdrop(false);
     _scale.Kill();
-    SetOpen(false);
+    if (_open.Held()) HideBackdrop(fader.Get());
+    _open.Release();
+}
+
+void ModalWindow::HideBackdrop(Fader* backdrop) {
+    // Not while the backdrop itself is being destroyed (a scene unload).
+    if (backdrop && !backdrop->Object()->DestroyPending()) backdrop->Hide();
 }
 
 }  // namespace App::Component::Common
