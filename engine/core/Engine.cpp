@@ -255,6 +255,13 @@ void Engine::StopSequencesOf(const Component* owner) {
     }
 }
 
+void Engine::EndSequencesWith(const Component* c) {
+    for (size_t i = 0; i < _sequences.size(); ++i) {
+        auto s = _sequences[i];
+        if (s->owner == c || s->Runs(c)) StopSequence(s);
+    }
+}
+
 size_t Engine::SequenceCount() const {
     return static_cast<size_t>(
         std::count_if(_sequences.begin(), _sequences.end(),
@@ -372,7 +379,7 @@ void Engine::DestroyNow(SceneObject* obj) {
     std::vector<SceneObject*> children = obj->_children;
     for (auto* c : children) DestroyNow(c);
     for (auto& c : obj->_components) {
-        StopSequencesOf(c.get());
+        EndSequencesWith(c.get());
         CancelInvokes(c.get(), nullptr);
         if (c->_live) {
             c->_live = false;
@@ -403,7 +410,7 @@ void Engine::FlushDestroyed() {
             }
             // OnDestroy may have begun a sequence or a delayed call of its
             // own; it must not outlive the component freed just below.
-            StopSequencesOf(c);
+            EndSequencesWith(c);
             CancelInvokes(c, nullptr);
             auto& list = o->_components;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
@@ -424,7 +431,7 @@ void Engine::FlushDestroyed() {
             if (!o->_freed) continue;
             for (size_t k = 0; k < o->_components.size(); ++k) {
                 Component* c = o->_components[k].get();
-                StopSequencesOf(c);
+                EndSequencesWith(c);
                 CancelInvokes(c, nullptr);
             }
         }

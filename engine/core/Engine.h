@@ -154,7 +154,11 @@ class Engine {
     // Sequences (used by Component and the wait awaiters).
     Coroutine StartSequence(Task task, Component* owner, std::string name);
     void StopSequence(const std::shared_ptr<SequenceState>& s);
+    // The sequences `owner` started (StopAllCoroutines, a deactivation).
     void StopSequencesOf(const Component* owner);
+    // The sequences `c` started and those that run its code: `c` is about
+    // to be destroyed.
+    void EndSequencesWith(const Component* c);
     SequenceState* RunningSequence() const { return _runningSequence; }
     size_t SequenceCount() const;  // sequences still running
 

@@ -123,9 +123,9 @@ void Component::Destroy() {
         OnDisable();
     }
     EndEnabledPeriod();
-    // Its sequences and delayed calls end here, with those that OnDisable
-    // just began.
-    Engine::Current().StopSequencesOf(this);
+    // Its sequences (and those running its code) and delayed calls end
+    // here, with those that OnDisable just began.
+    Engine::Current().EndSequencesWith(this);
     Engine::Current().CancelInvokes(this, nullptr);
     Engine::Current()._pendingComponents.push_back(this);
 }
