@@ -14,7 +14,8 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
-// Runs one piece of game code for the frame loop. A failure is told on
+// Runs one piece of game code for the frame loop (an update, a lifecycle
+// hook, a delayed call, a wait condition, a service). A failure is told on
 // stderr and goes no further, as with a failing sequence: the rest of the
 // frame (other components, tweens, the deferred destruction) still runs, and
 // the game goes on. True when `f` returned normally. `who` names the culprit
@@ -189,6 +190,12 @@ void Engine::RunComponents(bool late) {
         }
         Contained("Update", who, [c] { c->Update(); });
     }
+}
+
+void Engine::RunHook(const char* what, Component* c, void (Component::*hook)()) {
+    Contained(
+        what, [c] { return c->Object() ? c->Object()->Name() : std::string("a component"); },
+        [c, hook] { (c->*hook)(); });
 }
 
 // ---- sequences ----
@@ -383,13 +390,14 @@ void Engine::DestroyNow(SceneObject* obj) {
         CancelInvokes(c.get(), nullptr);
         if (c->_live) {
             c->_live = false;
-            c->OnDisable();
+            RunHook("OnDisable", c.get(), &Component::OnDisable);
+            c->EndEnabledPeriod();
         }
     }
     for (auto& c : obj->_components)
         if (c->_awoken && !c->_destroyedCalled) {
             c->_destroyedCalled = true;
-            c->OnDestroy();
+            RunHook("OnDestroy", c.get(), &Component::OnDestroy);
         }
     obj->Detach();
     obj->_freed = true;
@@ -406,7 +414,7 @@ void Engine::FlushDestroyed() {
             CancelInvokes(c, nullptr);
             if (c->_awoken && !c->_destroyedCalled) {
                 c->_destroyedCalled = true;
-                c->OnDestroy();
+                RunHook("OnDestroy", c, &Component::OnDestroy);
             }
             // OnDestroy may have begun a sequence or a delayed call of its
             // own; it must not outlive the component freed just below.

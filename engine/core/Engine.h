@@ -162,6 +162,12 @@ class Engine {
     SequenceState* RunningSequence() const { return _runningSequence; }
     size_t SequenceCount() const;  // sequences still running
 
+    // Runs one lifecycle hook of `c` (Awake, OnEnable, OnDisable, OnDestroy)
+    // the way the frame runs updates: a failure is told on stderr and goes no
+    // further, so the caller's bookkeeping (the enabling, the destruction and
+    // freeing) goes on as if the hook had returned.
+    static void RunHook(const char* what, Component* c, void (Component::*hook)());
+
     // Delayed calls.
     void AddInvoke(const Component* owner, const std::string& name, float delay, std::function<void()> call);
     void CancelInvokes(const Component* owner, const std::string* name);

@@ -51,17 +51,17 @@ void Component::SetEnabled(bool enabled) {
     bool objectActive = _object->ActiveInHierarchy();
     if (objectActive && !_awoken && !_destroyPending) {
         _awoken = true;
-        Awake();
+        Engine::RunHook("Awake", this, &Component::Awake);
     }
     bool want = _enabled && objectActive && !_destroyPending && _object && !_object->_destroyPending;
     // A hook above may have changed things; read the state again.
     want = want && _enabled && _object->ActiveInHierarchy();
     if (want && !_live) {
         _live = true;
-        OnEnable();
+        Engine::RunHook("OnEnable", this, &Component::OnEnable);
     } else if (!want && _live) {
         _live = false;
-        OnDisable();
+        Engine::RunHook("OnDisable", this, &Component::OnDisable);
         EndEnabledPeriod();
     }
 }
@@ -120,7 +120,7 @@ void Component::Destroy() {
     _destroyPending = true;
     if (_live) {
         _live = false;
-        OnDisable();
+        Engine::RunHook("OnDisable", this, &Component::OnDisable);
     }
     EndEnabledPeriod();
     // Its sequences (and those running its code) and delayed calls end
