@@ -71,13 +71,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnEnable() {
-    SceneLoader::OnHide.Add(this, &GameManager::StartGame);
-    SceneLoader::OnLoad.Add(this, &GameManager::Loading);
-}
-
-void GameManager::OnDisable() {
-    SceneLoader::OnHide.Remove(this, &GameManager::StartGame);
-    SceneLoader::OnLoad.Remove(this, &GameManager::Loading);
+    Listen(SceneLoader::OnHide, &GameManager::StartGame);
+    Listen(SceneLoader::OnLoad, &GameManager::Loading);
 }
 
 void GameManager::Loading() {

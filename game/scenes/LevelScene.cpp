@@ -359,7 +359,7 @@ Game::Boosters::Template BoosterButton(Game::Booster::TypeList type, const std::
             booster->disableImage = overlay;
             booster->counter = badge;
             booster->countText = count;
-            button->onClick.Add(booster, &Game::Booster::Activate);
+            Kit::OnClick(button, booster, &Game::Booster::Activate);
         });
         return root;
     };
@@ -530,8 +530,10 @@ void WireLeave(engine::Button* button) {
 }
 
 void WireReplay(Screen& s, engine::Button* button) {
-    Controller::LoadController* load = s.load;
-    button->onClick.Add([load] { load->LoadScene(LevelScene::kName); });
+    engine::Ref<Controller::LoadController> load = s.load;
+    button->onClick.Add([load] {
+        if (load) load->LoadScene(LevelScene::kName);
+    });
 }
 
 void BuildPause(Screen& s) {
@@ -546,10 +548,10 @@ void BuildPause(Screen& s) {
     window->stars = stars;
     WireLeave(WindowButton(panel.root, 0, 3, "Menu", "home", P::Indigo));
     WireReplay(s, WindowButton(panel.root, 1, 3, "Replay", "replay", P::Gold));
-    WindowButton(panel.root, 2, 3, "Continue", "play", P::Accent)
-        ->onClick.Add(window, &Game::LevelPause::Hide);
+    Kit::OnClick(WindowButton(panel.root, 2, 3, "Continue", "play", P::Accent), window,
+                 &Game::LevelPause::Hide);
     panel.root->SetActive(true);
-    s.pause->onClick.Add(window, &Game::LevelPause::Show);
+    Kit::OnClick(s.pause, window, &Game::LevelPause::Show);
 }
 
 void BuildComplete(Screen& s) {
@@ -611,7 +613,7 @@ void BuildDefeat(Screen& s) {
 void CloseButton(SceneObject* panel, Common::ModalWindow* window) {
     auto* object = Kit::Node("Close", panel, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
     Kit::AddImage(object, "Ui/button_close");
-    object->AddComponent<engine::Button>()->onClick.Add(window, &Common::ModalWindow::Hide);
+    Kit::OnClick(object->AddComponent<engine::Button>(), window, &Common::ModalWindow::Hide);
 }
 
 void BuildPurchase(Screen& s) {
@@ -658,7 +660,7 @@ void BuildPurchase(Screen& s) {
         purchase->hideAfterPurchase = true;
         auto* buy = Kit::PillButton("Buy", root, {0, -360}, {460, 160}, "Localization/common.button.buy",
                                     P::Accent, P::AccentInk);
-        buy->onClick.Add(purchase, &Component::Booster::PurchaseBooster::Purchase);
+        Kit::OnClick(buy, purchase, &Component::Booster::PurchaseBooster::Purchase);
         CloseButton(root, window);
         s.purchase = purchase;
     });
@@ -709,10 +711,11 @@ void BuildShop(Screen& s) {
             Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
             auto* plus = Kit::Node("Icon", buy, {0.68f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {64, 64});
             Kit::AddImage(plus, "Icon/plus", P::AccentInk)->raycastTarget = false;
-            auto* purchase = s.purchase;
+            // The purchase pop-up is another window: reached through a checked reference.
+            engine::Ref<Component::Booster::PurchaseBooster> purchase = s.purchase;
             buy->AddComponent<engine::Button>()->onClick.Add([window, purchase, key] {
                 window->Hide();
-                purchase->Open(key);
+                if (purchase) purchase->Open(key);
             });
         }
         auto* hint = Kit::Node("Hint", root, {0.5f, 0}, {0.5f, 0}, {0, 60}, {780, 110});

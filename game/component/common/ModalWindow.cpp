@@ -30,10 +30,13 @@ void ModalWindow::StopRunning() {
 
 void ModalWindow::ListenToBackdrop(bool on) {
     Fader* f = fader.Get();
-    if (!f || !f->button) return;
-    // Never twice: a second Show while open must not make one tap close twice.
-    f->button->onClick.Remove(this, &ModalWindow::Hide);
-    if (on) f->button->onClick.Add(this, &ModalWindow::Hide);
+    if (!on || !f || !f->button) {
+        _backdropTap.Reset();
+        return;
+    }
+    // Never twice: a second Show while open replaces the first subscription,
+    // so one tap closes once.
+    _backdropTap = f->button->onClick.Subscribe(this, &ModalWindow::Hide);
 }
 
 engine::Tween ModalWindow::GrowIn(engine::SceneObject* panel) {

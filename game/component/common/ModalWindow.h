@@ -111,8 +111,9 @@ class ModalWindow : public engine::Component {
     engine::Coroutine _running;
     engine::Tween _scale;
 
-    engine::ClockHold _hold;  // while open with stopTimer; ends with the window
-    OpenMark _open;           // from the start of the opening to the end of the closing
+    engine::ClockHold _hold;            // while open with stopTimer; ends with the window
+    engine::Subscription _backdropTap;  // the backdrop's click, while open
+    OpenMark _open;                     // from the start of the opening to the end of the closing
     static inline int s_open = 0;
 };
 

@@ -21,14 +21,11 @@ void ShakeScale::Awake() {
 
 void ShakeScale::OnEnable() {
     if (eventDisabled) return;
-    Services::SceneLoader::OnHide.Add(this, &ShakeScale::ShakeObject);
-    Services::SceneLoader::OnLoad.Add(this, &ShakeScale::HideNow);
+    Listen(Services::SceneLoader::OnHide, &ShakeScale::ShakeObject);
+    Listen(Services::SceneLoader::OnLoad, &ShakeScale::HideNow);
 }
 
 void ShakeScale::OnDisable() {
-    // Removed whatever `eventDisabled` says now: it may have changed while enabled.
-    Services::SceneLoader::OnHide.Remove(this, &ShakeScale::ShakeObject);
-    Services::SceneLoader::OnLoad.Remove(this, &ShakeScale::HideNow);
     CancelInvoke("Shake");
 }
 

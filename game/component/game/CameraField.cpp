@@ -11,11 +11,7 @@ void CameraField::Awake() {
 }
 
 void CameraField::OnEnable() {
-    TileBackground::OnSize.Add(this, &CameraField::SetSize);
-}
-
-void CameraField::OnDisable() {
-    TileBackground::OnSize.Remove(this, &CameraField::SetSize);
+    Listen(TileBackground::OnSize, &CameraField::SetSize);
 }
 
 void CameraField::SetSize(float width, float height) {

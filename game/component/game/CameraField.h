@@ -22,7 +22,6 @@ class CameraField : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     engine::Ref<engine::Camera> _mainCamera;

@@ -10,11 +10,7 @@ namespace App::Component::Shop {
 
 void ShopWindow::Awake() {
     _modalWindow = Object()->GetComponent<Common::ModalWindow>();
-    Booster::PurchaseBooster::OnPurchaseFailed.Add(this, &ShopWindow::Open);
-}
-
-void ShopWindow::OnDestroy() {
-    Booster::PurchaseBooster::OnPurchaseFailed.Remove(this, &ShopWindow::Open);
+    _purchaseFailed = Booster::PurchaseBooster::OnPurchaseFailed.Subscribe(this, &ShopWindow::Open);
 }
 
 Common::ModalWindow* ShopWindow::Window() {

@@ -3,6 +3,7 @@
 // so it listens for failed purchases for its whole life, hidden or not.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
 
 namespace App::Component::Common {
@@ -18,12 +19,13 @@ class ShopWindow : public engine::Component {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     Common::ModalWindow* Window();
 
     Common::ModalWindow* _modalWindow = nullptr;
+    // Heard from its waking to its destruction, while hidden too.
+    engine::Subscription _purchaseFailed;
 };
 
 }  // namespace App::Component::Shop
