@@ -5,9 +5,16 @@
 // task to `Component::StartCoroutine` makes it a sequence of its own: it runs at
 // once up to its first wait, and the engine resumes it once per frame, in the
 // sequences phase, when what it waits for has come about. A sequence is owned
-// by its component and is destroyed with it (or when the component's object is
-// deactivated); destroying a sequence destroys the whole chain of frames, so
-// clean-up that must run on a stop belongs in a scope guard.
+// by the component that started it and is destroyed with it (or when that
+// component's object is deactivated); destroying a sequence destroys the whole
+// chain of frames, so clean-up that must run on a stop belongs in a scope guard.
+//
+// A sequence also ends with every component whose code it runs: a member
+// coroutine's frame records its component (the coroutine's first parameter,
+// `*this`), and when that component is destroyed, every sequence whose chain
+// of frames holds such a frame (the started task, or a task it awaits inline)
+// is destroyed before the component is freed. `owner->StartCoroutine(
+// effect->Show())` thus ends with the owner and with the effect.
 //
 // Every wait parks the sequence until a later frame: a wait never finishes in
 // the frame in which it started.
@@ -18,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -32,7 +40,9 @@ class Task {
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
         std::coroutine_handle<> await_suspend(Handle h) noexcept {
-            auto next = h.promise().continuation;
+            auto& promise = h.promise();
+            if (promise.awaiting) promise.awaiting->awaited = {};
+            auto next = promise.continuation;
             return next ? next : std::noop_coroutine();
         }
         void await_resume() noexcept {}
@@ -41,6 +51,20 @@ class Task {
     struct promise_type {
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
+        // The component whose code this frame runs: the coroutine's first
+        // parameter when it is a component (`*this` of a member coroutine).
+        const Component* component = nullptr;
+        // The chain of frames of a sequence: the task this frame awaits
+        // inline now, and the frame that awaits this one.
+        Handle awaited;
+        promise_type* awaiting = nullptr;
+
+        promise_type() = default;
+        template <class First, class... Rest>
+        explicit promise_type(First& first, Rest&... /*rest*/) {
+            if constexpr (std::is_base_of_v<Component, std::remove_cvref_t<First>>) component = &first;
+        }
+
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -72,8 +96,10 @@ class Task {
 
     // Awaiting a task runs it inline.
     bool await_ready() const noexcept { return Done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
         _h.promise().continuation = awaiting;
+        _h.promise().awaiting = &awaiting.promise();
+        awaiting.promise().awaited = _h;
         return _h;
     }
     void await_resume() const {
@@ -96,6 +122,16 @@ struct SequenceState {
     bool done = false;
     bool running = false;
     bool stopRequested = false;
+
+    // Whether a frame of the chain (from the started task to the innermost
+    // awaited one) runs code of `c`.
+    bool Runs(const Component* c) const {
+        if (done || !root.Valid()) return false;
+        for (const Task::promise_type* p = &root.RawHandle().promise(); p;
+             p = p->awaited ? &p->awaited.promise() : nullptr)
+            if (p->component == c) return true;
+        return false;
+    }
 };
 
 // A handle to a started sequence: it can be waited on or stopped.

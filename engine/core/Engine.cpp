@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
-// Runs one piece of game code for the frame loop. A failure is told on
+// Runs one piece of game code for the frame loop (an update, a lifecycle
+// hook, a delayed call, a wait condition, a service). A failure is told on
 // stderr and goes no further, as with a failing sequence: the rest of the
 // frame (other components, tweens, the deferred destruction) still runs, and
 // the game goes on. True when `f` returned normally. `who` names the culprit
@@ -241,6 +242,12 @@ void Engine::RunComponents(bool late) {
     });
 }
 
+void Engine::RunHook(const char* what, Component* c, void (Component::*hook)()) {
+    Contained(
+        what, [c] { return c->Object() ? c->Object()->Name() : std::string("a component"); },
+        [c, hook] { (c->*hook)(); });
+}
+
 // ---- sequences ----
 
 Coroutine Engine::StartSequence(Task task, Component* owner, std::string name) {
@@ -302,6 +309,13 @@ void Engine::StopSequencesOf(const Component* owner) {
     for (size_t i = 0; i < _sequences.size(); ++i) {
         auto s = _sequences[i];
         if (s->owner == owner) StopSequence(s);
+    }
+}
+
+void Engine::EndSequencesWith(const Component* c) {
+    for (size_t i = 0; i < _sequences.size(); ++i) {
+        auto s = _sequences[i];
+        if (s->owner == c || s->Runs(c)) StopSequence(s);
     }
 }
 
@@ -422,17 +436,18 @@ void Engine::DestroyNow(SceneObject* obj) {
     std::vector<SceneObject*> children = obj->_children;
     for (auto* c : children) DestroyNow(c);
     for (auto& c : obj->_components) {
-        StopSequencesOf(c.get());
+        EndSequencesWith(c.get());
         CancelInvokes(c.get(), nullptr);
         if (c->_live) {
             c->_live = false;
-            c->OnDisable();
+            RunHook("OnDisable", c.get(), &Component::OnDisable);
+            c->EndEnabledPeriod();
         }
     }
     for (auto& c : obj->_components)
         if (c->_awoken && !c->_destroyedCalled) {
             c->_destroyedCalled = true;
-            c->OnDestroy();
+            RunHook("OnDestroy", c.get(), &Component::OnDestroy);
         }
     obj->Detach();
     obj->_freed = true;
@@ -449,11 +464,11 @@ void Engine::FlushDestroyed() {
             CancelInvokes(c, nullptr);
             if (c->_awoken && !c->_destroyedCalled) {
                 c->_destroyedCalled = true;
-                c->OnDestroy();
+                RunHook("OnDestroy", c, &Component::OnDestroy);
             }
             // OnDestroy may have begun a sequence or a delayed call of its
             // own; it must not outlive the component freed just below.
-            StopSequencesOf(c);
+            EndSequencesWith(c);
             CancelInvokes(c, nullptr);
             auto& list = o->_components;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
@@ -474,7 +489,7 @@ void Engine::FlushDestroyed() {
             if (!o->_freed) continue;
             for (size_t k = 0; k < o->_components.size(); ++k) {
                 Component* c = o->_components[k].get();
-                StopSequencesOf(c);
+                EndSequencesWith(c);
                 CancelInvokes(c, nullptr);
             }
         }

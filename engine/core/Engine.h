@@ -157,7 +157,11 @@ class Engine {
     // Sequences (used by Component and the wait awaiters).
     Coroutine StartSequence(Task task, Component* owner, std::string name);
     void StopSequence(const std::shared_ptr<SequenceState>& s);
+    // The sequences `owner` started (StopAllCoroutines, a deactivation).
     void StopSequencesOf(const Component* owner);
+    // The sequences `c` started and those that run its code: `c` is about
+    // to be destroyed.
+    void EndSequencesWith(const Component* c);
     SequenceState* RunningSequence() const { return _runningSequence; }
     size_t SequenceCount() const;  // sequences still running
 
@@ -169,6 +173,11 @@ class Engine {
     void WatchFrameHooks(Component* c);
     // Components on the per-frame walk (tests, the debug overlay).
     size_t FrameComponentCount() const { return _frameComponents.size(); }
+    // Runs one lifecycle hook of `c` (Awake, OnEnable, OnDisable, OnDestroy)
+    // the way the frame runs updates: a failure is told on stderr and goes no
+    // further, so the caller's bookkeeping (the enabling, the destruction and
+    // freeing) goes on as if the hook had returned.
+    static void RunHook(const char* what, Component* c, void (Component::*hook)());
 
     // Delayed calls.
     void AddInvoke(const Component* owner, const std::string& name, float delay, std::function<void()> call);

@@ -18,12 +18,12 @@
 //
 // Every event is known to the engine: a new engine, and an ending one, empty
 // all of them, so no listener of one run (or one test) is heard by the next.
-// The older `Add`/`Remove` pairs remain for handlers whose lifetime is managed
-// some other way; a subscription is the safe form.
+// `Add(handler)` with `Remove(id)` remains for handlers whose lifetime is
+// plain from where they are added (a scene's wiring of a button to its own
+// object, a test's handler); a subscription is the safe form.
 #pragma once
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -102,44 +102,15 @@ class Event<void(Args...)> : public EventBase {
     Event() : _core(std::make_shared<Core>()) {}
 
     // Owned registrations.
-    [[nodiscard]] Subscription Subscribe(Handler h) {
-        return {_core, _core->Push(std::move(h), nullptr, {})};
-    }
+    [[nodiscard]] Subscription Subscribe(Handler h) { return {_core, _core->Push(std::move(h))}; }
+    // `object`'s method, for as long as the subscription lasts.
     template <class T>
     [[nodiscard]] Subscription Subscribe(T* object, void (T::*method)(Args...)) {
-        return {_core, Add(object, method)};
+        return Subscribe([object, method](Args... a) { (object->*method)(a...); });
     }
 
-    Id Add(Handler h) { return _core->Push(std::move(h), nullptr, {}); }
-
-    template <class T>
-    Id Add(T* object, void (T::*method)(Args...)) {
-        return _core->Push([object, method](Args... a) { (object->*method)(a...); }, object, Key(method));
-    }
-
+    Id Add(Handler h) { return _core->Push(std::move(h)); }
     void Remove(Id id) { _core->RemoveId(id); }
-
-    // Removes the last registration of this object's method, like a delegate.
-    template <class T>
-    void Remove(T* object, void (T::*method)(Args...)) {
-        auto key = Key(method);
-        auto& entries = _core->entries;
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-            auto& e = *it;
-            if (!e->removed && e->object == object && e->method == key) {
-                e->removed = true;
-                break;
-            }
-        }
-        _core->Compact();
-    }
-
-    // Removes every handler of this object.
-    void RemoveAllOf(const void* object) {
-        for (auto& e : _core->entries)
-            if (e->object == object) e->removed = true;
-        _core->Compact();
-    }
 
     void Clear() override {
         for (auto& e : _core->entries) e->removed = true;
@@ -173,12 +144,9 @@ class Event<void(Args...)> : public EventBase {
     void operator()(Args... args) { Invoke(args...); }
 
   private:
-    using MethodKey = std::vector<unsigned char>;
     struct Entry {
         Id id;
         Handler handler;
-        const void* object;
-        MethodKey method;
         bool removed = false;
     };
 
@@ -187,9 +155,9 @@ class Event<void(Args...)> : public EventBase {
         Id nextId = 0;
         int raising = 0;
 
-        Id Push(Handler h, const void* object, MethodKey method) {
+        Id Push(Handler h) {
             Id id = ++nextId;
-            entries.push_back(std::make_shared<Entry>(Entry{id, std::move(h), object, std::move(method)}));
+            entries.push_back(std::make_shared<Entry>(Entry{id, std::move(h)}));
             return id;
         }
         void RemoveId(Id id) override {
@@ -202,13 +170,6 @@ class Event<void(Args...)> : public EventBase {
                 std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return e->removed; });
         }
     };
-
-    template <class M>
-    static MethodKey Key(M method) {
-        MethodKey k(sizeof(M));
-        std::memcpy(k.data(), &method, sizeof(M));
-        return k;
-    }
 
     std::shared_ptr<Core> _core;
 };

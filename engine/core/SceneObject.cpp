@@ -63,7 +63,7 @@ void Component::SetEnabled(bool enabled) {
     bool objectActive = _object->ActiveInHierarchy();
     if (objectActive && !_awoken && !_destroyPending) {
         _awoken = true;
-        Awake();
+        Engine::RunHook("Awake", this, &Component::Awake);
     }
     bool want = _enabled && objectActive && !_destroyPending && _object && !_object->_destroyPending;
     // A hook above may have changed things; read the state again.
@@ -71,10 +71,10 @@ void Component::SetEnabled(bool enabled) {
     if (want && !_live) {
         _live = true;
         Engine::Current().WatchFrameHooks(this);
-        OnEnable();
+        Engine::RunHook("OnEnable", this, &Component::OnEnable);
     } else if (!want && _live) {
         _live = false;
-        OnDisable();
+        Engine::RunHook("OnDisable", this, &Component::OnDisable);
         EndEnabledPeriod();
     }
 }
@@ -133,12 +133,12 @@ void Component::Destroy() {
     _destroyPending = true;
     if (_live) {
         _live = false;
-        OnDisable();
+        Engine::RunHook("OnDisable", this, &Component::OnDisable);
     }
     EndEnabledPeriod();
-    // Its sequences and delayed calls end here, with those that OnDisable
-    // just began.
-    Engine::Current().StopSequencesOf(this);
+    // Its sequences (and those running its code) and delayed calls end
+    // here, with those that OnDisable just began.
+    Engine::Current().EndSequencesWith(this);
     Engine::Current().CancelInvokes(this, nullptr);
     Engine::Current()._pendingComponents.push_back(this);
 }

@@ -75,6 +75,9 @@ class Component {
     void Listen(Event<void(Args...)>& event, F&& handler) {
         _listening.push_back(event.Subscribe(std::function<void(Args...)>(std::forward<F>(handler))));
     }
+    // Ends every subscription made with Listen now, ahead of OnDisable (a
+    // component that is about to go and must hear nothing more meanwhile).
+    void StopListening() { _listening.clear(); }
 
     // Stops the game clock until the hold ends: when it is released or
     // destroyed, or when this component is disabled or destroyed.

@@ -37,12 +37,8 @@ void LocalizedText::Refresh() {
 }
 
 void LocalizedText::OnEnable() {
-    Localization::OnLanguageChanged.Add(this, &LocalizedText::LanguageChanged);
+    Listen(Localization::OnLanguageChanged, &LocalizedText::LanguageChanged);
     Refresh();
-}
-
-void LocalizedText::OnDisable() {
-    Localization::OnLanguageChanged.Remove(this, &LocalizedText::LanguageChanged);
 }
 
 void LocalizedText::LanguageChanged(Language) {

@@ -51,7 +51,6 @@ class LocalizedText : public Component {
 
   protected:
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     void LanguageChanged(Language);

@@ -10,11 +10,7 @@
 namespace App::Controller {
 
 void LoadController::OnEnable() {
-    App::Component::Loading::LoadSlider::OnLoadingCompleted.Add(this, &LoadController::LoadMainScene);
-}
-
-void LoadController::OnDisable() {
-    App::Component::Loading::LoadSlider::OnLoadingCompleted.Remove(this, &LoadController::LoadMainScene);
+    Listen(App::Component::Loading::LoadSlider::OnLoadingCompleted, &LoadController::LoadMainScene);
 }
 
 void LoadController::LoadMainScene() {

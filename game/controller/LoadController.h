@@ -24,7 +24,6 @@ class LoadController : public engine::Component {
 
   protected:
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     void LoadMainScene();

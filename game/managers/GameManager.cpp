@@ -81,8 +81,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnEnable() {
-    SceneLoader::OnHide.Add(this, &GameManager::StartGame);
-    SceneLoader::OnLoad.Add(this, &GameManager::Loading);
+    Listen(SceneLoader::OnHide, &GameManager::StartGame);
+    Listen(SceneLoader::OnLoad, &GameManager::Loading);
     Listen(engine::Application::OnFocusChanged, &GameManager::FocusChanged);
 }
 
@@ -93,11 +93,6 @@ void GameManager::FocusChanged(bool hasFocus) {
     if (hasFocus || (_status != StatusList::Start && _status != StatusList::Pause)) return;
     if (App::Component::Common::ModalWindow::AnyOpen()) return;
     if (auto* button = pauseButton.Get()) button->Click();
-}
-
-void GameManager::OnDisable() {
-    SceneLoader::OnHide.Remove(this, &GameManager::StartGame);
-    SceneLoader::OnLoad.Remove(this, &GameManager::Loading);
 }
 
 void GameManager::Loading() {

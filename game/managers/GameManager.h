@@ -154,7 +154,6 @@ class GameManager : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -149,7 +149,7 @@ SceneObject* AchievementsSection::Row() {
     info->completeImage = doneObject;
     info->localizedNameText = name;
     info->localizedDescriptionText = goal;
-    collect->onClick.Add(info, &Ach::AchievementInfo::TakeReward);
+    Kit::OnClick(collect, info, &Ach::AchievementInfo::TakeReward);
     return row;
 }
 

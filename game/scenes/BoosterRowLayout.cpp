@@ -8,11 +8,7 @@ namespace App::Scenes {
 using Panel = Component::Game::Boosters;
 
 void BoosterRowLayout::OnEnable() {
-    Panel::OnAvailable.Add(this, &BoosterRowLayout::Arrange);
-}
-
-void BoosterRowLayout::OnDisable() {
-    Panel::OnAvailable.Remove(this, &BoosterRowLayout::Arrange);
+    Listen(Panel::OnAvailable, &BoosterRowLayout::Arrange);
 }
 
 void BoosterRowLayout::Arrange(const std::vector<std::string>& available) {

@@ -25,7 +25,6 @@ class BoosterRowLayout : public engine::Component {
 
   protected:
     void OnEnable() override;
-    void OnDisable() override;
 };
 
 }  // namespace App::Scenes

@@ -9,11 +9,7 @@
 namespace App::Scenes {
 
 void FieldFit::OnEnable() {
-    Managers::GameManager::OnSetLevel.Add(this, &FieldFit::SetLevel);
-}
-
-void FieldFit::OnDisable() {
-    Managers::GameManager::OnSetLevel.Remove(this, &FieldFit::SetLevel);
+    Listen(Managers::GameManager::OnSetLevel, &FieldFit::SetLevel);
 }
 
 void FieldFit::SetLevel(const App::Entity::Level& level) {

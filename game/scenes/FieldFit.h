@@ -26,7 +26,6 @@ class FieldFit : public engine::Component {
 
   protected:
     void OnEnable() override;
-    void OnDisable() override;
 };
 
 }  // namespace App::Scenes

@@ -381,23 +381,16 @@ std::string GalleryScene::FirstParagraph(const std::string& text) {
 }
 
 void GalleryScene::OnEnable() {
-    engine::Localization::OnLanguageChanged.Add(this, &GalleryScene::LanguageChanged);
-    ModalWindow::OnClosing.Add(this, &GalleryScene::WindowClosing);
-    if (auto* b = openButton.Get()) b->onClick.Add(this, &GalleryScene::OpenWindow);
-    if (auto* b = closeButton.Get()) b->onClick.Add(this, &GalleryScene::CloseWindow);
-    if (auto* b = cornerCloseButton.Get()) b->onClick.Add(this, &GalleryScene::CloseWindow);
-    if (auto* t = languageToggle.Get()) t->onValueChanged.Add(this, &GalleryScene::ShowRussian);
-    if (auto* s = musicSlider.Get()) s->onValueChanged.Add(this, &GalleryScene::SetMusicVolume);
+    Listen(engine::Localization::OnLanguageChanged, &GalleryScene::LanguageChanged);
+    Listen(ModalWindow::OnClosing, &GalleryScene::WindowClosing);
+    if (auto* b = openButton.Get()) Listen(b->onClick, &GalleryScene::OpenWindow);
+    if (auto* b = closeButton.Get()) Listen(b->onClick, &GalleryScene::CloseWindow);
+    if (auto* b = cornerCloseButton.Get()) Listen(b->onClick, &GalleryScene::CloseWindow);
+    if (auto* t = languageToggle.Get()) Listen(t->onValueChanged, &GalleryScene::ShowRussian);
+    if (auto* s = musicSlider.Get()) Listen(s->onValueChanged, &GalleryScene::SetMusicVolume);
 }
 
 void GalleryScene::OnDisable() {
-    engine::Localization::OnLanguageChanged.Remove(this, &GalleryScene::LanguageChanged);
-    ModalWindow::OnClosing.Remove(this, &GalleryScene::WindowClosing);
-    if (auto* b = openButton.Get()) b->onClick.Remove(this, &GalleryScene::OpenWindow);
-    if (auto* b = closeButton.Get()) b->onClick.Remove(this, &GalleryScene::CloseWindow);
-    if (auto* b = cornerCloseButton.Get()) b->onClick.Remove(this, &GalleryScene::CloseWindow);
-    if (auto* t = languageToggle.Get()) t->onValueChanged.Remove(this, &GalleryScene::ShowRussian);
-    if (auto* s = musicSlider.Get()) s->onValueChanged.Remove(this, &GalleryScene::SetMusicVolume);
     _sweepTween.Kill();
 }
 

@@ -161,7 +161,7 @@ SceneObject* LevelButtonDesign() {
         level->openSprite = Kit::Sprite("Menu/level_node");
         level->currentSprite = Kit::Sprite("Menu/level_node_current");
         level->lockedSprite = Kit::Sprite("Menu/level_node_locked");
-        button->onClick.Add(level, &Level::LevelButton::Click);
+        Kit::OnClick(button, level, &Level::LevelButton::Click);
         auto* wobble = root->AddComponent<Common::ShakeScale>();
         wobble->eventDisabled = true;
     });
@@ -230,8 +230,8 @@ void BuildMap(Screen& s) {
         panel->rightButton = right->Object();
         panel->pageText = pageText;
     });
-    left->onClick.Add(panel, &Common::ScrollPanel::PrevPage);
-    right->onClick.Add(panel, &Common::ScrollPanel::NextPage);
+    Kit::OnClick(left, panel, &Common::ScrollPanel::PrevPage);
+    Kit::OnClick(right, panel, &Common::ScrollPanel::NextPage);
 
     SceneObject* object = s.controller;
     Wake(object, [&] {
@@ -414,8 +414,8 @@ void BuildInfo(Screen& s) {
         s.info->shade = shade;
 
         Level::LevelInfo* info = s.info;
-        closeButton->onClick.Add(info, &Level::LevelInfo::Hide);
-        shadeObject->GetComponent<engine::Button>()->onClick.Add(info, &Level::LevelInfo::Hide);
+        Kit::OnClick(closeButton, info, &Level::LevelInfo::Hide);
+        Kit::OnClick(shadeObject->GetComponent<engine::Button>(), info, &Level::LevelInfo::Hide);
         Controller::LoadController* load = s.load;
         start->onClick.Add([info, load] {
             if (Services::SceneLoader::Instance().IsLoading()) return;

@@ -371,7 +371,7 @@ Game::Boosters::Template BoosterButton(Game::Booster::TypeList type, const std::
             booster->disableImage = overlay;
             booster->counter = badge;
             booster->countText = count;
-            button->onClick.Add(booster, &Game::Booster::Activate);
+            Kit::OnClick(button, booster, &Game::Booster::Activate);
         });
         return root;
     };
@@ -543,8 +543,10 @@ void WireLeave(engine::Button* button) {
 }
 
 void WireReplay(Screen& s, engine::Button* button) {
-    Controller::LoadController* load = s.load;
-    button->onClick.Add([load] { load->LoadScene(LevelScene::kName); });
+    engine::Ref<Controller::LoadController> load = s.load;
+    button->onClick.Add([load] {
+        if (load) load->LoadScene(LevelScene::kName);
+    });
 }
 
 void BuildPause(Screen& s) {
@@ -559,10 +561,10 @@ void BuildPause(Screen& s) {
     window->stars = stars;
     WireLeave(WindowButton(panel.root, 0, 3, "Menu", "home", P::Indigo));
     WireReplay(s, WindowButton(panel.root, 1, 3, "Replay", "replay", P::Gold));
-    WindowButton(panel.root, 2, 3, "Continue", "play", P::Accent)
-        ->onClick.Add(window, &Game::LevelPause::Hide);
+    Kit::OnClick(WindowButton(panel.root, 2, 3, "Continue", "play", P::Accent), window,
+                 &Game::LevelPause::Hide);
     panel.root->SetActive(true);
-    s.pause->onClick.Add(window, &Game::LevelPause::Show);
+    Kit::OnClick(s.pause, window, &Game::LevelPause::Show);
 }
 
 void BuildComplete(Screen& s) {

@@ -168,7 +168,7 @@ void BuildGift(Screen& s) {
         gift->giftBox = box;
         gift->noteText = note;
     });
-    box->GetComponent<engine::Button>()->onClick.Add(gift, &Menu::Gift::TakeGift);
+    Kit::OnClick(box->GetComponent<engine::Button>(), gift, &Menu::Gift::TakeGift);
 }
 
 void BuildVersion(Screen& s) {
@@ -439,7 +439,7 @@ void AddShop(Screen& s) {
 
     engine::Button* button = RowButton(s, "ShopButton", "shop", P::Red);
     Component::Shop::ShopWindow* shop = s.shop.shop;
-    button->onClick.Add(shop, &Component::Shop::ShopWindow::Open);
+    Kit::OnClick(button, shop, &Component::Shop::ShopWindow::Open);
 }
 
 void AddExit(Screen& s) {
@@ -458,11 +458,12 @@ void AddExit(Screen& s) {
         auto* text = Kit::Node("Text", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -345}, {760, 80});
         OneLine(Kit::AddLabel(text, "Localization/exit.text", 46, P::Ink, false));
         auto* exit = root->AddComponent<Menu::ExitWindow>();
-        AccentPill("Stay", root, {-200, -200}, {360, 150}, "Localization/exit.button.stay", P::Accent,
-                   P::AccentInk)
-            ->onClick.Add(window, &Common::ModalWindow::Hide);
-        AccentPill("Quit", root, {200, -200}, {360, 150}, "Localization/exit.button.quit", P::Red, P::White)
-            ->onClick.Add(exit, &Menu::ExitWindow::Quit);
+        Kit::OnClick(AccentPill("Stay", root, {-200, -200}, {360, 150}, "Localization/exit.button.stay",
+                                P::Accent, P::AccentInk),
+                     window, &Common::ModalWindow::Hide);
+        Kit::OnClick(AccentPill("Quit", root, {200, -200}, {360, 150}, "Localization/exit.button.quit",
+                                P::Red, P::White),
+                     exit, &Menu::ExitWindow::Quit);
     });
 }
 
@@ -512,7 +513,7 @@ engine::Button* MainMenuScene::AddBackButton(Window& w, Menu::AbstractWindow* wi
     auto* wobble = back->Object()->AddComponent<Common::ShakeScale>();
     wobble->eventDisabled = !popsIn;
     wobble->shakeDelay = 0.1f;
-    back->onClick.Add(window, &Menu::AbstractWindow::CloseWindow);
+    Kit::OnClick(back, window, &Menu::AbstractWindow::CloseWindow);
     return back;
 }
 

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextAnchor.h"
 
 namespace engine {
-class Button;
 class Canvas;
 class Image;
 class LocalizedText;
@@ -76,6 +77,16 @@ engine::Button* RoundButton(const std::string& name, engine::SceneObject* parent
 engine::Button* PillButton(const std::string& name, engine::SceneObject* parent, engine::Vec2 position,
                            engine::Vec2 size, const std::string& label, engine::Color tint,
                            engine::Color ink);
+
+// Wires a button's click to a component's method through a checked
+// reference: a component destroyed before the button is no longer called.
+template <class T>
+void OnClick(engine::Button* button, T* target, void (T::*method)()) {
+    engine::Ref<T> ref(target);
+    button->onClick.Add([ref, method] {
+        if (T* t = ref.Get()) (t->*method)();
+    });
+}
 
 }  // namespace App::Scenes::Kit
 

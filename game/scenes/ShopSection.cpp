@@ -42,7 +42,7 @@ void Wake(SceneObject* object, const std::function<void()>& setup) {
 void CloseButton(SceneObject* panel, Common::ModalWindow* window) {
     auto* object = Kit::Node("Close", panel, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
     Kit::AddImage(object, "Ui/button_close");
-    object->AddComponent<engine::Button>()->onClick.Add(window, &Common::ModalWindow::Hide);
+    Kit::OnClick(object->AddComponent<engine::Button>(), window, &Common::ModalWindow::Hide);
 }
 
 // The pop-up's ribbon with its title, narrower than the panel by the close
@@ -98,7 +98,7 @@ PurchaseBooster* BuildPurchase(SceneObject* windows, Common::Fader* fader,
         purchase->hideAfterPurchase = true;
         auto* buy = Kit::PillButton("Buy", root, {0, -360}, {460, 160}, "Localization/common.button.buy",
                                     P::Accent, P::AccentInk);
-        buy->onClick.Add(purchase, &PurchaseBooster::Purchase);
+        Kit::OnClick(buy, purchase, &PurchaseBooster::Purchase);
         CloseButton(root, window);
     });
     return purchase;

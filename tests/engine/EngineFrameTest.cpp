@@ -1,8 +1,10 @@
-// The frame loop and failures: an exception from a component's Start, Update
-// or LateUpdate, a delayed call, a wait's condition or a service is told on
+// The frame loop and failures: an exception from any lifecycle hook of a
+// component (Awake, OnEnable, Start, Update, LateUpdate, OnDisable,
+// OnDestroy), a delayed call, a wait's condition or a service is told on
 // stderr and the frame goes on, as a failing sequence already does. Escaping
-// Step, it would end the game, and skip the rest of the frame (the other
-// components, the tweens, the deferred destruction).
+// Step (or the call that made or destroyed the component), it would end the
+// game, and skip the rest of the frame (the other components, the tweens, the
+// deferred destruction); the object whose hook threw is freed all the same.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,7 +18,18 @@ using namespace engine;
 
 namespace {
 
-enum class Where { Start, Update, LateUpdate, Invoke, WaitCondition, Service };
+enum class Where {
+    Awake,
+    OnEnable,
+    Start,
+    Update,
+    LateUpdate,
+    OnDisable,
+    OnDestroy,
+    Invoke,
+    WaitCondition,
+    Service
+};
 
 struct Thrower : Component {
     Where where;
@@ -29,6 +42,16 @@ struct Thrower : Component {
     void Awake() override {
         if (where == Where::Invoke) Invoke("fail", 0, [] { throw std::runtime_error("call failed"); });
         if (where == Where::WaitCondition) StartCoroutine(Waiting(), "waiting");
+        if (where == Where::Awake) throw std::runtime_error("awake failed");
+    }
+    void OnEnable() override {
+        if (where == Where::OnEnable) throw std::runtime_error("enable failed");
+    }
+    void OnDisable() override {
+        if (where == Where::OnDisable) throw std::runtime_error("disable failed");
+    }
+    void OnDestroy() override {
+        if (where == Where::OnDestroy) throw std::runtime_error("destroy failed");
     }
     void Start() override {
         if (where == Where::Start) throw std::runtime_error("start failed");
@@ -54,15 +77,28 @@ struct FailingService : Service {
 };
 
 TEST(EngineFrameTest, AFailureIsContainedAndTheFrameGoesOn) {
-    const Where places[] = {Where::Start,  Where::Update,        Where::LateUpdate,
-                            Where::Invoke, Where::WaitCondition, Where::Service};
-    for (Where where : places) {
-        SCOPED_TRACE(static_cast<int>(where));
+    const struct {
+        Where where;
+        const char* name;
+    } places[] = {{Where::Awake, "Awake"},
+                  {Where::OnEnable, "OnEnable"},
+                  {Where::Start, "Start"},
+                  {Where::Update, "Update"},
+                  {Where::LateUpdate, "LateUpdate"},
+                  {Where::OnDisable, "OnDisable"},
+                  {Where::OnDestroy, "OnDestroy"},
+                  {Where::Invoke, "a delayed call"},
+                  {Where::WaitCondition, "a wait condition"},
+                  {Where::Service, "a service"}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
         Engine engine{EngineOptions{.virtualClock = true}};
-        if (where == Where::Service) engine.Get<FailingService>();
-        SceneObject::Create("thrower")->AddComponent<Thrower>(where);
+        if (place.where == Where::Service) engine.Get<FailingService>();
         auto updates = std::make_shared<int>(0);
         SceneObject::Create("counter")->AddComponent<Counter>(updates);
+        Thrower* thrower = nullptr;
+        EXPECT_NO_THROW(thrower = SceneObject::Create("thrower")->AddComponent<Thrower>(place.where));
+        Ref<Thrower> throwerRef = thrower;
         SceneObject* doomed = SceneObject::Create("doomed");
         Ref<SceneObject> doomedRef = doomed;
         SceneObject::Destroy(doomed);
@@ -70,6 +106,15 @@ TEST(EngineFrameTest, AFailureIsContainedAndTheFrameGoesOn) {
         for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(engine.Step(0.1f));
         EXPECT_EQ(*updates, 3) << "the other components missed updates";
         EXPECT_FALSE(doomedRef) << "the deferred destruction was skipped";
+
+        // Put away and back, then destroyed: the hooks that threw leave the
+        // object freed all the same.
+        EXPECT_NO_THROW(thrower->Object()->SetActive(false));
+        EXPECT_NO_THROW(thrower->Object()->SetActive(true));
+        EXPECT_NO_THROW(SceneObject::Destroy(thrower->Object()));
+        for (int i = 0; i < 2; ++i) EXPECT_NO_THROW(engine.Step(0.1f));
+        EXPECT_EQ(*updates, 5);
+        EXPECT_FALSE(throwerRef) << "the object whose hook threw was not freed";
     }
 }
 

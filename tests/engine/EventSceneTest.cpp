@@ -20,10 +20,12 @@ struct Listener {
     Event<ChangedAction>* ev;
     bool removeSelf = false;
     Listener* removeOther = nullptr;
+    Subscription heard;
+    void Listen() { heard = ev->Subscribe(this, &Listener::Handle); }
     void Handle(int v) {
         log->push_back(id + std::to_string(v));
-        if (removeSelf) ev->Remove(this, &Listener::Handle);
-        if (removeOther) ev->Remove(removeOther, &Listener::Handle);
+        if (removeSelf) heard.Reset();
+        if (removeOther) removeOther->heard.Reset();
     }
 };
 
@@ -33,9 +35,9 @@ TEST(Events, HandlersRunInOrderAndMayRemoveThemselvesOrOthers) {
     Listener a{&log, "a", &ev}, b{&log, "b", &ev}, c{&log, "c", &ev};
     a.removeSelf = true;
     b.removeOther = &c;  // c has not run yet: it is skipped
-    ev.Add(&a, &Listener::Handle);
-    ev.Add(&b, &Listener::Handle);
-    ev.Add(&c, &Listener::Handle);
+    a.Listen();
+    b.Listen();
+    c.Listen();
     ev(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"}));
     ev(2);
@@ -53,13 +55,13 @@ TEST(Events, HandlersAddedDuringARaiseRunNextTime) {
     EXPECT_EQ(late, 1);
 }
 
-TEST(Events, SameMethodOfTwoObjectsIsRemovedPerObject) {
+TEST(Events, SameMethodOfTwoObjectsEndsPerSubscription) {
     Event<ChangedAction> ev;
     std::vector<std::string> log;
     Listener a{&log, "a", &ev}, b{&log, "b", &ev};
-    ev.Add(&a, &Listener::Handle);
-    ev.Add(&b, &Listener::Handle);
-    ev.Remove(&a, &Listener::Handle);
+    a.Listen();
+    b.Listen();
+    a.heard = Subscription();  // assigned over: ended
     ev(7);
     EXPECT_EQ(log, std::vector<std::string>{"b7"});
 }

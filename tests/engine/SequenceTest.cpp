@@ -164,6 +164,67 @@ TEST_F(Sequences, EndWithTheOwnerOrItsDeactivation) {
     EXPECT_EQ(engine.SequenceCount(), 0u);
 }
 
+// A component whose sequence another component starts (a pooled effect
+// shown by the board): its frame uses its members on every step.
+struct Effect : Component {
+    int steps = 0;
+    Task Show() {
+        Counted c;
+        for (;;) {
+            co_await NextFrame();
+            ++steps;
+        }
+    }
+};
+
+TEST_F(Sequences, EndWithTheComponentWhoseCodeTheyRunAsWellAsTheirStarter) {
+    struct Case {
+        const char* what;
+        bool nested;        // the effect's task is awaited inside the starter's own task
+        bool destroyOwner;  // else the effect goes
+        bool wholeObject;   // destroyed with its object, else the component alone
+    };
+    const Case cases[] = {
+        {"effect destroyed", false, false, false},
+        {"effect's object destroyed", false, false, true},
+        {"effect destroyed under a nested await", true, false, true},
+        {"owner destroyed", false, true, true},
+        {"owner destroyed under a nested await", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        auto* starter = SceneObject::Create("starter")->AddComponent<Owner>();
+        auto* effect = SceneObject::Create("effect")->AddComponent<Effect>();
+        const Ref<SceneObject> objects[] = {starter->Object(), effect->Object()};
+        auto outer = [this](Effect* e) -> Task {
+            co_await e->Show();
+            log.push_back("after the effect");
+        };
+        Coroutine run = starter->StartCoroutine(c.nested ? outer(effect) : effect->Show());
+        Frames(2);
+        EXPECT_EQ(effect->steps, 2);
+        Ref<Effect> kept = effect;
+        Component* gone = c.destroyOwner ? static_cast<Component*>(starter) : effect;
+        if (c.wholeObject)
+            SceneObject::Destroy(gone->Object());
+        else
+            gone->Destroy();
+        Frames(1);  // freed at the end of this frame
+        EXPECT_FALSE(run.IsRunning());
+        EXPECT_EQ(Counted::alive, 0);
+        Frames(2);  // a frame left running would step a freed effect here
+        if (auto* e = kept.Get()) {
+            EXPECT_LE(e->steps, 3);
+        }
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(engine.SequenceCount(), 0u);
+        for (const Ref<SceneObject>& o : objects)
+            if (o) SceneObject::Destroy(o.Get());
+        Frames(1);
+    }
+}
+
 TEST_F(Sequences, ASequenceMayStopItselfAndErrorsAreContained) {
     Coroutine self;
     auto selfStop = [&]() -> Task {

@@ -141,7 +141,7 @@ class BoosterPanelTest : public ::testing::Test {
         auto* count = Element("count", badge, {60, 60});
         booster->counter = badge;
         booster->countText = count->AddComponent<Text>();
-        button->onClick.Add(booster, &Booster::Activate);
+        button->onClick.Add([booster] { booster->Activate(); });
         return o;
     }
     Pool* MakePool(const char* name) {

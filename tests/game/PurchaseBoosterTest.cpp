@@ -313,7 +313,7 @@ class PurchaseInLevelTest : public PurchaseBoosterTest {
         auto* button = o->AddComponent<engine::Button>();
         auto* booster = o->AddComponent<Booster>();
         booster->type = type;
-        button->onClick.Add(booster, &Booster::Activate);
+        button->onClick.Add([booster] { booster->Activate(); });
         o->SetLocalPosition({at.x, at.y, 0});
         return o;
     }

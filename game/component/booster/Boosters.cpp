@@ -21,17 +21,10 @@ void Boosters::Awake() {
 }
 
 void Boosters::OnEnable() {
-    GameManager::OnSetLevel.Add(this, &Boosters::SetLevel);
-    Booster::OnActivated.Add(this, &Boosters::ActivatedBooster);
-    GameField::OnStepBonus.Add(this, &Boosters::AddBonus);
-    App::Component::Booster::PurchaseBooster::OnBoosterPurchased.Add(this, &Boosters::UpdateBoosters);
-}
-
-void Boosters::OnDisable() {
-    GameManager::OnSetLevel.Remove(this, &Boosters::SetLevel);
-    Booster::OnActivated.Remove(this, &Boosters::ActivatedBooster);
-    GameField::OnStepBonus.Remove(this, &Boosters::AddBonus);
-    App::Component::Booster::PurchaseBooster::OnBoosterPurchased.Remove(this, &Boosters::UpdateBoosters);
+    Listen(GameManager::OnSetLevel, &Boosters::SetLevel);
+    Listen(Booster::OnActivated, &Boosters::ActivatedBooster);
+    Listen(GameField::OnStepBonus, &Boosters::AddBonus);
+    Listen(App::Component::Booster::PurchaseBooster::OnBoosterPurchased, &Boosters::UpdateBoosters);
 }
 
 void Boosters::SetLevel(const App::Entity::Level& level) {

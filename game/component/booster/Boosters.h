@@ -67,7 +67,6 @@ class Boosters : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     engine::Task ShowAddBonus(std::string type, engine::Vec2 position);

@@ -30,16 +30,13 @@ void ModalWindow::StopRunning() {
 
 void ModalWindow::ListenToBackdrop(bool on) {
     Fader* f = fader.Get();
-    if (!f || !f->button) return;
-    // Never twice: a second Show while open must not make one tap close twice.
-    f->button->onClick.Remove(this, &ModalWindow::Hide);
-    if (on) f->button->onClick.Add(this, &ModalWindow::Hide);
-}
-
-void ModalWindow::SetOpen(bool open) {
-    if (open == _open) return;
-    _open = open;
-    s_open += open ? 1 : -1;
+    if (!on || !f || !f->button) {
+        _backdropTap.Reset();
+        return;
+    }
+    // Never twice: a second Show while open replaces the first subscription,
+    // so one tap closes once.
+    _backdropTap = f->button->onClick.Subscribe(this, &ModalWindow::Hide);
 }
 
 engine::Tween ModalWindow::GrowIn(engine::SceneObject* panel) {
@@ -55,7 +52,7 @@ engine::Tween ModalWindow::ShrinkAway(engine::SceneObject* panel) {
 }
 
 engine::Task ModalWindow::OpenWindow() {
-    SetOpen(true);
+    if (!_open.Held()) _open = OpenMark::Take();
     // Two windows may hold the clock at once (a purchase pop-up that hands
     // over to the shop): it runs again only when the last hold ends.
     if (stopTimer && !_hold) _hold = HoldClock("modal window " + Object()->Name());
@@ -74,18 +71,24 @@ engine::Task ModalWindow::CloseWindow() {
     OnClosing();
     _scale = ShrinkAway(_transform);
     co_await _scale.WaitForCompletion();
-    SetOpen(false);
+    _open.Release();
     OnClosed();
     _hold.Release();
 }
 
 void ModalWindow::OnDisable() {
-    // A window that goes away while open gives the clock back and leaves no
-    // listener behind on a backdrop that outlives it.
-    // (The clock hold ends with the component's enabled period.)
+    // A window that goes away while open gives the clock back (its hold ends
+    // with the component's enabled period), leaves no listener behind on a
+    // backdrop that outlives it, and takes the backdrop away with it.
     ListenToBackdrop(false);
     _scale.Kill();
-    SetOpen(false);
+    if (_open.Held()) HideBackdrop(fader.Get());
+    _open.Release();
+}
+
+void ModalWindow::HideBackdrop(Fader* backdrop) {
+    // Not while the backdrop itself is being destroyed (a scene unload).
+    if (backdrop && !backdrop->Object()->DestroyPending()) backdrop->Hide();
 }
 
 }  // namespace App::Component::Common

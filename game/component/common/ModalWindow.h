@@ -11,8 +11,12 @@
 // phase, so they play while the clock is stopped, and the clock restarts only
 // once the panel has vanished.
 //
-// The panel's object stays active throughout; closed means scale 0.
+// The panel's object stays active throughout; closed means scale 0. A window
+// put away or destroyed while open or closing ends its clock hold, drops its
+// backdrop listener and hides the backdrop, so the screen beneath takes taps.
 #pragma once
+
+#include <utility>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
@@ -44,14 +48,53 @@ class ModalWindow : public engine::Component {
 
     // True from the start of a window's opening to the end of its closing:
     // Escape then belongs to the pop-up, not to the screen beneath it.
-    bool IsOpen() const { return _open; }
+    bool IsOpen() const { return _open.Held(); }
+    // Whether any pop-up is open: a modal window, or another window that
+    // holds an open mark (the pause window).
     static bool AnyOpen() { return s_open > 0; }
+
+    // Counts a window as open for AnyOpen() while the mark is held; it ends
+    // when released, assigned over or destroyed (a window keeps it as a
+    // member and releases it when it is put away).
+    class OpenMark {
+      public:
+        OpenMark() = default;
+        OpenMark(OpenMark&& o) noexcept : _held(std::exchange(o._held, false)) {}
+        OpenMark& operator=(OpenMark&& o) noexcept {
+            if (this != &o) {
+                Release();
+                _held = std::exchange(o._held, false);
+            }
+            return *this;
+        }
+        OpenMark(const OpenMark&) = delete;
+        OpenMark& operator=(const OpenMark&) = delete;
+        ~OpenMark() { Release(); }
+
+        static OpenMark Take() {
+            OpenMark m;
+            m._held = true;
+            ++s_open;
+            return m;
+        }
+        void Release() {
+            if (std::exchange(_held, false)) --s_open;
+        }
+        bool Held() const { return _held; }
+
+      private:
+        bool _held = false;
+    };
 
     // The pop-up's grow and shrink, on real time in the late phase: a bounce
     // to full size over 0.5 s, and an out-cubic shrink to nothing over 0.3 s.
     // Windows that run open and close sequences of their own use them too.
     static engine::Tween GrowIn(engine::SceneObject* panel);
     static engine::Tween ShrinkAway(engine::SceneObject* panel);
+
+    // Hides the shared backdrop for a window that goes away while it is up
+    // (nothing when the backdrop is itself being destroyed, as in a scene unload).
+    static void HideBackdrop(Fader* backdrop);
 
   protected:
     void Awake() override;
@@ -67,10 +110,10 @@ class ModalWindow : public engine::Component {
     engine::SceneObject* _transform = nullptr;
     engine::Coroutine _running;
     engine::Tween _scale;
-    void SetOpen(bool open);
 
-    engine::ClockHold _hold;  // while open with stopTimer; ends with the window
-    bool _open = false;       // from the start of the opening to the end of the closing
+    engine::ClockHold _hold;            // while open with stopTimer; ends with the window
+    engine::Subscription _backdropTap;  // the backdrop's click, while open
+    OpenMark _open;                     // from the start of the opening to the end of the closing
     static inline int s_open = 0;
 };
 

@@ -27,11 +27,7 @@ void BonusSlider::Awake() {
 }
 
 void BonusSlider::OnEnable() {
-    GameManager::OnSetLevel.Add(this, &BonusSlider::SetLevel);
-}
-
-void BonusSlider::OnDisable() {
-    GameManager::OnSetLevel.Remove(this, &BonusSlider::SetLevel);
+    Listen(GameManager::OnSetLevel, &BonusSlider::SetLevel);
 }
 
 void BonusSlider::Start() {
@@ -48,7 +44,7 @@ void BonusSlider::Change() {
 
 void BonusSlider::SetLevel(const App::Entity::Level& level) {
     if (!level.hasBonus) {
-        GameManager::OnSetLevel.Remove(this, &BonusSlider::SetLevel);
+        StopListening();
         engine::SceneObject::Destroy(Object());
         return;
     }

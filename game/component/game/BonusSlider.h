@@ -83,7 +83,6 @@ class BonusSlider : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
 
   private:

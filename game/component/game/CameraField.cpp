@@ -12,16 +12,12 @@ void CameraField::Awake() {
 }
 
 void CameraField::OnEnable() {
-    TileBackground::OnSize.Add(this, &CameraField::SetSize);
+    Listen(TileBackground::OnSize, &CameraField::SetSize);
     Listen(engine::UiSystem::OnScreenResized, &CameraField::Refit);
 }
 
 void CameraField::Refit(engine::Vec2) {
     if (_board.x > 0 && _board.y > 0) SetSize(_board.x, _board.y);
-}
-
-void CameraField::OnDisable() {
-    TileBackground::OnSize.Remove(this, &CameraField::SetSize);
 }
 
 void CameraField::SetSize(float width, float height) {

@@ -23,7 +23,6 @@ class CameraField : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     void Refit(engine::Vec2 screenPixels);

@@ -108,19 +108,11 @@ void GameField::Awake() {
 }
 
 void GameField::OnEnable() {
-    GameManager::OnSetLevel.Add(this, &GameField::SetLevel);
-    Boosters::OnAvailable.Add(this, &GameField::SetAvailableBoosters);
-    Tile::OnClick.Add(this, &GameField::OnTileClick);
-    Tile::OnHide.Add(this, &GameField::OnTileHide);
-    Tile::OnScore.Add(this, &GameField::OnTileScore);
-}
-
-void GameField::OnDisable() {
-    GameManager::OnSetLevel.Remove(this, &GameField::SetLevel);
-    Boosters::OnAvailable.Remove(this, &GameField::SetAvailableBoosters);
-    Tile::OnClick.Remove(this, &GameField::OnTileClick);
-    Tile::OnHide.Remove(this, &GameField::OnTileHide);
-    Tile::OnScore.Remove(this, &GameField::OnTileScore);
+    Listen(GameManager::OnSetLevel, &GameField::SetLevel);
+    Listen(Boosters::OnAvailable, &GameField::SetAvailableBoosters);
+    Listen(Tile::OnClick, &GameField::OnTileClick);
+    Listen(Tile::OnHide, &GameField::OnTileHide);
+    Listen(Tile::OnScore, &GameField::OnTileScore);
 }
 
 engine::Input& GameField::Raycaster() {

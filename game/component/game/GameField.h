@@ -109,7 +109,6 @@ class GameField : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     struct Band {

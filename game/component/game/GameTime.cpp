@@ -18,29 +18,16 @@ void GameTime::Awake() {
     _timer = Object()->GetComponent<App::Component::Common::TextTimer>();
 }
 
-void GameTime::Subscribe(bool on) {
-    if (on) {
-        GameManager::OnSetLevel.Add(this, &GameTime::SetLevel);
-        GameField::OnStepBonus.Add(this, &GameTime::AddTime);
-    } else {
-        GameManager::OnSetLevel.Remove(this, &GameTime::SetLevel);
-        GameField::OnStepBonus.Remove(this, &GameTime::AddTime);
-    }
-}
-
 void GameTime::OnEnable() {
-    Subscribe(true);
-}
-
-void GameTime::OnDisable() {
-    Subscribe(false);
+    Listen(GameManager::OnSetLevel, &GameTime::SetLevel);
+    Listen(GameField::OnStepBonus, &GameTime::AddTime);
 }
 
 void GameTime::SetLevel(const App::Entity::Level& level) {
     _time = level.time;
     _start = level.bonusHoldTime > 0 ? level.bonusHoldTime : 2.0f;
     if (level.type != App::Entity::Level::Time) {
-        Subscribe(false);
+        StopListening();
         engine::SceneObject::Destroy(Object());
         return;
     }

@@ -49,10 +49,8 @@ class GameTime : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
-    void Subscribe(bool on);
     engine::Task ShowAddBonus(int plus, engine::Vec2 position);
 
     engine::Ref<engine::SceneObject> _effectCanvas;

@@ -17,31 +17,17 @@ void GameTurn::Awake() {
     _valueText = Object()->GetComponent<engine::Text>();
 }
 
-void GameTurn::Subscribe(bool on) {
-    if (on) {
-        GameManager::OnSetLevel.Add(this, &GameTurn::SetLevel);
-        GameField::OnSuccess.Add(this, &GameTurn::EndTurn);
-        GameField::OnStepBonus.Add(this, &GameTurn::AddTurn);
-    } else {
-        GameManager::OnSetLevel.Remove(this, &GameTurn::SetLevel);
-        GameField::OnSuccess.Remove(this, &GameTurn::EndTurn);
-        GameField::OnStepBonus.Remove(this, &GameTurn::AddTurn);
-    }
-}
-
 void GameTurn::OnEnable() {
-    Subscribe(true);
-}
-
-void GameTurn::OnDisable() {
-    Subscribe(false);
+    Listen(GameManager::OnSetLevel, &GameTurn::SetLevel);
+    Listen(GameField::OnSuccess, &GameTurn::EndTurn);
+    Listen(GameField::OnStepBonus, &GameTurn::AddTurn);
 }
 
 void GameTurn::SetLevel(const App::Entity::Level& level) {
     _value = level.turn;
     if (level.type != App::Entity::Level::Turn) {
         // Not a turn level: the display goes, and hears nothing more meanwhile.
-        Subscribe(false);
+        StopListening();
         engine::SceneObject::Destroy(Object());
         return;
     }

@@ -48,10 +48,8 @@ class GameTurn : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
-    void Subscribe(bool on);
     void UpdateValue();
     engine::Task ShowAddBonus(int plus, engine::Vec2 position);
 

@@ -25,11 +25,7 @@ void LevelComplete::Awake() {
 }
 
 void LevelComplete::OnEnable() {
-    GameManager::OnScoreIncreased.Add(this, &LevelComplete::ShowNewRecord);
-}
-
-void LevelComplete::OnDisable() {
-    GameManager::OnScoreIncreased.Remove(this, &LevelComplete::ShowNewRecord);
+    Listen(GameManager::OnScoreIncreased, &LevelComplete::ShowNewRecord);
 }
 
 void LevelComplete::ShowNewRecord(int /*score*/) {

@@ -54,7 +54,6 @@ class LevelComplete : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     engine::Task OpenWindow();

@@ -24,7 +24,9 @@ void LevelPause::Awake() {
 }
 
 void LevelPause::Show() {
-    if (_isPaused) return;
+    // Over another pop-up the clock stands still already, and the press
+    // belongs to that pop-up.
+    if (IsPaused() || Common::ModalWindow::AnyOpen()) return;
     Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::GamePause);
     if (auto* counter = score.Get()) counter->SetTextValue(0);
     if (auto* row = stars.Get()) row->Clear();
@@ -33,13 +35,13 @@ void LevelPause::Show() {
 }
 
 engine::Task LevelPause::OpenWindow() {
-    _isPaused = true;
+    _open = Common::ModalWindow::OpenMark::Take();
     _hold = HoldClock("pause window");
     GameManager* manager = GameManager::instance.Get();
     if (auto* title = titleText.Get()) title->SetArguments({manager ? manager->level.key : std::string()});
     if (auto* backdrop = fader.Get()) {
         backdrop->Show(backdropFade);
-        if (backdrop->button) backdrop->button->onClick.Add(this, &LevelPause::Hide);
+        if (backdrop->button) _backdropTap = backdrop->button->onClick.Subscribe(this, &LevelPause::Hide);
     }
     _transform->SetAsLastSibling();
     _scale = Common::ModalWindow::GrowIn(_transform);
@@ -60,7 +62,7 @@ engine::Task LevelPause::ShowStars() {
 }
 
 void LevelPause::Hide() {
-    if (!_isPaused || _closing.IsRunning()) return;
+    if (!IsPaused() || _closing.IsRunning()) return;
     // Escape opens the window through the game manager and closes it through
     // the backdrop, and both look at the key in the same frame: the press
     // that opened the window is not also the one that closes it.
@@ -74,15 +76,20 @@ void LevelPause::Hide() {
 }
 
 engine::Task LevelPause::CloseWindow() {
+    _backdropTap.Reset();
     if (auto* backdrop = fader.Get()) backdrop->Hide();
     _scale = Common::ModalWindow::ShrinkAway(_transform);
     co_await _scale.WaitForCompletion();
-    _isPaused = false;
+    _open.Release();
     _hold.Release();
 }
 
 void LevelPause::OnDisable() {
-    _isPaused = false;
+    // Put away while open or closing: closed at once, the clock hold ended
+    // with the enabled period, the backdrop taken away with the window.
+    _backdropTap.Reset();
+    if (IsPaused() && !_closing.IsRunning()) Common::ModalWindow::HideBackdrop(fader.Get());
+    _open.Release();
     _scale.Kill();
     _transform->SetLocalScale({0, 0, 0});
 }

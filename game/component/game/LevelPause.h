@@ -10,13 +10,15 @@
 // and only then does the clock run again. Both run on real time. A second
 // `Show` while the window is open or closing does nothing, as does a `Hide`
 // while it is closed or already closing, or in the frame of the `Show` (the
-// Escape press that opened the window reaches the backdrop too).
+// Escape press that opened the window reaches the backdrop too). The window
+// does not open over another pop-up: the press belongs to that pop-up.
 #pragma once
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
+#include "game/component/common/ModalWindow.h"
 
 namespace engine {
 class LocalizedText;
@@ -47,8 +49,9 @@ class LevelPause : public engine::Component {
     // A tap on the backdrop, Escape while open, the continue button.
     void Hide();
 
-    // From the start of the opening to the end of the closing.
-    bool IsPaused() const { return _isPaused; }
+    // From the start of the opening to the end of the closing. The window
+    // counts as an open pop-up meanwhile (ModalWindow::AnyOpen).
+    bool IsPaused() const { return _open.Held(); }
 
   protected:
     void Awake() override;
@@ -61,8 +64,9 @@ class LevelPause : public engine::Component {
     engine::Task CloseWindow();
     engine::Task ShowStars();
 
-    bool _isPaused = false;
+    Common::ModalWindow::OpenMark _open;
     engine::ClockHold _hold;
+    engine::Subscription _backdropTap;
     unsigned long long _shownFrame = 0;
     engine::SceneObject* _transform = nullptr;
     engine::Tween _scale;

@@ -48,9 +48,12 @@ void NewAchievement::Show() {
 
 void NewAchievement::ListenToBackdrop(bool on) {
     Common::Fader* backdrop = fader.Get();
-    if (!backdrop || !backdrop->button) return;
-    backdrop->button->onClick.Remove(this, &NewAchievement::Hide);
-    if (on) backdrop->button->onClick.Add(this, &NewAchievement::Hide);
+    if (!on || !backdrop || !backdrop->button) {
+        _backdropTap.Reset();
+        return;
+    }
+    // Never twice: a new subscription replaces the last, so one tap sends it away once.
+    _backdropTap = backdrop->button->onClick.Subscribe(this, &NewAchievement::Hide);
 }
 
 engine::Task NewAchievement::Open() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -61,6 +62,7 @@ class NewAchievement : public engine::Component {
 
     bool _isShow = false;
     bool _closing = false;
+    engine::Subscription _backdropTap;  // the backdrop's click, while shown
     engine::Coroutine _open, _close;
     engine::Tween _move;
     engine::Tween _effect;

@@ -35,13 +35,8 @@ void ScoreSlider::Awake() {
 }
 
 void ScoreSlider::OnEnable() {
-    GameManager::OnSetLevel.Add(this, &ScoreSlider::SetLevel);
-    GameField::OnStar.Add(this, &ScoreSlider::AddStar);
-}
-
-void ScoreSlider::OnDisable() {
-    GameManager::OnSetLevel.Remove(this, &ScoreSlider::SetLevel);
-    GameField::OnStar.Remove(this, &ScoreSlider::AddStar);
+    Listen(GameManager::OnSetLevel, &ScoreSlider::SetLevel);
+    Listen(GameField::OnStar, &ScoreSlider::AddStar);
 }
 
 float ScoreSlider::MaxScore(const App::Entity::Level& level) {

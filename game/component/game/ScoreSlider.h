@@ -50,7 +50,6 @@ class ScoreSlider : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     engine::Task ShowAddStar(int n, engine::Vec2 position);

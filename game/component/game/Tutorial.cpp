@@ -48,10 +48,12 @@ const engine::LocalizedString& Tutorial::GetLocalizedText(TutorialType type, int
 
 void Tutorial::ListenToBackdrop(bool on) {
     Common::Fader* backdrop = fader.Get();
-    if (!backdrop || !backdrop->button) return;
-    // Never twice, so that one tap does not end two steps.
-    backdrop->button->onClick.Remove(this, &Tutorial::Hide);
-    if (on) backdrop->button->onClick.Add(this, &Tutorial::Hide);
+    if (!on || !backdrop || !backdrop->button) {
+        _backdropTap.Reset();
+        return;
+    }
+    // Never twice: a new subscription replaces the last, so one tap does not end two steps.
+    _backdropTap = backdrop->button->onClick.Subscribe(this, &Tutorial::Hide);
 }
 
 void Tutorial::CanHide(bool can) {

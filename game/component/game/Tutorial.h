@@ -17,6 +17,7 @@
 #pragma once
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/i18n/LocalizedString.h"
@@ -76,6 +77,7 @@ class Tutorial : public engine::Component, public engine::IPointerHandler {
 
     bool _canHide = false;
     bool _shown = false;
+    engine::Subscription _backdropTap;  // the backdrop's click, while a step may end
     engine::ClockHold _hold;
     engine::SceneObject* _transform = nullptr;
 };

@@ -13,11 +13,7 @@ void LoadSlider::Awake() {
 }
 
 void LoadSlider::OnEnable() {
-    Managers::DataManager::OnDataLoaded.Add(this, &LoadSlider::SlideToValue);
-}
-
-void LoadSlider::OnDisable() {
-    Managers::DataManager::OnDataLoaded.Remove(this, &LoadSlider::SlideToValue);
+    Listen(Managers::DataManager::OnDataLoaded, &LoadSlider::SlideToValue);
 }
 
 void LoadSlider::SlideToValue(float percent) {

@@ -28,7 +28,6 @@ class LoadSlider : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     void SlideToValue(float percent);

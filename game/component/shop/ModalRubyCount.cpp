@@ -18,13 +18,8 @@ Alpha* ModalRubyCount::Fade() {
 }
 
 void ModalRubyCount::OnEnable() {
-    ModalWindow::OnOpening.Add(this, &ModalRubyCount::ShowCount);
-    ModalWindow::OnClosing.Add(this, &ModalRubyCount::HideCount);
-}
-
-void ModalRubyCount::OnDisable() {
-    ModalWindow::OnOpening.Remove(this, &ModalRubyCount::ShowCount);
-    ModalWindow::OnClosing.Remove(this, &ModalRubyCount::HideCount);
+    Listen(ModalWindow::OnOpening, &ModalRubyCount::ShowCount);
+    Listen(ModalWindow::OnClosing, &ModalRubyCount::HideCount);
 }
 
 void ModalRubyCount::ShowCount() {

@@ -14,7 +14,6 @@ class ModalRubyCount : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     void ShowCount();

@@ -29,11 +29,7 @@ Common::ModalWindow* PurchaseBooster::Window() {
 }
 
 void PurchaseBooster::OnEnable() {
-    Game::Booster::OnActivateFailed.Add(this, &PurchaseBooster::OpenFailed);
-}
-
-void PurchaseBooster::OnDisable() {
-    Game::Booster::OnActivateFailed.Remove(this, &PurchaseBooster::OpenFailed);
+    Listen(Game::Booster::OnActivateFailed, &PurchaseBooster::OpenFailed);
 }
 
 void PurchaseBooster::OpenFailed(const std::string& key) {

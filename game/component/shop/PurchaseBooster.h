@@ -62,7 +62,6 @@ class PurchaseBooster : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     void OpenFailed(const std::string& key);

@@ -11,13 +11,9 @@ namespace App::Component::Common {
 using Managers::DataManager;
 
 void RubyCount::OnEnable() {
-    DataManager::OnRubyChanged.Add(this, &RubyCount::RubyChanged);
+    Listen(DataManager::OnRubyChanged, &RubyCount::RubyChanged);
     // Changes made while hidden were not heard: catch up on showing again.
     if (countText) Show(DataManager::Instance().Progress().Ruby());
-}
-
-void RubyCount::OnDisable() {
-    DataManager::OnRubyChanged.Remove(this, &RubyCount::RubyChanged);
 }
 
 void RubyCount::Start() {

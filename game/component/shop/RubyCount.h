@@ -20,7 +20,6 @@ class RubyCount : public engine::Component {
   protected:
     void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
 
   private:
     void RubyChanged(int count, int all);

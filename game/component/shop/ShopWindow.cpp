@@ -10,11 +10,7 @@ namespace App::Component::Shop {
 
 void ShopWindow::Awake() {
     _modalWindow = Object()->GetComponent<Common::ModalWindow>();
-    Booster::PurchaseBooster::OnPurchaseFailed.Add(this, &ShopWindow::PurchaseFailed);
-}
-
-void ShopWindow::OnDestroy() {
-    Booster::PurchaseBooster::OnPurchaseFailed.Remove(this, &ShopWindow::PurchaseFailed);
+    _purchaseFailed = Booster::PurchaseBooster::OnPurchaseFailed.Subscribe(this, &ShopWindow::PurchaseFailed);
 }
 
 Common::ModalWindow* ShopWindow::Window() {

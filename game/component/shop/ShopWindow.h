@@ -4,6 +4,7 @@
 // "not enough rubies" line shows only when a failed purchase opened it.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -23,7 +24,6 @@ class ShopWindow : public engine::Component {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void PurchaseFailed();
@@ -31,6 +31,8 @@ class ShopWindow : public engine::Component {
     Common::ModalWindow* Window();
 
     Common::ModalWindow* _modalWindow = nullptr;
+    // Heard from its waking to its destruction, while hidden too.
+    engine::Subscription _purchaseFailed;
 };
 
 }  // namespace App::Component::Shop
