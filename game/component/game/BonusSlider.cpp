@@ -34,6 +34,12 @@ void BonusSlider::OnDisable() {
     GameManager::OnSetLevel.Remove(this, &BonusSlider::SetLevel);
 }
 
+void BonusSlider::OnDestroy() {
+    _slideTween.Kill();
+    _panelFade.Kill();
+    _frostFade.Kill();
+}
+
 void BonusSlider::Start() {
     if (auto* overlay = red.Get()) overlay->EnsureRect().anchorMin = {1, 0};
     Change();
