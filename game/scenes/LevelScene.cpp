@@ -206,7 +206,10 @@ void BuildLimits(Screen& s, SceneObject* effects) {
     turn->bonusPool = MakePool("TurnLabels", effects, Game::BonusTurn::Design(), 2);
 
     SceneObject* timeValue = BuildLimitPlate(s, "Time", "Item/timer");
-    timeValue->AddComponent<Common::TextTimer>();
+    // The last ten seconds are counted out in red, with a beat each.
+    auto* timeText = timeValue->AddComponent<Common::TextTimer>();
+    timeText->warnBelow = 10;
+    timeText->warnColor = P::Red;
     auto* time = timeValue->AddComponent<Game::GameTime>();
     time->bonusPool = MakePool("TimeLabels", effects, Game::BonusTime::Design(), 2);
 

@@ -61,6 +61,27 @@ concept PlainConstructor = std::invocable<F&>;
 template <class F>
 concept IndexConstructor = std::invocable<F&, int> && !std::invocable<F&>;
 
+// The generator of one call: SplitMix64 (Steele, Lea and Flood), a 64-bit
+// state stepped by a constant and mixed on the way out. Boards draw in every
+// refill, so a generator made per call must cost next to nothing to seed; a
+// Mersenne Twister spends far longer filling its state than the call draws.
+class Generator {
+  public:
+    using result_type = std::uint64_t;
+    explicit Generator(std::uint64_t seed) : _state(seed) {}
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return UINT64_MAX; }
+    result_type operator()() {
+        std::uint64_t z = (_state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+
+  private:
+    std::uint64_t _state;
+};
+
 }  // namespace ArrayToolsDetail
 
 class ArrayTools {
@@ -241,7 +262,7 @@ class ArrayTools {
     template <class T>
     static Array<T> Shuffle(const Array<T>& array, int start, int end) {
         CheckRange(start, end - start + 1, Size(array), "Shuffle");
-        std::mt19937 generator = NewGenerator();
+        ArrayToolsDetail::Generator generator = NewGenerator();
         std::uniform_int_distribution<int> keys(0, INT_MAX - 1);
         std::map<int, T> byKey;
         for (int i = start; i <= end; ++i) {
@@ -278,7 +299,7 @@ class ArrayTools {
         if (lowest > highest)
             throw std::invalid_argument("Sow: no place to insert between " + std::to_string(lowerBound) +
                                         " and " + std::to_string(upperBound));
-        std::mt19937 generator = NewGenerator();
+        ArrayToolsDetail::Generator generator = NewGenerator();
         for (int i = 0; i < count; ++i) {
             long long position = std::uniform_int_distribution<long long>(lowest, highest)(generator);
             result.insert(result.begin() + static_cast<std::ptrdiff_t>(position), value);
@@ -301,7 +322,7 @@ class ArrayTools {
         if (max <= min)
             throw std::invalid_argument("CreateRandom: the range [" + std::to_string(min) + ", " +
                                         std::to_string(max) + ") holds no number");
-        std::mt19937 generator = NewGenerator();
+        ArrayToolsDetail::Generator generator = NewGenerator();
         std::uniform_int_distribution<int> draw(min, max - 1);
         result.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) result.push_back(draw(generator));
@@ -389,7 +410,7 @@ class ArrayTools {
     template <class T>
     static T Random(const Array<T>& array) {
         if (array.empty()) throw std::out_of_range("Random: the array is empty");
-        std::mt19937 generator = NewGenerator();
+        ArrayToolsDetail::Generator generator = NewGenerator();
         std::uniform_int_distribution<size_t> index(0, array.size() - 1);
         return array[index(generator)];
     }
@@ -409,10 +430,8 @@ class ArrayTools {
         return static_cast<int>(array.size());
     }
 
-    static std::mt19937 NewGenerator() {
-        std::uint64_t seed = engine::Random::NewSeed();
-        std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)};
-        return std::mt19937(sequence);
+    static ArrayToolsDetail::Generator NewGenerator() {
+        return ArrayToolsDetail::Generator(engine::Random::NewSeed());
     }
 
     template <class It>

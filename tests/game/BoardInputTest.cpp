@@ -99,7 +99,9 @@ TEST_F(BoardInputTest, AScoredTileFloatsItsPointsOverItselfAndTheLabelGoesBackTo
     EXPECT_NEAR(shown.x, at.x, 0.3f);
     EXPECT_GE(shown.y, at.y - 0.3f) << "it rises from the tile";
     scene->Seconds(0.5f);
-    EXPECT_EQ(label->GetComponent<App::Component::Common::Counter>()->Value(), 30);
+    auto* counter = label->GetComponentInChildren<App::Component::Common::Counter>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->Value(), 30);
     EXPECT_GT(canvas->ElementWorldPosition(label).y, at.y) << "it has risen";
     EXPECT_EQ(label->LocalScale().x, 1);
 

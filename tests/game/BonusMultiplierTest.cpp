@@ -261,6 +261,20 @@ TEST(BonusSlider, TheEndOfPlayStopsEveryRefillUnderWay) {
     EXPECT_FALSE(s.bonusSlider->SlideTween().IsPlaying());
 }
 
+TEST(BonusSlider, ThePausedDrainGoesWithTheBar) {
+    // The end of play pauses the drain; leaving the level must not leave it
+    // with the tween service, one more for every level played.
+    BonusScreen s(BonusLevel(2));
+    s.bonusSlider->StartBonus();
+    s.Seconds(0.5f);
+    s.bonusSlider->StopBonus();
+    const engine::Tween drain = s.bonusSlider->SlideTween();
+    ASSERT_TRUE(drain.IsActive());
+    engine::SceneObject::Destroy(s.bonusSlider->Object());
+    s.Frames(2);
+    EXPECT_FALSE(drain.IsActive());
+}
+
 TEST(BonusSlider, TextsFollowTheLanguage) {
     struct Case {
         engine::Language language;

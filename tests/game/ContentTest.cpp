@@ -45,46 +45,79 @@ TEST_F(ContentTest, EveryLevelKeepsTheLimitsAndKeysRunFromOne) {
     EXPECT_NO_THROW(LevelCheck::Parse(*single, "level"));
 }
 
+// The mechanics a level has, by name.
+std::set<std::string> MechanicsOf(const Level& level) {
+    std::set<std::string> used;
+    used.insert(level.type == Level::Time ? "time level" : "turn level");
+    used.insert("tile size " + std::to_string(level.tileSize));
+    for (int v : level.field) {
+        if (v == 0) used.insert("gap");
+        if (v < 0) used.insert("framed gap");
+    }
+    if (!level.pair.empty()) used.insert("first pair");
+    if (level.chanceJoker > 0) used.insert("joker");
+    if (level.chanceBomb > 0) used.insert("bomb");
+    if (level.hasBonus && level.bonusStartValue > 0) used.insert("multiplier");
+    if (level.HasBooster(Level::Freeze)) used.insert("freeze booster");
+    if (level.HasBooster(Level::Help)) used.insert("help booster");
+    if (level.HasBooster(Level::X2)) used.insert("x2 booster");
+    if (level.chanceTurn > 0) used.insert("extra turns");
+    if (level.chanceTime > 0) used.insert("extra seconds");
+    if (level.chanceFreeze > 0) used.insert("free freeze");
+    if (level.chanceHelp > 0) used.insert("free help");
+    if (level.chanceX2 > 0) used.insert("free x2");
+    return used;
+}
+
 TEST_F(ContentTest, TheLevelsTogetherUseEveryMechanic) {
     std::set<std::string> used;
     for (const auto& level : provider.LoadLevelsData()) {
         SCOPED_TRACE(level.key);
-        used.insert(level.type == Level::Time ? "time level" : "turn level");
-        used.insert("tile size " + std::to_string(level.tileSize));
-        for (int v : level.field) {
-            if (v == 0) used.insert("gap");
-            if (v < 0) used.insert("framed gap");
-        }
-        if (!level.pair.empty()) used.insert("first pair");
-        if (level.chanceJoker > 0) used.insert("joker");
-        if (level.chanceBomb > 0) used.insert("bomb");
-        if (level.hasBonus && level.bonusStartValue > 0) used.insert("multiplier");
-        if (level.HasBooster(Level::Freeze)) used.insert("freeze booster");
-        if (level.HasBooster(Level::Help)) used.insert("help booster");
-        if (level.HasBooster(Level::X2)) used.insert("x2 booster");
+        for (const auto& m : MechanicsOf(level)) used.insert(m);
         // A step bonus that cannot be won is a mistake in the file.
         if (level.chanceTurn > 0) {
             EXPECT_GT(level.turn, 0) << "extra turns on a level without turns";
-            used.insert("extra turns");
         }
         if (level.chanceTime > 0) {
             EXPECT_GT(level.time, 0) << "extra seconds on a level without seconds";
-            used.insert("extra seconds");
         }
         const std::pair<int, int> boosterChances[] = {{level.chanceFreeze, Level::Freeze},
                                                       {level.chanceHelp, Level::Help},
                                                       {level.chanceX2, Level::X2}};
-        for (auto [chance, flag] : boosterChances)
+        for (auto [chance, flag] : boosterChances) {
             if (chance > 0) {
                 EXPECT_TRUE(level.HasBooster(flag)) << "a free booster the level does not allow";
-                used.insert("free booster");
             }
+        }
+        // A booster is offered only where it does something: freeze holds
+        // the multiplier's drain, so it needs the multiplier.
+        if (level.HasBooster(Level::Freeze)) {
+            EXPECT_TRUE(level.hasBonus && level.bonusStartValue > 0)
+                << "freeze on a level without the multiplier";
+        }
     }
     for (const char* mechanic :
          {"time level", "turn level", "tile size 3", "tile size 4", "tile size 5", "gap", "framed gap",
           "first pair", "joker", "bomb", "multiplier", "freeze booster", "help booster", "x2 booster",
-          "extra turns", "extra seconds", "free booster"})
+          "extra turns", "extra seconds", "free freeze", "free help", "free x2"})
         EXPECT_TRUE(used.count(mechanic)) << mechanic;
+}
+
+TEST_F(ContentTest, EachMechanicComesAloneBeforeItIsCombined) {
+    // The first level sets the scene; from then on a level brings at most one
+    // mechanic the player has not met, so that each is learnt on its own.
+    std::set<std::string> met;
+    const auto levels = provider.LoadLevelsData();
+    ASSERT_GE(levels.size(), 45u) << "five pages of nine";
+    for (size_t i = 0; i < levels.size(); ++i) {
+        std::vector<std::string> fresh;
+        for (const auto& m : MechanicsOf(levels[i]))
+            if (met.insert(m).second) fresh.push_back(m);
+        if (i == 0) continue;
+        std::string names;
+        for (const auto& m : fresh) names += " " + m;
+        EXPECT_LE(fresh.size(), 1u) << "level " << levels[i].key << " brings" << names;
+    }
 }
 
 TEST_F(ContentTest, BoostersMakeAFairEconomy) {
@@ -105,14 +138,16 @@ TEST_F(ContentTest, BoostersMakeAFairEconomy) {
     EXPECT_EQ(keys, (std::vector<std::string>{"freeze", "help", "x2"}));
 
     // Rubies come from achievement tiers: the first tiers together buy the
-    // dearest booster, and everything together buys a good number.
+    // dearest booster, and everything together buys a good number (how many
+    // a player who clears every level with one star earns is measured by
+    // LevelEconomy, on simulated plays).
     int firstTiers = 0, all = 0;
     for (const auto& a : provider.LoadAchievementsData()) {
         if (!a.levels.empty()) firstTiers += a.levels[0].reward;
         for (const auto& tier : a.levels) all += tier.reward;
     }
     EXPECT_GE(firstTiers, dearest);
-    EXPECT_GE(all, 20 * dearest);
+    EXPECT_GE(all, 10 * dearest);
 }
 
 TEST_F(ContentTest, AchievementsCoverEveryKindWithStepByStepTiers) {

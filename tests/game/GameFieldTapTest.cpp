@@ -4,6 +4,7 @@
 // hint on the pair counting from the last tap.
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteRenderer.h"
 #include "tests/game/BoardFixture.h"
 
 namespace board_test {
@@ -65,6 +66,53 @@ TEST(GameFieldTap, AWrongPickLeavesTheBoardAsItWas) {
     EXPECT_EQ(scene.board->Pieces(), pieces);
     EXPECT_EQ(scene.board->PairValue(), pair);
     EXPECT_EQ(scene.manager->score, 0);
+}
+
+TEST(GameFieldTap, AWrongPickShowsOnBothTilesWithoutSound) {
+    // Muted, a player still sees the miss: both tiles shake sideways and
+    // flash red, then stand at their cells again, untinted.
+    BoardScene scene(24);
+    scene.Play(FullLevel(3, 3));
+    const int a = scene.SingleSlot();
+    const int b = scene.SingleSlot(a);
+    int c = -1;
+    for (int i = 0; i < scene.board->Count() && c < 0; ++i)
+        if (i != a && i != b && scene.board->Pieces()[static_cast<size_t>(i)] != scene.board->PairValue())
+            c = i;
+    ASSERT_GE(c, 0);
+    Tile* first = scene.TileAt(a);
+    Tile* second = scene.TileAt(b);
+    const engine::Vec3 homeA = first->Object()->Position(), homeB = second->Object()->Position();
+    auto face = [](Tile* t) { return t->Object()->GetComponent<engine::SpriteRenderer>()->color; };
+
+    ASSERT_TRUE(scene.Tap(first));
+    ASSERT_TRUE(scene.Tap(second));
+    scene.Seconds(0.08f);
+    for (Tile* t : {first, second}) {
+        EXPECT_TRUE(t->IsShowingWrong());
+        EXPECT_LT(face(t).g, 0.7f) << "tinted red";
+        EXPECT_GT(face(t).r, 0.9f);
+    }
+    EXPECT_NE(first->Object()->Position().x, homeA.x) << "moved aside";
+    EXPECT_FALSE(scene.TileAt(c)->IsShowingWrong()) << "only the two picked tiles";
+
+    scene.Seconds(0.5f);
+    for (Tile* t : {first, second}) {
+        EXPECT_FALSE(t->IsShowingWrong());
+        EXPECT_EQ(face(t), engine::Color::White());
+    }
+    EXPECT_EQ(first->Object()->Position(), homeA);
+    EXPECT_EQ(second->Object()->Position(), homeB);
+
+    // A tile that starts hiding in the middle of its shake stops it at its
+    // cell, untinted, and goes back to its pool so.
+    ASSERT_TRUE(scene.Tap(first));
+    ASSERT_TRUE(scene.Tap(second));
+    scene.Seconds(0.05f);
+    scene.board->Stop();
+    EXPECT_FALSE(first->IsShowingWrong());
+    EXPECT_EQ(first->Object()->Position(), homeA);
+    EXPECT_EQ(face(first), engine::Color::White());
 }
 
 TEST(GameFieldTap, OneSuccessRunsInItsOrderFromTheTapToTheNextTurn) {

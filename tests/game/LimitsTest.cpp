@@ -48,6 +48,55 @@ TEST(LimitsTextTimer, ShowsTheSecondsRoundedUpAsMinutesAndSeconds) {
     }
 }
 
+TEST(LimitsTextTimer, TheLastSecondsAreCountedOutInRedWithABeatEach) {
+    engine::Engine engine(engine::EngineOptions{.virtualClock = true});
+    auto* o = engine::SceneObject::Create("Timer");
+    auto* text = o->AddComponent<engine::Text>();
+    text->color = engine::Color::White();
+    auto* timer = o->AddComponent<TextTimer>();
+    timer->warnBelow = 5;
+    const engine::Color red = timer->warnColor;
+    timer->SetStartValue(8);
+    timer->SetValue(0);
+    const float dt = 0.05f;
+    auto run = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / dt + 0.5f); ++i) engine.Step(dt);
+    };
+    run(2.5f);  // 6 seconds shown
+    EXPECT_EQ(text->GetText(), "00:06");
+    EXPECT_FALSE(timer->IsWarning());
+    EXPECT_EQ(text->color, engine::Color::White());
+    // Every second from 5 down to 1 swells once, then settles.
+    int beats = 0;
+    float scale = 1;
+    for (int i = 0; i < 400 && !timer->IsComplete(); ++i) {
+        engine.Step(dt);
+        const float now = o->LocalScale().x;
+        if (now > 1.05f && scale <= 1.05f) ++beats;
+        scale = now;
+        if (timer->current >= 1 && timer->current <= 5) {
+            EXPECT_TRUE(timer->IsWarning()) << timer->current;
+            EXPECT_EQ(text->color, red) << timer->current;
+        }
+    }
+    EXPECT_EQ(beats, 5);
+    // 00:00 keeps the warning; no beat is left running.
+    EXPECT_EQ(text->GetText(), "00:00");
+    EXPECT_EQ(text->color, red);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(o->LocalScale().x, 1.0f);
+    // Extra seconds landed: the display is its own colour again.
+    timer->SetStartValue(12);
+    EXPECT_FALSE(timer->IsWarning());
+    EXPECT_EQ(text->color, engine::Color::White());
+    EXPECT_FLOAT_EQ(o->LocalScale().x, 1.0f);
+
+    // Without the setting (the gift's countdown) it never warns.
+    auto* plain = engine::SceneObject::Create("Gift")->AddComponent<TextTimer>();
+    plain->SetStartValue(3);
+    EXPECT_FALSE(plain->IsWarning());
+}
+
 TEST(LimitsTextTimer, CountsDownOnTheGameClockAndHoldsEachSecondUntilItHasRunOut) {
     engine::Engine engine(engine::EngineOptions{.virtualClock = true});
     auto* o = engine::SceneObject::Create("Timer");

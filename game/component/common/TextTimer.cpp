@@ -18,6 +18,7 @@ void TextTimer::Awake() {
 
 void TextTimer::OnDestroy() {
     Stop();
+    _beat.Kill();
 }
 
 engine::Text* TextTimer::TextOf() {
@@ -37,8 +38,32 @@ std::string TextTimer::Format(int seconds) {
 }
 
 void TextTimer::SetTextValue(float delta) {
+    const int before = current;
     current = static_cast<int>(std::ceil(delta));
     if (engine::Text* text = TextOf()) text->SetText(Format(current));
+    Warn(current, before);
+}
+
+void TextTimer::Warn(int seconds, int before) {
+    engine::Text* text = TextOf();
+    // Warned down to 1 second; 00:00 keeps the warning it was reached with.
+    const bool warn = warnBelow > 0 && seconds <= warnBelow && (seconds > 0 || _warning);
+    if (warn != _warning && text) {
+        if (warn) _ownColor = text->color;
+        const engine::Color shown = warn ? warnColor : _ownColor;
+        text->color = {shown.r, shown.g, shown.b, text->color.a};
+    }
+    if (warn && seconds > 0 && seconds != before) {
+        // One beat per second shown: it swells and settles within a third of it.
+        engine::SceneObject* o = Object();
+        _beat.Kill();
+        o->SetLocalScale({1, 1, 1});
+        _beat = engine::Tweens::Scale(o, 1.12f, 0.12f).SetLoops(2, engine::LoopType::Yoyo).SetTarget(this);
+    } else if (!warn && _warning) {
+        _beat.Kill();
+        Object()->SetLocalScale({1, 1, 1});
+    }
+    _warning = warn;
 }
 
 void TextTimer::Stop() {

@@ -7,10 +7,17 @@
 // A count runs on the game clock in the normal update phase, one second of
 // display per second of game time, so it stands still while the clock is
 // stopped (the pause window, a tutorial).
+//
+// A warning for the last seconds (`warnBelow`, off by default): while the
+// display shows from `warnBelow` seconds down to 1, the text takes
+// `warnColor` and gives a short beat (a swell and back) at every new second;
+// 00:00 keeps the colour; once more is shown (extra seconds landed) it
+// returns to its own colour.
 #pragma once
 
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
@@ -25,6 +32,12 @@ class TextTimer : public engine::Component {
   public:
     // The whole number of seconds last shown.
     int current = 0;
+    // Settings: the seconds from which the display warns (0: never), and its
+    // colour meanwhile (the palette's warm red).
+    int warnBelow = 0;
+    engine::Color warnColor = engine::Color::Hex(0xEF5A45);
+
+    bool IsWarning() const { return _warning; }
 
     // Stops any count and shows `value`.
     void SetStartValue(int value);
@@ -48,9 +61,13 @@ class TextTimer : public engine::Component {
 
   private:
     engine::Text* TextOf();
+    void Warn(int seconds, int before);
 
     engine::Ref<engine::Text> _timerText;
     engine::Tween _valueTween;
+    engine::Tween _beat;
+    bool _warning = false;
+    engine::Color _ownColor = engine::Color::White();
 };
 
 }  // namespace App::Component::Common

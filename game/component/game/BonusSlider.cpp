@@ -30,6 +30,12 @@ void BonusSlider::OnEnable() {
     Listen(GameManager::OnSetLevel, &BonusSlider::SetLevel);
 }
 
+void BonusSlider::OnDestroy() {
+    _slideTween.Kill();
+    _panelFade.Kill();
+    _frostFade.Kill();
+}
+
 void BonusSlider::Start() {
     if (auto* overlay = red.Get()) overlay->EnsureRect().anchorMin = {1, 0};
     Change();

@@ -84,6 +84,9 @@ class BonusSlider : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    // The drain, paused at the end of play, would otherwise outlive the bar
+    // and stay with the tween service for the rest of the run.
+    void OnDestroy() override;
 
   private:
     engine::Task UpdateBonus();

@@ -418,6 +418,9 @@ void GameField::OnTileClick(Tile* tile) {
     }
     if (auto* manager = GameManager::instance.Get()) manager->Fail();
     PlayClip(failClip);
+    // Seen without sound too: the two tiles shake and flash red.
+    tile->ShowWrong();
+    selected->ShowWrong();
     Unselect();
     OnFail();
     StartHint();

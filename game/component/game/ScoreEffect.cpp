@@ -12,29 +12,44 @@ std::function<engine::SceneObject*()> ScoreEffect::Design() {
     return []() -> engine::SceneObject* {
         auto* root = engine::SceneObject::Create("ScoreEffect");
         root->SetActive(false);
-        auto& rect = root->EnsureRect();
-        rect.sizeDelta = {260, 100};
-        auto* text = root->AddComponent<engine::Text>("0", 64);
+        root->EnsureRect().sizeDelta = {260, 100};
+        // The plate first, so that the number is drawn over it: a dark pill
+        // (the palette's ink) whose rounded ends keep their shape.
+        auto* plateObject = engine::SceneObject::Create("Plate", root);
+        plateObject->EnsureRect().sizeDelta = {200, 88};
+        auto* pill = plateObject->AddComponent<engine::Image>();
+        pill->sprite = "Sprites/Ui/button_pill";
+        pill->color = engine::Color::Hex(0x262D4D, 0.92f);
+        pill->sliceSpriteSize = engine::Vec2{384, 136} * (88.0f / 136.0f);
+        pill->sliceBorder = engine::Vec2{64, 0} * (88.0f / 136.0f);
+        pill->raycastTarget = false;
+        auto* number = engine::SceneObject::Create("Number", root);
+        number->EnsureRect().sizeDelta = {260, 100};
+        auto* text = number->AddComponent<engine::Text>("0", 64);
         text->bold = true;
         text->wrap = false;
         text->raycastTarget = false;
         text->color = engine::Color::Hex(0xFFD45A);
-        auto* counter = root->AddComponent<Counter>();
+        auto* counter = number->AddComponent<Counter>();
         counter->stepTime = 0.3f;
-        root->AddComponent<ScoreEffect>();
+        root->AddComponent<ScoreEffect>()->plate = pill;
         return root;
     };
 }
 
 void ScoreEffect::Awake() {
-    _text = Object()->GetComponent<engine::Text>();
-    _counter = Object()->GetComponent<Counter>();
+    _text = Object()->GetComponentInChildren<engine::Text>(true);
+    _counter = Object()->GetComponentInChildren<Counter>(true);
     _transform = Object();
+    if (auto* p = plate.Get()) _plateAlpha = p->Alpha();
 }
 
 engine::Task ScoreEffect::Show(int score) {
     engine::Ref<engine::Text> text = _text;
+    engine::Ref<engine::Image> under = plate;
+    const float plateAlpha = _plateAlpha;
     if (text) text->SetAlpha(0);
+    if (under) under->SetAlpha(0);
     if (auto* counter = _counter.Get()) {
         counter->SetTextValue(0);
         counter->SetValue(score);
@@ -45,8 +60,9 @@ engine::Task ScoreEffect::Show(int score) {
     engine::Tween fade;
     if (text)
         fade = Tweens::ToFloat([text] { return text ? text->Alpha() : 1.0f; },
-                               [text](float a) {
+                               [text, under, plateAlpha](float a) {
                                    if (text) text->SetAlpha(a);
+                                   if (under) under->SetAlpha(a * plateAlpha);
                                },
                                1.0f, 0.2f)
                    .SetTarget(text);

@@ -4,6 +4,7 @@
 #include "engine/input/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/component/game/TileBackground.h"
 #include "game/component/game/TileChip.h"
 #include "game/managers/GameManager.h"
 
@@ -125,7 +126,51 @@ engine::Task Tile::Show(float delay) {
     co_await _showTween.WaitForCompletion();
 }
 
+void Tile::Tint(float redness) {
+    auto* face = Object()->GetComponent<engine::SpriteRenderer>();
+    if (!face) return;
+    const engine::Color white = engine::Color::White();
+    face->color = {white.r + (wrongColor.r - white.r) * redness, white.g + (wrongColor.g - white.g) * redness,
+                   white.b + (wrongColor.b - white.b) * redness, 1};
+}
+
+void Tile::ShowWrong() {
+    // A shake still under way is started again from the same place.
+    if (!_wrongShake.IsActive()) _wrongHome = _transform->LocalPosition();
+    StopWrong();
+    const float x = _wrongHome.x;
+    // A fifteenth of a cell each way: plainly a shake, never a step to a neighbour.
+    const float swing = TileBackground::CellSize() / 15.0f;
+    _wrongShake = Sequence::Create();
+    _wrongShake.Append(Tweens::LocalMoveX(_transform, x + swing, 0.05f));
+    _wrongShake.Append(Tweens::LocalMoveX(_transform, x - swing, 0.1f));
+    _wrongShake.Append(Tweens::LocalMoveX(_transform, x + swing * 0.5f, 0.08f));
+    _wrongShake.Append(Tweens::LocalMoveX(_transform, x, 0.07f));
+    _wrongShake.SetTarget(_transform);
+    engine::Ref<Tile> self = this;
+    auto tint = [self](float t) {
+        if (self) self->Tint(t);
+    };
+    _wrongFlash = Sequence::Create();
+    _wrongFlash.Append(Tweens::ToFloat([] { return 0.0f; }, tint, 1.0f, 0.06f));
+    _wrongFlash.AppendInterval(0.09f);
+    _wrongFlash.Append(Tweens::ToFloat([] { return 1.0f; }, tint, 0.0f, 0.2f));
+    _wrongFlash.SetTarget(this);
+}
+
+void Tile::StopWrong() {
+    if (_wrongShake.IsActive()) {
+        _wrongShake.Kill();
+        _transform->SetLocalPosition(_wrongHome);
+    }
+    _wrongShake = {};
+    _wrongFlash.Kill();
+    _wrongFlash = {};
+    Tint(0);
+}
+
 engine::Task Tile::Hide() {
+    StopWrong();
     if (_clickSequence.IsActive()) {
         _clickSequence.Rewind();
         _clickSequence.Kill();

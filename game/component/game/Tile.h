@@ -13,6 +13,7 @@
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Collider2D.h"
@@ -75,6 +76,13 @@ class Tile : public engine::Component, public engine::IPointerHandler {
     void StopHint();
     bool IsHinting() const { return _hintRoutine.IsRunning(); }
 
+    // A wrong pick, shown without sound: the tile shakes sideways and its
+    // face flashes `wrongColor` (0.35 s), then stands where it stood.
+    void ShowWrong();
+    bool IsShowingWrong() const { return _wrongShake.IsActive() || _wrongFlash.IsActive(); }
+    // Setting: the flash's tint of the face (the palette's warm red).
+    engine::Color wrongColor = engine::Color::Hex(0xEF5A45);
+
     // Timed sequences, run on the tile (StartCoroutine) so that they end with it.
     engine::Task Show(float delay);
     engine::Task Hide();
@@ -97,12 +105,18 @@ class Tile : public engine::Component, public engine::IPointerHandler {
     // start of its growth to the start of its hiding. A tile shrunk to
     // nothing would otherwise cover every point of the world.
     void SetTappable(bool tappable);
+    // Ends a wrong-pick shake and flash, the tile back at its place and untinted.
+    void StopWrong();
+    void Tint(float redness);
 
     float _hintDelay = 2.0f;
     bool _isOn = false;
     engine::Sequence _clickSequence;
     engine::Sequence _hintSequence;
     engine::Tween _showTween;
+    engine::Sequence _wrongShake;
+    engine::Sequence _wrongFlash;
+    engine::Vec3 _wrongHome{};
     engine::Coroutine _hintRoutine;
     engine::SceneObject* _transform = nullptr;
     engine::Ref<engine::Collider2D> _collider;

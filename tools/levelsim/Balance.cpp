@@ -1,0 +1,218 @@
+// The bounds, the designed curve and the proposed thresholds.
+#include "tools/levelsim/Balance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace LevelSim {
+
+namespace {
+
+std::string Percent(float p) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.0f %%", p * 100);
+    return buffer;
+}
+
+// Thresholds a player reads easily: steps of 5 below 500, 10 below 2000, 25 beyond.
+int Step(float score) {
+    return score < 500 ? 5 : score < 2000 ? 10 : 25;
+}
+int Down(float score) {
+    const int step = Step(score);
+    return static_cast<int>(std::floor(score / static_cast<float>(step))) * step;
+}
+int Up(float score) {
+    const int step = Step(score);
+    return static_cast<int>(std::ceil(score / static_cast<float>(step))) * step;
+}
+
+// The scores of a sample in rising order, to count quickly how many reach a threshold.
+class Reach {
+  public:
+    explicit Reach(const std::vector<PlayResult>& plays) {
+        for (const auto& p : plays) _scores.push_back(p.score);
+        std::sort(_scores.begin(), _scores.end());
+    }
+    bool Empty() const { return _scores.empty(); }
+    // The share of the plays that score `threshold` or more.
+    float Of(int threshold) const {
+        if (_scores.empty()) return 0;
+        const auto below = std::lower_bound(_scores.begin(), _scores.end(), threshold) - _scores.begin();
+        return 1.0f - static_cast<float>(below) / static_cast<float>(_scores.size());
+    }
+    int Min() const { return _scores.empty() ? 0 : _scores.front(); }
+    int Max() const { return _scores.empty() ? 0 : _scores.back(); }
+
+  private:
+    std::vector<int> _scores;
+};
+
+// Round thresholds from `low` to `high`: every number a player reads easily.
+std::vector<int> Candidates(int low, int high) {
+    std::vector<int> out;
+    for (int t = std::max(Step(static_cast<float>(low)), Up(static_cast<float>(low))); t <= high;
+         t += Step(static_cast<float>(t)))
+        out.push_back(t);
+    return out;
+}
+
+// The round threshold whose reach comes nearest `chance`.
+int Nearest(const Reach& reach, float chance) {
+    int best = 0;
+    float miss = 2;
+    for (int t : Candidates(reach.Min(), reach.Max() + 1)) {
+        const float m = std::abs(reach.Of(t) - chance);
+        if (m < miss - 1e-6f) {
+            miss = m;
+            best = t;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int Balance::WorstScore(const App::Entity::Level& level) {
+    return level.type == App::Entity::Level::Turn ? level.pairScore * level.turn : 0;
+}
+
+std::vector<float> Balance::MarkPlaces(const App::Entity::Level& level, const std::vector<int>& stars) {
+    // As the score bar scales itself: the level's top score, or 1.1 × the third threshold.
+    const float top = level.maxScore != 0 ? static_cast<float>(level.maxScore)
+                                          : 1.1f * static_cast<float>(stars.size() > 2 ? stars[2] : 0);
+    std::vector<float> places;
+    for (int s : stars) places.push_back(top > 0 ? static_cast<float>(s) / top : 0);
+    return places;
+}
+
+double Balance::AtMost(int hits, int plays, double p) {
+    if (hits < 0) return 0;
+    if (hits >= plays) return 1;
+    // Summed in logarithms: lgamma keeps the binomial coefficients finite.
+    double sum = 0;
+    for (int k = 0; k <= hits; ++k) {
+        const double log = std::lgamma(plays + 1.0) - std::lgamma(k + 1.0) - std::lgamma(plays - k + 1.0) +
+                           k * std::log(p) + (plays - k) * std::log1p(-p);
+        sum += std::exp(log);
+    }
+    return std::min(sum, 1.0);
+}
+
+std::vector<std::string> Balance::Problems(const App::Entity::Level& level, size_t index,
+                                           const std::vector<int>& stars, const Sample& sample, float alpha) {
+    std::vector<std::string> problems;
+    if (stars.size() != 3) return {"stars: needs three thresholds"};
+    const int worst = WorstScore(level);
+    if (stars[0] <= worst)
+        problems.push_back("the worst legal play (" + std::to_string(worst) + ") reaches the first star (" +
+                           std::to_string(stars[0]) + ")");
+    const auto places = MarkPlaces(level, stars);
+    for (size_t i = 1; i < 3; ++i)
+        if (places[i] - places[i - 1] < kMarkGap - 1e-4f)
+            problems.push_back("star marks " + std::to_string(i) + " and " + std::to_string(i + 1) +
+                               " stand " + Percent(places[i] - places[i - 1]) + " of the bar apart");
+
+    // A chance below the bound `low`: plainly, or beyond what a sample of a level on the bound gives.
+    auto below = [alpha](const LevelStats& s, float chance, float low) {
+        if (alpha <= 0) return chance < low;
+        const int hits = static_cast<int>(std::lround(chance * static_cast<float>(s.plays)));
+        return AtMost(hits, s.plays, low) < alpha;
+    };
+    auto above = [alpha](const LevelStats& s, float chance, float high) {
+        if (alpha <= 0) return chance > high;
+        const int misses = static_cast<int>(std::lround((1 - chance) * static_cast<float>(s.plays)));
+        return AtMost(misses, s.plays, 1 - high) < alpha;
+    };
+    if (index < static_cast<size_t>(kPage) && sample.firstTime.plays > 0 &&
+        below(sample.firstTime, sample.firstTime.Win(), kFirstPageWin))
+        problems.push_back("the first-time model wins " + Percent(sample.firstTime.Win()) + " (at least " +
+                           Percent(kFirstPageWin) + " on the first page)");
+    if (sample.average.plays > 0 && below(sample.average, sample.average.atLeast[1], kAverageOneStar))
+        problems.push_back("the average model gets a star " + Percent(sample.average.atLeast[1]) +
+                           " (at least " + Percent(kAverageOneStar) + ")");
+    if (sample.strong.plays > 0) {
+        const float three = sample.strong.atLeast[3];
+        if (below(sample.strong, three, kStrongThreeMin) || above(sample.strong, three, kStrongThreeMax))
+            problems.push_back("the strong model gets three stars " + Percent(three) + " (" +
+                               Percent(kStrongThreeMin) + " to " + Percent(kStrongThreeMax) + ")");
+    }
+    return problems;
+}
+
+float Balance::Difficulty(size_t index) {
+    // Within a page: rising, a breather on the fifth level, the hardest last.
+    static const float place[kPage] = {0.0f, 0.15f, 0.3f, 0.45f, 0.3f, 0.5f, 0.65f, 0.8f, 1.0f};
+    const size_t page = index / kPage;
+    const float d = 0.12f * static_cast<float>(page) + 0.55f * place[index % kPage];
+    return std::clamp(d, 0.0f, 1.0f);
+}
+
+Balance::Target Balance::TargetOf(size_t index) {
+    const float d = Difficulty(index);
+    return {.averageOneStar = 0.97f - 0.08f * d,
+            .firstTimeWin = 0.975f,
+            .averageTwoStars = 0.62f - 0.34f * d,
+            .strongThree = 0.70f - 0.30f * d};
+}
+
+std::vector<int> Balance::Propose(const App::Entity::Level& level, size_t index,
+                                  const std::vector<PlayResult>& firstTime,
+                                  const std::vector<PlayResult>& average,
+                                  const std::vector<PlayResult>& strong, std::string& problem) {
+    const Target target = TargetOf(index);
+    const Reach first(firstTime), avg(average), top(strong);
+    const bool firstPage = index < static_cast<size_t>(kPage) && !first.Empty();
+    const int worst = WorstScore(level);
+    // The first threshold as the targets want it; the marks may push it lower.
+    int wanted = Nearest(avg, target.averageOneStar);
+    if (firstPage) wanted = std::min(wanted, Nearest(first, target.firstTimeWin));
+
+    // Every third and second threshold is tried; the first follows from the
+    // second. The chances stay a margin inside the bounds (a smaller sample
+    // must find them inside too), and the result is the nearest to the
+    // targets, one star counting three times, three stars twice.
+    constexpr float margin = 0.06f;
+    float bestCost = 1e9f;
+    std::vector<int> best;
+    std::vector<int> fallback;
+    float fallbackCost = 1e9f;
+    const std::vector<int> all = Candidates(std::min(avg.Min(), top.Min()), top.Max() + 1);
+    for (int t3 : all) {
+        const float three = top.Of(t3);
+        const float bar =
+            level.maxScore != 0 ? static_cast<float>(level.maxScore) : 1.1f * static_cast<float>(t3);
+        const float gap = kMarkGap * bar;
+        for (int t2 : all) {
+            if (static_cast<float>(t3 - t2) < gap) break;
+            const int t1 = std::min(wanted, Down(static_cast<float>(t2) - gap));
+            if (t1 <= worst) continue;
+            const float one = avg.Of(t1), two = avg.Of(t2);
+            const float cost = 2 * (three - target.strongThree) * (three - target.strongThree) +
+                               (two - target.averageTwoStars) * (two - target.averageTwoStars) +
+                               3 * (one - target.averageOneStar) * (one - target.averageOneStar);
+            // A star is earned: beyond the first page (where it is set for the
+            // first-time player) the first mark does not drop so low that
+            // (nearly) every average play reaches it.
+            const bool inside = three >= kStrongThreeMin + margin && three <= kStrongThreeMax - margin &&
+                                one >= kAverageOneStar + margin &&
+                                (firstPage || one <= target.averageOneStar + 0.04f) &&
+                                (!firstPage || first.Of(t1) >= kFirstPageWin + margin / 2);
+            if (inside && cost < bestCost) {
+                bestCost = cost;
+                best = {t1, t2, t3};
+            }
+            if (cost < fallbackCost) {
+                fallbackCost = cost;
+                fallback = {t1, t2, t3};
+            }
+        }
+    }
+    if (!best.empty()) return best;
+    problem = "no thresholds keep every bound with a margin: the level must change";
+    if (!fallback.empty()) return fallback;
+    return {worst + 5, worst + 10, worst + 15};
+}
+
+}  // namespace LevelSim

@@ -1,0 +1,85 @@
+// What a balanced level list is, in numbers the simulator can check, and the
+// star thresholds it proposes for each level.
+//
+// The bounds every level keeps (Problems):
+// - on the first page (levels 1 to 9) the first-time model wins with at
+//   least 90 % chance, without boosters;
+// - the average model gets at least one star with at least 80 % chance,
+//   without boosters;
+// - three stars are hard but reachable: the strong model gets them with a
+//   chance from 30 to 80 %;
+// - the worst legal play stays under the first threshold: on a turn level
+//   every turn is one success at the multiplier's floor of 1 (a player need
+//   not tap a bomb, a joker pairs for no more than a pair, the extra turns and
+//   x2 are luck and spending), so pairScore × turn; on a time level, nothing;
+// - the star marks stand at least a ninth of the score bar apart (the level
+//   screen's bar is 940 units long and a mark 90 units wide).
+//
+// The designed curve (Target): every level has a difficulty from 0 to 1, by
+// its place on its page (rising, with a breather in the middle of the page,
+// the hardest last) and by its page (each page a little harder than the one
+// before, and starting easier than the last one ended). The thresholds are
+// set from the models' score samples so that the star chances follow the
+// curve inside the bounds: the first threshold where the average model (and,
+// on the first page, the first-time model) still reaches it easily, the
+// third where the strong model gets it about half of the time, the second
+// where the average model gets it now and then.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/entity/Level.h"
+#include "tools/levelsim/LevelStats.h"
+#include "tools/levelsim/PlayResult.h"
+
+namespace LevelSim {
+
+class Balance {
+  public:
+    static constexpr int kPage = 9;
+    static constexpr float kFirstPageWin = 0.90f;
+    static constexpr float kAverageOneStar = 0.80f;
+    static constexpr float kStrongThreeMin = 0.30f;
+    static constexpr float kStrongThreeMax = 0.80f;
+    static constexpr float kMarkGap = 1.0f / 9.0f;
+
+    // The stats of one level for the models the bounds speak of; a model
+    // without plays on the level has plays == 0 and is not checked.
+    struct Sample {
+        LevelStats firstTime, average, strong;
+    };
+
+    // The highest score of the worst legal play.
+    static int WorstScore(const App::Entity::Level& level);
+    // Where the marks of `stars` stand on the score bar (0..1 of its length).
+    static std::vector<float> MarkPlaces(const App::Entity::Level& level, const std::vector<int>& stars);
+    // Every bound the level (the `index`-th of the list, 0-based) breaks with
+    // these thresholds and these stats; empty when it keeps them all. With
+    // `alpha` above 0 the stats are taken as a sample: a chance bound is
+    // broken only when a sample so far on the wrong side would come from a
+    // level on the bound less often than `alpha` (one-sided binomial test),
+    // so that a small sample fails a level that is out of bounds, not one
+    // that is unlucky.
+    static std::vector<std::string> Problems(const App::Entity::Level& level, size_t index,
+                                             const std::vector<int>& stars, const Sample& sample,
+                                             float alpha = 0);
+    // P(X <= hits) for X binomial with `plays` tries of chance `p`.
+    static double AtMost(int hits, int plays, double p);
+
+    // The designed difficulty of the `index`-th level, 0 to 1.
+    static float Difficulty(size_t index);
+    struct Target {
+        float averageOneStar, firstTimeWin, averageTwoStars, strongThree;
+    };
+    static Target TargetOf(size_t index);
+    // Thresholds from the score samples of the three models (first-time may
+    // be empty beyond the first page). `problem` says why no thresholds keep
+    // every bound, when so (the level itself must change then).
+    static std::vector<int> Propose(const App::Entity::Level& level, size_t index,
+                                    const std::vector<PlayResult>& firstTime,
+                                    const std::vector<PlayResult>& average,
+                                    const std::vector<PlayResult>& strong, std::string& problem);
+};
+
+}  // namespace LevelSim

@@ -1,0 +1,32 @@
+// The simulator's report: runs the plays, prints the table per level and
+// model, marks the levels that break a bound, writes the chart, proposes (and
+// writes) thresholds, and sums up what the achievements and the step bonuses
+// give a player who clears every level with one star.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace LevelSim {
+
+class Report {
+  public:
+    struct Options {
+        std::filesystem::path levelDir;
+        std::vector<std::string> only;  // level keys; empty: every level
+        int plays = 200;
+        std::uint64_t seed = 1;
+        int jobs = 2;
+        std::filesystem::path chart;  // empty: no chart
+        bool calibrate = false;
+        // Also the model that spends the boosters offered.
+        bool boosted = false;
+        bool write = false;
+    };
+    // Returns the program's exit status: 0, or 1 when a level breaks a bound.
+    static int Run(const Options& options);
+};
+
+}  // namespace LevelSim

@@ -1,0 +1,102 @@
+// pairhunt_levels: the difficulty simulator's report (`./dev levels`).
+//
+// Plays every level of the level folder with every player model
+// (tools/levelsim/PlayerModel.h) on the game's own code, and prints per level
+// and model the win rate, the chances of one, two and three stars, the median
+// score and play time; writes a chart of the difficulty curve (PNG); with
+// --calibrate it proposes every level's star thresholds from the plays, and
+// with --write puts them into the level files.
+//
+//   pairhunt_levels [--plays N] [--seed N] [--jobs N] [--levels DIR]
+//                   [--only KEY[,KEY...]] [--chart FILE] [--boosted] [--calibrate [--write]]
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/levelsim/LevelFiles.h"
+#include "tools/levelsim/Report.h"
+
+namespace {
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr,
+                 "pairhunt_levels: %s\n"
+                 "usage: pairhunt_levels [--plays N] [--seed N] [--jobs N] [--levels DIR] [--only KEY,...]\n"
+                 "                       [--chart FILE] [--boosted] [--calibrate [--write]]\n",
+                 problem.c_str());
+    return 2;
+}
+
+bool Number(const char* text, long long min, long long max, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno || !end || *end || end == text || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LevelSim::Report::Options options;
+    options.levelDir = std::filesystem::path(PAIRHUNT_ASSETS_DIR) / "Levels";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        long long n = 0;
+        if (arg == "--plays" || arg == "--seed" || arg == "--jobs") {
+            const char* v = value(arg.c_str());
+            const long long max = arg == "--plays" ? 100000 : arg == "--jobs" ? 64 : 1LL << 62;
+            if (!v || !Number(v, arg == "--seed" ? 0 : 1, max, n))
+                return Usage(arg + " needs a whole number" + (arg == "--seed" ? "" : " of at least 1"));
+            if (arg == "--plays") options.plays = static_cast<int>(n);
+            if (arg == "--seed") options.seed = static_cast<std::uint64_t>(n);
+            if (arg == "--jobs") options.jobs = static_cast<int>(n);
+        } else if (arg == "--levels") {
+            const char* v = value("--levels");
+            if (!v) return Usage("--levels needs a folder");
+            options.levelDir = v;
+        } else if (arg == "--only") {
+            const char* v = value("--only");
+            if (!v) return Usage("--only needs level keys, separated by commas");
+            std::string keys = v;
+            for (size_t start = 0; start <= keys.size();) {
+                const size_t comma = std::min(keys.find(',', start), keys.size());
+                if (comma > start) options.only.push_back(keys.substr(start, comma - start));
+                start = comma + 1;
+            }
+        } else if (arg == "--chart") {
+            const char* v = value("--chart");
+            if (!v) return Usage("--chart needs a file name");
+            options.chart = v;
+        } else if (arg == "--calibrate") {
+            options.calibrate = true;
+        } else if (arg == "--boosted") {
+            options.boosted = true;
+        } else if (arg == "--write") {
+            options.write = true;
+        } else if (arg == "--help" || arg == "-h") {
+            Usage("the difficulty simulator");
+            return 0;
+        } else {
+            return Usage("unknown option \"" + arg + "\"");
+        }
+    }
+    if (options.write && !options.calibrate) return Usage("--write goes with --calibrate");
+    try {
+        return LevelSim::Report::Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pairhunt_levels: %s\n", e.what());
+        return 1;
+    }
+}
