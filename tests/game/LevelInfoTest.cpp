@@ -29,10 +29,10 @@ namespace {
 using App::Component::Level::BoosterToggle;
 
 // Levels of the shipped catalogue by the boosters they allow.
-constexpr int kAllThree = 7;  // freeze, help and x2
-constexpr int kTwo = 6;       // freeze and help
-constexpr int kOne = 5;       // freeze
-constexpr int kNone = 1;      // none
+constexpr int kAllThree = 36;  // freeze, help and x2
+constexpr int kTwo = 25;       // freeze and help
+constexpr int kOne = 19;       // freeze
+constexpr int kNone = 1;       // none
 
 class InfoRun : public MapRun {
   public:
@@ -41,6 +41,7 @@ class InfoRun : public MapRun {
     // Opens the map with level `id` open, taps it and waits for its panel.
     void ShowLevel(int id) {
         if (id > 1) SetScore(id - 1, Threshold(id - 1, 1));
+        Store().SetInt("last_level_page", (id - 1) / 9 + 1);  // the map opens on the level's page
         Open();
         runner.Tap(Button(id)->Object());
         runner.Seconds(0.6f);
@@ -83,10 +84,10 @@ TEST(LevelInfo, AFirstShowingOfALevelWithThreeBoostersPicksFreezeAndHelp) {
         EXPECT_EQ(run.Row(key)->countText->GetText(), std::to_string(run.Data().GetUserBooster(key).count));
         EXPECT_TRUE(run.Row(key)->addButton->ActiveSelf());
     }
-    // What else the panel says of level 7: its number, a turn level of 15 turns.
-    EXPECT_EQ(run.Info()->titleText->Rendered(), "Level 7");
+    // What else the panel says of level 36: its number, a turn level of 18 turns.
+    EXPECT_EQ(run.Info()->titleText->Rendered(), "Level 36");
     EXPECT_FALSE(run.Info()->timeImage->ActiveSelf());
-    EXPECT_EQ(run.Info()->limitText->Rendered(), "Turns: 15");
+    EXPECT_EQ(run.Info()->limitText->Rendered(), "Turns: 18");
 }
 
 TEST(LevelInfo, StartWorksOnlyWithExactlyTwoOfThreeAndEveryPickIsStored) {

@@ -39,7 +39,7 @@ TEST(LevelMap, OpensTheFirstLevelEveryLevelWithAScoreAndTheOneAfterEachWonLevel)
         // A later level with a score is open on its own, and opens the next when it has a star.
         {"a score beyond a locked level", {{1, -1}, {5, 1}}, {1, 5, 6}},
         {"a score without a star beyond", {{7, -1}}, {1, 7}},
-        {"the last level won", {{17, 1}, {18, 1}}, {1, 17, 18}},
+        {"the last level won", {{44, 1}, {45, 1}}, {1, 44, 45}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +126,7 @@ TEST(LevelMap, BrokenStoredValuesCountAsTheirDefaults) {
     const std::vector<Case> cases = {
         {"nothing stored", [](auto&) {}, 1},
         {"a page stored", [](auto& s) { s.SetInt(ScrollPanel::LastPageKey, 2); }, 2},
-        {"a page past the last", [](auto& s) { s.SetInt(ScrollPanel::LastPageKey, 3); }, 1},
+        {"a page past the last", [](auto& s) { s.SetInt(ScrollPanel::LastPageKey, 6); }, 1},
         {"page 0", [](auto& s) { s.SetInt(ScrollPanel::LastPageKey, 0); }, 1},
         {"a negative page", [](auto& s) { s.SetInt(ScrollPanel::LastPageKey, -4); }, 1},
         {"a page as text", [](auto& s) { s.SetString(ScrollPanel::LastPageKey, "2"); }, 1},
@@ -158,7 +158,7 @@ TEST(LevelMap, BrokenStoredValuesCountAsTheirDefaults) {
         EXPECT_EQ(run.OpenLevels(), (std::vector<int>{1, 2}));
         EXPECT_FALSE(run.Info()->IsShown());
         EXPECT_FALSE(run.Store().HasKey(LevelWindow::NextLevelKey));
-        EXPECT_EQ(run.Buttons().size(), 18u);
+        EXPECT_EQ(run.Buttons().size(), run.Data().Levels().size());
     }
 }
 

@@ -11,11 +11,7 @@ namespace LevelSim {
 using App::Component::Game::TileBackground;
 
 void BoardCamera::OnEnable() {
-    TileBackground::OnSize.Add(this, &BoardCamera::Fit);
-}
-
-void BoardCamera::OnDisable() {
-    TileBackground::OnSize.Remove(this, &BoardCamera::Fit);
+    Listen(TileBackground::OnSize, &BoardCamera::Fit);
 }
 
 void BoardCamera::Fit(float width, float height) {

@@ -10,7 +10,6 @@ namespace LevelSim {
 class BoardCamera : public engine::Component {
   protected:
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     void Fit(float width, float height);

@@ -316,6 +316,10 @@ PlayResult LevelPlayer::Play(const App::Entity::Level& level, const PlayerModel&
     const std::pair<const char*, int> choice[] = {{"select_freeze", 1}, {"select_help", 1}, {"select_x2", 0}};
     for (auto [key, value] : choice)
         if (!prefs.HasKey(key) || prefs.GetInt(key) != value) prefs.SetInt(key, value);
+    // The players know the game: no first-time explanation stops the clock.
+    for (const char* key : {"tutorial_search", "tutorial_time", "tutorial_fail", "tutorial_bonus",
+                            "tutorial_freeze", "tutorial_help", "tutorial_x2"})
+        if (prefs.GetInt(key, 0) != 1) prefs.SetInt(key, 1);
     auto& data = App::Managers::DataManager::Instance();
     for (const char* key : kBoosterKeys) data.GetUserBooster(key).count = model.boosters ? 1 : 0;
     prefs.SetString(GameManager::TestLevelKey, level.ToJson());

@@ -148,7 +148,8 @@ Game::Boosters::Template BoosterButton(Game::Booster::TypeList type) {
             booster->disableImage = overlay;
             booster->counter = badge;
             booster->countText = count;
-            button->onClick.Add(booster, &Game::Booster::Activate);
+            // The button and its booster are one object: they go together.
+            button->onClick.Add([booster] { booster->Activate(); });
         });
         return root;
     };
