@@ -1,0 +1,444 @@
+// The page in a real browser: serves the web build's folder on 127.0.0.1,
+// starts Debian's headless Chromium and drives it over its DevTools protocol
+// (node's `ws` from Debian's node-ws), as a phone player would:
+//
+//   1. the first screen of a seed, held at a frame, against the native
+//      headless screenshot of the same seed and frame;
+//   2. a touch on the board's pair tile, against the native run given the
+//      same touch (--tap) at the same frame;
+//   3. the level played to its end by touches (the pair tiles are found
+//      through the page's test functions), the progress written, the page
+//      reloaded and the progress found again;
+//   4. the page reloaded without a network: the service worker serves it;
+//   5. the busiest level on the real clock, to measure the frame cost.
+//
+//   node web/browser-test.js SITE_DIR NATIVE_PROGRAM OUT_DIR ASSETS_DIR
+//
+// The screenshots land in OUT_DIR (web-*.png beside native-*.png); the
+// measurements are printed. Exits non-zero on the first failure.
+"use strict";
+
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const {spawn, execFileSync} = require("child_process");
+const WebSocket = require("ws");
+
+const [siteDir, nativeProgram, outDir, assetsDir] = process.argv.slice(2);
+if (!assetsDir) {
+  console.error("usage: node web/browser-test.js SITE_DIR NATIVE_PROGRAM OUT_DIR ASSETS_DIR");
+  process.exit(2);
+}
+fs.mkdirSync(outDir, {recursive: true});
+
+const WIDTH = 540;
+const HEIGHT = 960;
+const SEED = 7;
+const START_FRAME = 240;  // the first screen: 4 s in, the level on the board
+const AFTER_TAP = 30;     // frames between the touch and its screenshot
+const results = [];
+let failures = 0;
+
+function check(name, ok, detail) {
+  results.push({name, ok});
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  if (!ok) failures++;
+}
+
+function sleep(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
+
+// ---- a static server for the site (and the level files, for ?level=) ----
+
+const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".json": "application/json", ".webmanifest": "application/manifest+json",
+  ".png": "image/png"};
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://x");
+    let file;
+    if (url.pathname.startsWith("/levels/")) file = path.join(assetsDir, "Levels", path.basename(url.pathname));
+    else file = path.join(siteDir, url.pathname === "/" ? "index.html" : path.normalize(url.pathname));
+    if (!file.startsWith(siteDir) && !file.startsWith(assetsDir)) file = "";
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"});
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// ---- Chromium and its DevTools protocol ----
+
+async function launchChromium(profile) {
+  const child = spawn("chromium", ["--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+    "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1", `--user-data-dir=${profile}`,
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required",
+    `--window-size=${WIDTH},${HEIGHT}`, "about:blank"], {stdio: ["ignore", "ignore", "pipe"]});
+  let stderr = "";
+  child.stderr.on("data", (d) => (stderr += d));
+  const portFile = path.join(profile, "DevToolsActivePort");
+  for (let i = 0; i < 300 && !fs.existsSync(portFile); i++) await sleep(100);
+  if (!fs.existsSync(portFile)) throw new Error("chromium did not start:\n" + stderr.slice(-2000));
+  await sleep(100);
+  const [port, wsPath] = fs.readFileSync(portFile, "utf8").trim().split("\n");
+  return {child, url: `ws://127.0.0.1:${port}${wsPath}`};
+}
+
+class Cdp {
+  constructor(ws) {
+    this.ws = ws;
+    this.next = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    ws.on("message", (data) => {
+      const msg = JSON.parse(data);
+      if (msg.id && this.pending.has(msg.id)) {
+        const {resolve, reject} = this.pending.get(msg.id);
+        this.pending.delete(msg.id);
+        if (msg.error) reject(new Error(msg.error.message));
+        else resolve(msg.result);
+      } else if (msg.method) {
+        for (const l of this.listeners) l(msg);
+      }
+    });
+  }
+  static connect(url) {
+    return new Promise((resolve, reject) => {
+      const ws = new WebSocket(url, {perMessageDeflate: false});
+      ws.on("open", () => resolve(new Cdp(ws)));
+      ws.on("error", reject);
+    });
+  }
+  send(method, params = {}, sessionId) {
+    const id = this.next++;
+    this.ws.send(JSON.stringify({id, method, params, sessionId}));
+    return new Promise((resolve, reject) => this.pending.set(id, {resolve, reject}));
+  }
+}
+
+class Page {
+  constructor(cdp, sessionId) {
+    this.cdp = cdp;
+    this.session = sessionId;
+    this.console = [];
+    cdp.listeners.push((msg) => {
+      if (msg.sessionId !== sessionId) return;
+      if (msg.method === "Runtime.consoleAPICalled")
+        this.console.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
+      if (msg.method === "Runtime.exceptionThrown")
+        this.console.push("exception: " + msg.params.exceptionDetails.text + " " +
+          (msg.params.exceptionDetails.exception?.description || ""));
+    });
+  }
+  static async open(cdp) {
+    const {targetId} = await cdp.send("Target.createTarget", {url: "about:blank"});
+    const {sessionId} = await cdp.send("Target.attachToTarget", {targetId, flatten: true});
+    const page = new Page(cdp, sessionId);
+    await page.send("Page.enable");
+    await page.send("Runtime.enable");
+    await page.send("Network.enable");
+    await page.send("Emulation.setDeviceMetricsOverride",
+      {width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: true});
+    await page.send("Emulation.setTouchEmulationEnabled", {enabled: true, maxTouchPoints: 1});
+    return page;
+  }
+  send(method, params) {
+    return this.cdp.send(method, params, this.session);
+  }
+  async eval(expression) {
+    const r = await this.send("Runtime.evaluate", {expression, returnByValue: true, awaitPromise: true});
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description}`);
+    return r.result.value;
+  }
+  async waitFor(expression, timeoutMs, what) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      let v;
+      try {
+        v = await this.eval(expression);
+      } catch (e) {
+        v = undefined;
+      }
+      if (v) return v;
+      if (Date.now() > end) {
+        throw new Error(`timed out waiting for ${what || expression}\n  page said:\n    ` +
+          this.console.slice(-15).join("\n    "));
+      }
+      await sleep(20);
+    }
+  }
+  async go(url) {
+    this.console = [];
+    await this.send("Page.navigate", {url});
+    await this.waitFor("typeof Module === 'object' && Module.calledRun === true", 60000, "the program to start");
+  }
+  frames() {
+    return this.eval("Module._PairHuntTest_Frames()");
+  }
+  async holdAt(frame) {
+    await this.eval(`Module._PairHuntTest_HoldAt(${frame})`);
+    if (frame > 0) await this.waitFor(`Module._PairHuntTest_Frames() >= ${frame}`, 60000, `frame ${frame}`);
+  }
+  where(query) {
+    return this.eval(`JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], [${JSON.stringify(query)}]))`);
+  }
+  store(key) {
+    return this.eval(`Module.ccall('PairHuntTest_Store', 'string', ['string'], [${JSON.stringify(key)}])`);
+  }
+  touch(type, x, y) {
+    const touchPoints = type === "touchEnd" ? [] : [{x, y, id: 1}];
+    return this.send("Input.dispatchTouchEvent", {type, touchPoints});
+  }
+  async screenshot(file) {
+    // Two animation frames, so that what the last engine frame drew is on screen.
+    await this.eval("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))");
+    const {data} = await this.send("Page.captureScreenshot", {format: "png"});
+    fs.writeFileSync(file, Buffer.from(data, "base64"));
+  }
+}
+
+// ---- PNG reading and comparing ----
+
+function readPng(file) {
+  const buf = fs.readFileSync(file);
+  let pos = 8;
+  let width, height, depth, colour, interlace;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString("ascii", pos + 4, pos + 8);
+    const body = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      depth = body[8];
+      colour = body[9];
+      interlace = body[12];
+    } else if (type === "IDAT") idat.push(body);
+    pos += 12 + len;
+  }
+  const channels = {2: 3, 6: 4}[colour];
+  if (depth !== 8 || !channels || interlace) throw new Error(`${file}: only 8-bit RGB(A) PNGs are read here`);
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 3);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0;
+      const b = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; x++)
+      for (let k = 0; k < 3; k++) out[(y * width + x) * 3 + k] = line[x * channels + k];
+    prev = line;
+  }
+  return {width, height, pixels: out};
+}
+
+// Mean difference per channel (0..255), and the share of pixels that differ
+// by more than a third of the range in some channel: the renderers smooth
+// edges differently, but a missing or misplaced thing shows in the second.
+function compare(fileA, fileB) {
+  const a = readPng(fileA), b = readPng(fileB);
+  if (a.width !== b.width || a.height !== b.height)
+    return {sizeMismatch: `${a.width}x${a.height} against ${b.width}x${b.height}`};
+  let sum = 0, far = 0;
+  const n = a.width * a.height;
+  for (let i = 0; i < n; i++) {
+    let worst = 0;
+    for (let k = 0; k < 3; k++) {
+      const d = Math.abs(a.pixels[i * 3 + k] - b.pixels[i * 3 + k]);
+      sum += d;
+      worst = Math.max(worst, d);
+    }
+    if (worst > 85) far++;
+  }
+  return {mean: sum / (n * 3), far: far / n};
+}
+
+function compareShots(name, web, native) {
+  const r = compare(web, native);
+  if (r.sizeMismatch) return check(name, false, r.sizeMismatch);
+  check(name, r.mean < 6 && r.far < 0.02,
+    `mean difference ${r.mean.toFixed(2)}/255, ${(100 * r.far).toFixed(2)}% of pixels far apart ` +
+    `(${path.basename(web)} against ${path.basename(native)})`);
+}
+
+function native(name, extra) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "pairhunt-native-"));
+  const file = path.join(outDir, `native-${name}.png`);
+  const args = ["--headless", "--seed", String(SEED), "--lang", "en", "--window", `${WIDTH}x${HEIGHT}`,
+    "--data-dir", dataDir, "--screenshot", file, ...extra];
+  console.log(`     native: ${path.basename(nativeProgram)} ${args.join(" ")}`);
+  execFileSync(nativeProgram, args, {stdio: ["ignore", "ignore", "inherit"],
+    env: {...process.env, SDL_AUDIODRIVER: "dummy", PAIRHUNT_ANALYTICS: "off"}});
+  fs.rmSync(dataDir, {recursive: true, force: true});
+  return file;
+}
+
+// ---- the run ----
+
+async function tapAt(page, x, y, gapMs) {
+  await page.touch("touchStart", x, y);
+  await sleep(gapMs);
+  await page.touch("touchEnd", x, y);
+}
+
+async function main() {
+  const server = await serve();
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pairhunt-chromium-"));
+  const browser = await launchChromium(profile);
+  const cdp = await Cdp.connect(browser.url);
+  try {
+    const page = await Page.open(cdp);
+    const fixed = `${origin}/?seed=${SEED}&lang=en&fixed-step&window=${WIDTH}x${HEIGHT}`;
+
+    // 1. The first screen.
+    await page.go(`${fixed}&hold=${START_FRAME}`);
+    const firstFrame = await page.waitFor("Module.pairhuntFirstFrame", 30000, "the first frame");
+    await page.holdAt(START_FRAME);
+    const startShot = path.join(outDir, "web-start.png");
+    await page.screenshot(startShot);
+    compareShots("first screen looks as natively", startShot, native("start", ["--frames", String(START_FRAME)]));
+
+    // 2. A touch on a pair tile, pressed in the frame after START_FRAME and
+    // let go in the next, as --tap does natively.
+    const pair = await page.where("TilePair");
+    check("the board shows its pair", pair.length === 2, JSON.stringify(pair));
+    const [x, y] = pair[0];
+    await page.touch("touchStart", x, y);
+    await page.holdAt(START_FRAME + 1);
+    await page.touch("touchEnd", x, y);
+    await page.holdAt(START_FRAME + AFTER_TAP);
+    const tapShot = path.join(outDir, "web-tap.png");
+    await page.screenshot(tapShot);
+    const px = `${x.toFixed(1)},${y.toFixed(1)}@${START_FRAME}`;
+    compareShots("a touched tile looks as natively", tapShot,
+      native("tap", ["--tap", px, "--frames", String(START_FRAME + AFTER_TAP)]));
+
+    // 3. The level to its end: the other pair tile, then every new pair.
+    await page.holdAt(0);
+    let turns = 0;
+    let rest = pair.slice(1);
+    const end = Date.now() + 90000;
+    while (!(await page.store("next_level_id")) && Date.now() < end) {
+      const targets = rest.length ? rest : await page.where("TilePair");
+      rest = [];
+      if (targets.length < 1) {
+        await sleep(100);
+        continue;
+      }
+      for (const [tx, ty] of targets) {
+        await tapAt(page, tx, ty, 40);
+        await sleep(80);
+      }
+      turns++;
+      // Wait for the board to take the pair away and deal new tiles.
+      await sleep(700);
+    }
+    const next = await page.store("next_level_id");
+    check("the level is played to its end by touches", next !== "", `${turns} pairs found, next level ${next}`);
+    await page.screenshot(path.join(outDir, "web-finished.png"));
+    await page.waitFor("Module.pairhuntFlushes > 0 && !Module.pairhuntFlushing()", 10000, "the flush");
+    const before = {next: await page.store("next_level_id"), progress: await page.store("progress")};
+    await page.send("Page.reload", {});
+    await page.waitFor("typeof Module === 'object' && Module.calledRun === true && Module._PairHuntTest_Frames() > 5",
+      60000, "the reloaded page");
+    const after = {next: await page.store("next_level_id"), progress: await page.store("progress")};
+    check("the progress is kept over a reload", before.progress !== "" && JSON.stringify(before) ===
+      JSON.stringify(after), `next_level_id ${after.next}, progress ${after.progress.length} characters`);
+
+    // 4. Offline: the service worker of the first load serves the reload.
+    await page.waitFor("navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready.then(() => true)",
+      30000, "the service worker");
+    await page.send("Network.emulateNetworkConditions",
+      {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await page.send("Page.reload", {});
+    let offline = true;
+    try {
+      await page.waitFor("typeof Module === 'object' && Module.calledRun === true && Module._PairHuntTest_Frames() > 5",
+        60000, "the page without a network");
+    } catch (e) {
+      offline = false;
+      console.log(e.message);
+    }
+    check("the page starts without a network once loaded", offline);
+    await page.send("Network.emulateNetworkConditions",
+      {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+
+    // 5. Frame cost on the busiest level, on the real clock.
+    const busy = await launchBusy(cdp, origin);
+    // 6. The download, compressed as a server would send it.
+    let gz = 0, raw = 0;
+    for (const f of ["index.html", "pairhunt.js", "pairhunt.wasm", "pairhunt.data"]) {
+      const body = fs.readFileSync(path.join(siteDir, f));
+      raw += body.length;
+      gz += zlib.gzipSync(body, {level: 9}).length;
+    }
+    const wasmGz = zlib.gzipSync(fs.readFileSync(path.join(siteDir, "pairhunt.wasm")), {level: 9}).length;
+    console.log(`measure: download ${(gz / 1e6).toFixed(2)} MB gzipped (${(raw / 1e6).toFixed(2)} MB as is), ` +
+      `of which the wasm ${(wasmGz / 1e6).toFixed(2)} MB`);
+    console.log(`measure: first frame ${firstFrame.toFixed(0)} ms after the page was asked for (fixed step, ` +
+      `served from 127.0.0.1)`);
+    console.log(`measure: level ${busy.level} on the real clock: ${busy.frames} frames, ` +
+      `${busy.mean.toFixed(2)} ms a frame on average, ${busy.max.toFixed(2)} ms at most`);
+  } finally {
+    browser.child.kill();
+    server.close();
+    await sleep(200);
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  const passed = results.filter((r) => r.ok).length;
+  console.log(`browser: ${passed} passed, ${results.length - passed} failed`);
+  process.exit(failures ? 1 : 0);
+}
+
+// The busiest level (the most tiles) in a fresh tab, free-running for five
+// seconds; the engine's own time per frame, without the browser's waiting.
+async function launchBusy(cdp, origin) {
+  let best = null;
+  for (const f of fs.readdirSync(path.join(assetsDir, "Levels"))) {
+    if (!f.endsWith(".json")) continue;
+    const level = JSON.parse(fs.readFileSync(path.join(assetsDir, "Levels", f), "utf8"));
+    const tiles = level.field.filter((v) => v === 1).length * level.tileSize * level.tileSize;
+    if (!best || tiles > best.tiles) best = {tiles, file: f, key: level.key};
+  }
+  const page = await Page.open(cdp);
+  await page.go(`${origin}/?seed=${SEED}&lang=en&no-offline&window=${WIDTH}x${HEIGHT}&level=/levels/${best.file}`);
+  await page.waitFor("JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], ['TilePair'])).length === 2",
+  30000, "the busiest level's board");
+  await page.eval("Module.ccall('PairHuntTest_FrameCost', 'string', [], [])");
+  await sleep(5000);
+  const cost = JSON.parse(await page.eval("Module.ccall('PairHuntTest_FrameCost', 'string', [], [])"));
+  check("the busiest level runs", cost.frames > 60, `${cost.frames} frames in 5 s`);
+  return {level: best.key, ...cost};
+}
+
+main().catch((e) => {
+  console.error("browser test: " + (e.stack || e));
+  process.exit(1);
+});
