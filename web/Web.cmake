@@ -14,11 +14,15 @@ set(WEB_INCLUDE "${PAIRHUNT_WEB_DEPS}/include")
 # C++ exceptions are part of the engine's error handling; coroutines resume
 # each other through tail calls.
 set(PAIRHUNT_WEB_FLAGS -fexceptions -mtail-call)
+# clang 14 takes the coroutine types from std::experimental (web/compat/coroutine) and says so.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(${PAIRHUNT_WEB_FLAGS})
 add_link_options(${PAIRHUNT_WEB_FLAGS})
 add_compile_definitions(PAIRHUNT_WEB=1)
-# Standard-library pieces the toolchain's libc++ 13 lacks.
+# Standard-library pieces the toolchain's libc++ 13 lacks, and its integer
+# distribution replaced by the desktop library's (the same seed, the same game).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/portable_random.h>")
 
 function(web_library name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
@@ -55,7 +59,15 @@ set(WEB_PAGE_LINK ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=
     # Makefiles would double the '$' of their names.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
     "--shell-file=${CMAKE_SOURCE_DIR}/web/shell.html" "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+    # The content where the engine looks for it (PAIRHUNT_ASSETS_DIR, the
+    # same path as the suites under node read), and the fonts in its Fonts/.
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
+    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans.ttf"
+    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans-Bold.ttf"
+    "--exclude-file=*.md")
 set(WEB_NODE_LINK ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+# What the page's link reads besides the objects: a change to any of these
+# links it again.
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+set(WEB_PAGE_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js" "${CMAKE_SOURCE_DIR}/web/shell.html"
+    "${CMAKE_SOURCE_DIR}/web/library-funcs.json" ${WEB_ASSET_FILES})

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -227,7 +228,7 @@ EMSCRIPTEN_KEEPALIVE void PairHuntTest_HoldAt(double frame) {
     g_holdAt = frame > 0 ? static_cast<unsigned long long>(frame) : 0;
 }
 
-// The centres, in CSS pixels of the canvas, of the active objects with the
+// The centres, in CSS pixels of the canvas, of the objects on show with the
 // tag `tag` (or named `name`: "name:Button"), as a JSON array of [x, y].
 EMSCRIPTEN_KEEPALIVE const char* PairHuntTest_Where(const char* query) {
     nlohmann::json points = nlohmann::json::array();
@@ -244,7 +245,9 @@ EMSCRIPTEN_KEEPALIVE const char* PairHuntTest_Where(const char* query) {
         }
         float scale = platform->DpiScale();
         for (auto* o : found) {
-            if (!o->ActiveInHierarchy()) continue;
+            // What shows: active, and not shrunk away (closed windows are).
+            engine::Vec3 size = o->LossyScale();
+            if (!o->ActiveInHierarchy() || std::abs(size.x) < 1e-3f || std::abs(size.y) < 1e-3f) continue;
             engine::Vec2 px{};
             if (o->Rect() && engine::Canvas::Of(o)) {
                 engine::Rect r = engine::Canvas::Of(o)->ScreenRectOf(o);

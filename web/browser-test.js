@@ -6,9 +6,10 @@
 //      headless screenshot of the same seed and frame;
 //   2. a touch on the board's pair tile, against the native run given the
 //      same touch (--tap) at the same frame;
-//   3. the level played to its end by touches (the pair tiles are found
-//      through the page's test functions), the progress written, the page
-//      reloaded and the progress found again;
+//   3. a level played to its end by touches on the real clock (the pair
+//      tiles are found through the page's test functions), sound starting
+//      with the first touch, the store written, the page reloaded and the
+//      store found again;
 //   4. the page reloaded without a network: the service worker serves it;
 //   5. the busiest level on the real clock, to measure the frame cost.
 //
@@ -36,8 +37,11 @@ fs.mkdirSync(outDir, {recursive: true});
 const WIDTH = 540;
 const HEIGHT = 960;
 const SEED = 7;
-const START_FRAME = 240;  // the first screen: 4 s in, the level on the board
+const START_FRAME = 480;  // the first screen: 8 s in, the board dealt
 const AFTER_TAP = 30;     // frames between the touch and its screenshot
+// Three pairs to find on a small board, and a star for each.
+const TEST_LEVEL = {key: "1", columns: 3, rows: 3, field: [1, 1, 1, 1, 1, 1, 1, 1, 1], type: 0, turn: 3,
+  stars: [30, 60, 90], tileSize: 3, pairScore: 30, tileScore: 10, hintTime: 5, delayTime: 0.05};
 const results = [];
 let failures = 0;
 
@@ -61,6 +65,11 @@ function serve() {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://x");
     let file;
+    if (url.pathname === "/test-level.json") {
+      res.writeHead(200, {"Content-Type": "application/json"});
+      res.end(JSON.stringify(TEST_LEVEL));
+      return;
+    }
     if (url.pathname.startsWith("/levels/")) file = path.join(assetsDir, "Levels", path.basename(url.pathname));
     else file = path.join(siteDir, url.pathname === "/" ? "index.html" : path.normalize(url.pathname));
     if (!file.startsWith(siteDir) && !file.startsWith(assetsDir)) file = "";
@@ -82,7 +91,7 @@ function serve() {
 async function launchChromium(profile) {
   const child = spawn("chromium", ["--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
     "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1", `--user-data-dir=${profile}`,
-    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required",
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=document-user-activation-required",
     `--window-size=${WIDTH},${HEIGHT}`, "about:blank"], {stdio: ["ignore", "ignore", "pipe"]});
   let stderr = "";
   child.stderr.on("data", (d) => (stderr += d));
@@ -119,12 +128,24 @@ class Cdp {
       ws.on("error", reject);
     });
   }
+  // Every command answers within a minute, or the test stops naming it.
   send(method, params = {}, sessionId) {
     const id = this.next++;
     this.ws.send(JSON.stringify({id, method, params, sessionId}));
-    return new Promise((resolve, reject) => this.pending.set(id, {resolve, reject}));
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`${method} got no answer from the browser`));
+      }, 60000);
+      this.pending.set(id, {
+        resolve: (v) => (clearTimeout(timer), resolve(v)),
+        reject: (e) => (clearTimeout(timer), reject(e)),
+      });
+    });
   }
 }
+
+const allConsole = [];
 
 class Page {
   constructor(cdp, sessionId) {
@@ -132,9 +153,23 @@ class Page {
     this.session = sessionId;
     this.console = [];
     cdp.listeners.push((msg) => {
+      if (msg.sessionId === sessionId && msg.method === "Runtime.consoleAPICalled")
+        allConsole.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
+    });
+    cdp.listeners.push((msg) => {
       if (msg.sessionId !== sessionId) return;
       if (msg.method === "Runtime.consoleAPICalled")
         this.console.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
+      if (msg.method === "Inspector.targetCrashed") this.console.push("the page crashed");
+      if (msg.method === "Page.frameNavigated")
+        this.console.push("navigated to " + msg.params.frame.url + (msg.params.frame.parentId ? " (a frame)" : ""));
+      if (msg.method === "Page.frameRequestedNavigation" || msg.method === "Page.frameStartedNavigating")
+        this.console.push(msg.method + " " + JSON.stringify(msg.params).slice(0, 300));
+      if (msg.method === "Runtime.executionContextCreated")
+        this.console.push("context " + msg.params.context.id + " " + msg.params.context.origin + " " +
+          JSON.stringify(msg.params.context.auxData));
+      if (msg.method === "Runtime.executionContextDestroyed")
+        this.console.push("context gone " + msg.params.executionContextId);
       if (msg.method === "Runtime.exceptionThrown")
         this.console.push("exception: " + msg.params.exceptionDetails.text + " " +
           (msg.params.exceptionDetails.exception?.description || ""));
@@ -144,6 +179,9 @@ class Page {
     const {targetId} = await cdp.send("Target.createTarget", {url: "about:blank"});
     const {sessionId} = await cdp.send("Target.attachToTarget", {targetId, flatten: true});
     const page = new Page(cdp, sessionId);
+    page.targetId = targetId;
+    await page.send("Page.bringToFront");  // a tab in the background gets no input and few frames
+    await page.send("Inspector.enable");
     await page.send("Page.enable");
     await page.send("Runtime.enable");
     await page.send("Network.enable");
@@ -155,9 +193,15 @@ class Page {
   send(method, params) {
     return this.cdp.send(method, params, this.session);
   }
+  close() {
+    return this.cdp.send("Target.closeTarget", {targetId: this.targetId});
+  }
   async eval(expression) {
     const r = await this.send("Runtime.evaluate", {expression, returnByValue: true, awaitPromise: true});
-    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description}`);
+    if (r.exceptionDetails) {
+      throw new Error(`${expression}: ${r.exceptionDetails.exception?.description}\n  page said:\n    ` +
+        this.console.slice(-12).join("\n    "));
+    }
     return r.result.value;
   }
   async waitFor(expression, timeoutMs, what) {
@@ -177,10 +221,17 @@ class Page {
       await sleep(20);
     }
   }
+  // Loads `url` (or reloads) and waits for the program of the new page to
+  // run; a mark on the old page tells the two apart.
   async go(url) {
     this.console = [];
-    await this.send("Page.navigate", {url});
-    await this.waitFor("typeof Module === 'object' && Module.calledRun === true", 60000, "the program to start");
+    await this.eval("window.pairhuntOldPage = true");
+    await this.send(url ? "Page.navigate" : "Page.reload", url ? {url} : {});
+    await this.waitFor("!window.pairhuntOldPage && typeof Module === 'object' && Module.calledRun === true && " +
+      "Module._PairHuntTest_Frames() > 0", 60000, "the program to start");
+  }
+  reload() {
+    return this.go(null);
   }
   frames() {
     return this.eval("Module._PairHuntTest_Frames()");
@@ -314,10 +365,79 @@ async function main() {
   const browser = await launchChromium(profile);
   const cdp = await Cdp.connect(browser.url);
   try {
+    // One tab for everything: in headless Chromium a second one gets no touches.
     const page = await Page.open(cdp);
-    const fixed = `${origin}/?seed=${SEED}&lang=en&fixed-step&window=${WIDTH}x${HEIGHT}`;
+    const other = `http://localhost:${server.address().port}`;
+    const fixed = `${other}/?seed=${SEED}&lang=en&fixed-step&window=${WIDTH}x${HEIGHT}`;
 
-    // 1. The first screen.
+    // 1. A level played to its end by touches, on the real clock with sound:
+    // a short turn level handed in as a level file (?level=), the pair tiles
+    // found through the page. Sound may start only with the first touch.
+    const played = page;
+    await played.go(`${origin}/?lang=en&level=/test-level.json`);
+    await played.waitFor("JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], ['TilePair'])).length === 2",
+      30000, "the test level's board");
+    const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+    const soundBefore = await played.eval(audioState);
+    const finished = "(() => { const w = (n) => JSON.parse(Module.ccall('PairHuntTest_Where', 'string', " +
+      "['string'], ['name:' + n])).length > 0; return w('WinWindow') ? 'won' : w('DefeatWindow') ? 'lost' : ''; })()";
+    let turns = 0;
+    let outcome = "";
+    const end = Date.now() + 60000;
+    while (!(outcome = await played.eval(finished)) && Date.now() < end) {
+      const targets = await played.where("TilePair");
+      if (targets.length < 2) {
+        await sleep(100);
+        continue;
+      }
+      for (const [tx, ty] of targets) {
+        await tapAt(page, tx, ty, 40);
+        await sleep(80);
+      }
+      turns++;
+      await sleep(600);  // the pair leaves, new tiles come
+    }
+    check("a level is played to its end by touches", outcome === "won", `${turns} pairs found, ${outcome || "no end"}`);
+    const soundAfter = await played.eval(audioState);
+    check("sound starts with the first touch", soundBefore !== "running" && soundAfter === "running",
+      `audio ${soundBefore} before the first touch, ${soundAfter} after`);
+    await sleep(1500);
+    await played.screenshot(path.join(outDir, "web-finished.png"));
+
+    // The store reaches IndexedDB after its writes; a reload reads it back.
+    await played.waitFor("Module.pairhuntFlushes > 0 && !Module.pairhuntFlushing()", 10000, "the flush");
+    const keys = ["session_count", "progress", "music_volume"];
+    const before = {};
+    for (const k of keys) before[k] = await played.store(k);
+    await played.reload();
+    const after = {};
+    for (const k of keys) after[k] = await played.store(k);
+    // The game counts its sessions in the store: one more after the reload,
+    // and everything else as it was.
+    check("the store is kept over a reload", Number(after.session_count) === Number(before.session_count) + 1 &&
+      Number(before.session_count) >= 1 && after.progress === before.progress &&
+      after.music_volume === before.music_volume,
+    `sessions ${before.session_count} then ${after.session_count}, progress ${before.progress.length} then ` +
+      `${after.progress.length} characters`);
+
+    // 2. Offline: the service worker of the first load serves the reload.
+    await played.waitFor("navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null)",
+      30000, "the service worker");
+    await played.send("Network.emulateNetworkConditions",
+      {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    let offline = true;
+    try {
+      await played.reload();
+    } catch (e) {
+      offline = false;
+      console.log(e.message);
+    }
+    check("the page starts without a network once loaded", offline);
+    await played.send("Network.emulateNetworkConditions",
+      {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+
+    // 3. The first screen, on another origin (another store, without the
+    // level file handed in above).
     await page.go(`${fixed}&hold=${START_FRAME}`);
     const firstFrame = await page.waitFor("Module.pairhuntFirstFrame", 30000, "the first frame");
     await page.holdAt(START_FRAME);
@@ -325,7 +445,7 @@ async function main() {
     await page.screenshot(startShot);
     compareShots("first screen looks as natively", startShot, native("start", ["--frames", String(START_FRAME)]));
 
-    // 2. A touch on a pair tile, pressed in the frame after START_FRAME and
+    // 4. A touch on a pair tile, pressed in the frame after START_FRAME and
     // let go in the next, as --tap does natively.
     const pair = await page.where("TilePair");
     check("the board shows its pair", pair.length === 2, JSON.stringify(pair));
@@ -340,58 +460,8 @@ async function main() {
     compareShots("a touched tile looks as natively", tapShot,
       native("tap", ["--tap", px, "--frames", String(START_FRAME + AFTER_TAP)]));
 
-    // 3. The level to its end: the other pair tile, then every new pair.
-    await page.holdAt(0);
-    let turns = 0;
-    let rest = pair.slice(1);
-    const end = Date.now() + 90000;
-    while (!(await page.store("next_level_id")) && Date.now() < end) {
-      const targets = rest.length ? rest : await page.where("TilePair");
-      rest = [];
-      if (targets.length < 1) {
-        await sleep(100);
-        continue;
-      }
-      for (const [tx, ty] of targets) {
-        await tapAt(page, tx, ty, 40);
-        await sleep(80);
-      }
-      turns++;
-      // Wait for the board to take the pair away and deal new tiles.
-      await sleep(700);
-    }
-    const next = await page.store("next_level_id");
-    check("the level is played to its end by touches", next !== "", `${turns} pairs found, next level ${next}`);
-    await page.screenshot(path.join(outDir, "web-finished.png"));
-    await page.waitFor("Module.pairhuntFlushes > 0 && !Module.pairhuntFlushing()", 10000, "the flush");
-    const before = {next: await page.store("next_level_id"), progress: await page.store("progress")};
-    await page.send("Page.reload", {});
-    await page.waitFor("typeof Module === 'object' && Module.calledRun === true && Module._PairHuntTest_Frames() > 5",
-      60000, "the reloaded page");
-    const after = {next: await page.store("next_level_id"), progress: await page.store("progress")};
-    check("the progress is kept over a reload", before.progress !== "" && JSON.stringify(before) ===
-      JSON.stringify(after), `next_level_id ${after.next}, progress ${after.progress.length} characters`);
-
-    // 4. Offline: the service worker of the first load serves the reload.
-    await page.waitFor("navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready.then(() => true)",
-      30000, "the service worker");
-    await page.send("Network.emulateNetworkConditions",
-      {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
-    await page.send("Page.reload", {});
-    let offline = true;
-    try {
-      await page.waitFor("typeof Module === 'object' && Module.calledRun === true && Module._PairHuntTest_Frames() > 5",
-        60000, "the page without a network");
-    } catch (e) {
-      offline = false;
-      console.log(e.message);
-    }
-    check("the page starts without a network once loaded", offline);
-    await page.send("Network.emulateNetworkConditions",
-      {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
-
     // 5. Frame cost on the busiest level, on the real clock.
-    const busy = await launchBusy(cdp, origin);
+    const busy = await measureBusiest(page, other);
     // 6. The download, compressed as a server would send it.
     let gz = 0, raw = 0;
     for (const f of ["index.html", "pairhunt.js", "pairhunt.wasm", "pairhunt.data"]) {
@@ -407,6 +477,7 @@ async function main() {
     console.log(`measure: level ${busy.level} on the real clock: ${busy.frames} frames, ` +
       `${busy.mean.toFixed(2)} ms a frame on average, ${busy.max.toFixed(2)} ms at most`);
   } finally {
+    fs.writeFileSync(path.join(outDir, "console.txt"), allConsole.join("\n") + "\n");
     browser.child.kill();
     server.close();
     await sleep(200);
@@ -417,9 +488,9 @@ async function main() {
   process.exit(failures ? 1 : 0);
 }
 
-// The busiest level (the most tiles) in a fresh tab, free-running for five
+// The busiest level (the most tiles), free-running for five
 // seconds; the engine's own time per frame, without the browser's waiting.
-async function launchBusy(cdp, origin) {
+async function measureBusiest(page, origin) {
   let best = null;
   for (const f of fs.readdirSync(path.join(assetsDir, "Levels"))) {
     if (!f.endsWith(".json")) continue;
@@ -427,7 +498,6 @@ async function launchBusy(cdp, origin) {
     const tiles = level.field.filter((v) => v === 1).length * level.tileSize * level.tileSize;
     if (!best || tiles > best.tiles) best = {tiles, file: f, key: level.key};
   }
-  const page = await Page.open(cdp);
   await page.go(`${origin}/?seed=${SEED}&lang=en&no-offline&window=${WIDTH}x${HEIGHT}&level=/levels/${best.file}`);
   await page.waitFor("JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], ['TilePair'])).length === 2",
   30000, "the busiest level's board");

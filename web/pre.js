@@ -11,6 +11,7 @@
 //   transaction that wrote, and when the page is hidden or left. IndexedDB
 //   belongs to the page's origin: the same address keeps the same progress.
 // - The browser's back gesture is turned into Escape.
+// - Sound starts with the first touch.
 var Module = typeof Module !== "undefined" ? Module : {};
 
 (function () {
@@ -115,6 +116,18 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (!armed || !Module.calledRun) return;
     Module._PairHuntWeb_Back();
     history.pushState({pairhunt: true}, "");
+  });
+
+  // Sound: browsers keep an audio context silent until the page is used.
+  // SDL resumes it on touchstart, which does not count as using the page
+  // (the end of a touch does), so on a phone it would stay silent; resume it
+  // on every such event until it runs.
+  function resumeSound() {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === "suspended") context.resume();
+  }
+  ["touchend", "pointerup", "mouseup", "keydown", "click"].forEach(function (type) {
+    addEventListener(type, resumeSound, true);
   });
 
   Module.pairhuntStopped = function () {

@@ -5,11 +5,11 @@
 #
 #   web/site.sh GAME_BUILD_DIR SITE_DIR
 set -euo pipefail
+build=$(cd "$1" && pwd)
+rm -rf "$2"
+mkdir -p "$2"
+site=$(cd "$2" && pwd)
 cd "$(dirname "$0")"
-build=$1
-site=$2
-rm -rf "$site"
-mkdir -p "$site"
 cp "$build/pairhunt.html" "$site/index.html"
 cp "$build/pairhunt.js" "$build/pairhunt.wasm" "$build/pairhunt.data" "$site/"
 cp manifest.webmanifest "$site/"
