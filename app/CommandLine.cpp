@@ -101,8 +101,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         static const char* const kSwitches[] = {"--headless", "--fixed-step"};
         static const char* const kValued[] = {"--data-dir", "--seed",  "--lang",   "--screenshot", "--scene",
-                                              "--delay",    "--level", "--frames", "--window",
-                                              "--tap"};
+                                              "--delay",    "--level", "--frames", "--window",     "--tap"};
         bool isSwitch =
             std::any_of(std::begin(kSwitches), std::end(kSwitches), [&](const char* s) { return flag == s; });
         bool isValued =
@@ -162,9 +161,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             cl.windowHeight = h;
         } else if (flag == "--tap") {
             if (!Taps(value, cl.taps))
-                return fail("--tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in "
-                            "order, two frames apart at least), got " +
-                            Quote(value));
+                return fail(
+                    "--tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in "
+                    "order, two frames apart at least), got " +
+                    Quote(value));
         }
     }
     if (cl.delay && !cl.screenshot) return fail("--delay needs --screenshot");

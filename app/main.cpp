@@ -75,8 +75,10 @@ int Run(App::CommandLine cl) {
         return 2;
     }
 
-    engine::Engine engine(engine::EngineOptions{
-        .virtualClock = cl.headless || cl.fixedStep, .headless = cl.headless, .dataDir = dataDir, .seed = cl.seed});
+    engine::Engine engine(engine::EngineOptions{.virtualClock = cl.headless || cl.fixedStep,
+                                                .headless = cl.headless,
+                                                .dataDir = dataDir,
+                                                .seed = cl.seed});
 
     engine::PlatformSettings settings;
     if (cl.windowWidth) settings.width = *cl.windowWidth;

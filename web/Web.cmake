@@ -49,6 +49,9 @@ set_property(TARGET GTest::gtest_main APPEND PROPERTY INTERFACE_LINK_LIBRARIES G
 
 set(PAIRHUNT_BENCH OFF CACHE BOOL "" FORCE)
 
+# Fixes to the toolchain's C library, part of the engine here.
+set(WEB_ENGINE_SOURCES "${CMAKE_SOURCE_DIR}/web/WebTime.cpp")
+
 # Link options of the game page and of the suites under node.
 set(WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1)
 set(WEB_PAGE_LINK ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=0
@@ -65,7 +68,8 @@ set(WEB_PAGE_LINK ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=
     "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans.ttf"
     "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans-Bold.ttf"
     "--exclude-file=*.md")
-set(WEB_NODE_LINK ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set(WEB_NODE_LINK ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    "--pre-js=${CMAKE_SOURCE_DIR}/web/node-pre.js")
 # What the page's link reads besides the objects: a change to any of these
 # links it again.
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")

@@ -63,7 +63,9 @@ void OneFrame() {
     if (more) return;
     // The game asked to stop: nothing more to draw, and the store is flushed.
     emscripten_cancel_main_loop();
-    EM_ASM({ if (Module.pairhuntStopped) Module.pairhuntStopped(); });
+    EM_ASM({
+        if (Module.pairhuntStopped) Module.pairhuntStopped();
+    });
 }
 
 // ---- the store in IndexedDB ----
@@ -80,7 +82,9 @@ sqlite3_vfs g_vfs;
 sqlite3_vfs* g_real = nullptr;
 
 void RequestFlush() {
-    EM_ASM({ if (Module.pairhuntFlush) Module.pairhuntFlush(); });
+    EM_ASM({
+        if (Module.pairhuntFlush) Module.pairhuntFlush();
+    });
 }
 
 SyncedFile* Outer(sqlite3_file* f) {
@@ -147,9 +151,19 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     if (!outer->real->pMethods) return rc;
     // Only the main database's unlock marks the end of a transaction; other
     // files (the journal) are watched for writes only through the database.
-    outer->methods = sqlite3_io_methods{1,        Close,    Read, Write,       Truncate,
-                                        Sync,     FileSize, Lock, Unlock,      CheckReservedLock,
-                                        FileControl, SectorSize, DeviceCharacteristics};
+    outer->methods = sqlite3_io_methods{1,
+                                        Close,
+                                        Read,
+                                        Write,
+                                        Truncate,
+                                        Sync,
+                                        FileSize,
+                                        Lock,
+                                        Unlock,
+                                        CheckReservedLock,
+                                        FileControl,
+                                        SectorSize,
+                                        DeviceCharacteristics};
     if (!(flags & SQLITE_OPEN_MAIN_DB)) {
         outer->methods.xUnlock = [](sqlite3_file* f, int level) {
             return Real(f)->pMethods->xUnlock(Real(f), level);

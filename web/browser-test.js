@@ -2,21 +2,23 @@
 // starts Debian's headless Chromium and drives it over its DevTools protocol
 // (node's `ws` from Debian's node-ws), as a phone player would:
 //
-//   1. the first screen of a seed, held at a frame, against the native
-//      headless screenshot of the same seed and frame;
-//   2. a touch on the board's pair tile, against the native run given the
-//      same touch (--tap) at the same frame;
-//   3. a level played to its end by touches on the real clock (the pair
+//   1. a level played to its end by touches on the real clock (the pair
 //      tiles are found through the page's test functions), sound starting
 //      with the first touch, the store written, the page reloaded and the
 //      store found again;
-//   4. the page reloaded without a network: the service worker serves it;
-//   5. the busiest level on the real clock, to measure the frame cost.
+//   2. the page reloaded without a network: the service worker serves it;
+//   3. the first screen of a seed, held at a frame, against the native
+//      headless screenshot of the same seed and frame (on another origin, so
+//      another store);
+//   4. a touch on the board's pair tile, against the native run given the
+//      same touch (--tap) at the same frame;
+//   5. a landscape page against a native landscape window;
+//   6. the busiest level on the real clock, to measure the frame cost.
 //
 //   node web/browser-test.js SITE_DIR NATIVE_PROGRAM OUT_DIR ASSETS_DIR
 //
 // The screenshots land in OUT_DIR (web-*.png beside native-*.png); the
-// measurements are printed. Exits non-zero on the first failure.
+// measurements are printed. Exits non-zero when a check fails.
 "use strict";
 
 const fs = require("fs");
@@ -338,10 +340,10 @@ function compareShots(name, web, native) {
     `(${path.basename(web)} against ${path.basename(native)})`);
 }
 
-function native(name, extra) {
+function native(name, extra, size = `${WIDTH}x${HEIGHT}`) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "pairhunt-native-"));
   const file = path.join(outDir, `native-${name}.png`);
-  const args = ["--headless", "--seed", String(SEED), "--lang", "en", "--window", `${WIDTH}x${HEIGHT}`,
+  const args = ["--headless", "--seed", String(SEED), "--lang", "en", "--window", size,
     "--data-dir", dataDir, "--screenshot", file, ...extra];
   console.log(`     native: ${path.basename(nativeProgram)} ${args.join(" ")}`);
   execFileSync(nativeProgram, args, {stdio: ["ignore", "ignore", "inherit"],
@@ -460,9 +462,21 @@ async function main() {
     compareShots("a touched tile looks as natively", tapShot,
       native("tap", ["--tap", px, "--frames", String(START_FRAME + AFTER_TAP)]));
 
-    // 5. Frame cost on the busiest level, on the real clock.
+    // 5. A landscape browser: the same layout as a native window of that shape.
+    await page.send("Emulation.setDeviceMetricsOverride", {width: HEIGHT, height: WIDTH, deviceScaleFactor: 1,
+      mobile: false});
+    await page.go(`${other}/?seed=${SEED}&lang=en&fixed-step&window=${HEIGHT}x${WIDTH}&hold=${START_FRAME}`);
+    await page.holdAt(START_FRAME);
+    const wideShot = path.join(outDir, "web-landscape.png");
+    await page.screenshot(wideShot);
+    compareShots("a landscape page looks as a native landscape window", wideShot,
+      native("landscape", ["--frames", String(START_FRAME)], `${HEIGHT}x${WIDTH}`));
+    await page.send("Emulation.setDeviceMetricsOverride", {width: WIDTH, height: HEIGHT, deviceScaleFactor: 1,
+      mobile: true});
+
+    // 6. Frame cost on the busiest level, on the real clock.
     const busy = await measureBusiest(page, other);
-    // 6. The download, compressed as a server would send it.
+    // 7. The download, compressed as a server would send it.
     let gz = 0, raw = 0;
     for (const f of ["index.html", "pairhunt.js", "pairhunt.wasm", "pairhunt.data"]) {
       const body = fs.readFileSync(path.join(siteDir, f));

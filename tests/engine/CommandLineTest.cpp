@@ -122,11 +122,21 @@ TEST(CommandLine, BadLinesGetAMessageNamingTheFault) {
         {{"--headless", "--headless"}, "pairhunt: --headless is given twice"},
         {{"--fixed-step=1"}, "pairhunt: --fixed-step takes no value, got '1'"},
         // A tap without its frame, at frame 0, one frame after another, or a list with an empty part.
-        {{"--tap", "10,20"}, "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two frames apart at least), got '10,20'"},
-        {{"--tap", "10,20@0"}, "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two frames apart at least), got '10,20@0'"},
-        {{"--tap", "10,20@5;10,20@6"}, "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two frames apart at least), got '10,20@5;10,20@6'"},
-        {{"--tap", "10,20@5;"}, "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two frames apart at least), got '10,20@5;'"},
-        {{"--tap", "-1,20@5"}, "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two frames apart at least), got '-1,20@5'"},
+        {{"--tap", "10,20"},
+         "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two "
+         "frames apart at least), got '10,20'"},
+        {{"--tap", "10,20@0"},
+         "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two "
+         "frames apart at least), got '10,20@0'"},
+        {{"--tap", "10,20@5;10,20@6"},
+         "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two "
+         "frames apart at least), got '10,20@5;10,20@6'"},
+        {{"--tap", "10,20@5;"},
+         "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two "
+         "frames apart at least), got '10,20@5;'"},
+        {{"--tap", "-1,20@5"},
+         "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two "
+         "frames apart at least), got '-1,20@5'"},
         {{"--seed", "1", "--seed", "2"}, "pairhunt: --seed is given twice"},
         {{"--colour"}, "pairhunt: unknown option '--colour' (see --help)"},
         {{"-x"}, "pairhunt: unexpected argument '-x' (see --help)"},
@@ -147,8 +157,9 @@ TEST(CommandLine, BadLinesGetAMessageNamingTheFault) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
     std::string usage = App::Usage();
-    for (const char* flag : {"--help", "--headless", "--fixed-step", "--data-dir", "--seed", "--lang", "--screenshot",
-                             "--scene", "--delay", "--level", "--frames", "--window", "--tap"})
+    for (const char* flag :
+         {"--help", "--headless", "--fixed-step", "--data-dir", "--seed", "--lang", "--screenshot", "--scene",
+          "--delay", "--level", "--frames", "--window", "--tap"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -34,7 +34,9 @@ class uniform_int_distribution {
         explicit param_type(IntType a, IntType b = numeric_limits<IntType>::max()) : _a(a), _b(b) {}
         result_type a() const { return _a; }
         result_type b() const { return _b; }
-        friend bool operator==(const param_type& x, const param_type& y) { return x._a == y._a && x._b == y._b; }
+        friend bool operator==(const param_type& x, const param_type& y) {
+            return x._a == y._a && x._b == y._b;
+        }
         friend bool operator!=(const param_type& x, const param_type& y) { return !(x == y); }
 
       private:
@@ -80,8 +82,7 @@ class uniform_int_distribution {
             } else {
                 const U scaling = urngrange / uerange;
                 const U past = uerange * scaling;
-                do
-                    ret = U(g()) - urngmin;
+                do ret = U(g()) - urngmin;
                 while (ret >= past);
                 ret /= scaling;
             }
