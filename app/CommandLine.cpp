@@ -62,6 +62,30 @@ bool WindowSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// "X,Y@FRAME[;X,Y@FRAME...]": points in window points, frames counted from 1.
+bool Taps(const std::string& text, std::vector<CommandLine::Tap>& out) {
+    std::vector<CommandLine::Tap> taps;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        std::string one = text.substr(start, end - start);
+        size_t comma = one.find(','), at = one.find('@');
+        if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
+        CommandLine::Tap tap;
+        unsigned long long frame = 0;
+        if (!Seconds(one.substr(0, comma), tap.x) || !Seconds(one.substr(comma + 1, at - comma - 1), tap.y) ||
+            !WholeNumber(one.substr(at + 1), frame) || frame == 0 || frame > 100000000ull)
+            return false;
+        tap.frame = static_cast<long long>(frame);
+        if (!taps.empty() && tap.frame <= taps.back().frame + 1) return false;  // one at a time, in order
+        taps.push_back(tap);
+        start = end + 1;
+    }
+    out = std::move(taps);
+    return !out.empty();
+}
+
 }  // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -80,9 +104,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             joined = flag.substr(eq + 1);
             flag = flag.substr(0, eq);
         }
-        static const char* const kSwitches[] = {"--headless", "--tour"};
+        static const char* const kSwitches[] = {"--headless", "--tour", "--fixed-step"};
         static const char* const kValued[] = {"--data-dir", "--seed",  "--lang",   "--screenshot", "--scene",
-                                              "--delay",    "--level", "--frames", "--window"};
+                                              "--delay",    "--level", "--frames", "--window",     "--tap"};
         bool isSwitch =
             std::any_of(std::begin(kSwitches), std::end(kSwitches), [&](const char* s) { return flag == s; });
         bool isValued =
@@ -93,8 +117,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 
         if (isSwitch) {
             if (joined) return fail(flag + " takes no value, got " + Quote(*joined));
-            cl.headless = true;
-            if (flag == "--tour") cl.tour = true;
+            if (flag == "--fixed-step") {
+                cl.fixedStep = true;
+            } else {
+                cl.headless = true;
+                if (flag == "--tour") cl.tour = true;
+            }
             continue;
         }
         std::string value;
@@ -141,6 +169,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                             " to " + std::to_string(kMaxWindow) + " (e.g. 540x960), got " + Quote(value));
             cl.windowWidth = w;
             cl.windowHeight = h;
+        } else if (flag == "--tap") {
+            if (!Taps(value, cl.taps))
+                return fail(
+                    "--tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in "
+                    "order, two frames apart at least), got " +
+                    Quote(value));
         }
     }
     if (cl.tour)
@@ -159,6 +193,7 @@ std::string Usage() {
            "\n"
            "  --help               show this text\n"
            "  --headless           no window: draw off screen, step at a fixed 1/60 s\n"
+           "  --fixed-step         step a fixed 1/60 s per frame with a window too (reproducible runs)\n"
            "  --data-dir DIR       keep the store and logs in DIR (default: the user's data folder)\n"
            "  --seed N             make the run reproducible with this random seed\n"
            "  --lang en|ru         the language of the texts\n"
@@ -169,7 +204,8 @@ std::string Usage() {
            "  --frames N           run N frames and exit (with --screenshot: take it after the last)\n"
            "  --window WxH         the window size in points (default 540x960)\n"
            "  --tour               headless: save a screenshot of each of the first screens in the\n"
-           "                       data folder's screenshots/ and exit (what a run without a display does)\n";
+           "                       data folder's screenshots/ and exit (what a run without a display does)\n"
+           "  --tap X,Y@F[;...]    touch the screen at X,Y after frame F, let go a frame later\n";
 }
 
 namespace {

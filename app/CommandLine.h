@@ -17,6 +17,9 @@ struct CommandLine {
     // Walk through the first screens headless, save a screenshot of each in
     // the data folder and exit (also what a run without a display does).
     bool tour = false;
+    // Windowed runs too step a fixed 1/60 s per frame on the virtual clock,
+    // so that they show what a headless run of the same seed shows.
+    bool fixedStep = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<unsigned long long> seed;
     std::optional<std::string> lang;  // "en" or "ru"
@@ -29,6 +32,14 @@ struct CommandLine {
     std::optional<std::filesystem::path> level;
     std::optional<long long> frames;
     std::optional<int> windowWidth, windowHeight;
+    // Touches played in as the platform's finger events: the finger goes
+    // down in frame `frame` + 1 and up in the frame after, at x, y in window
+    // points. In order, each at least two frames after the one before.
+    struct Tap {
+        float x = 0, y = 0;
+        long long frame = 0;
+    };
+    std::vector<Tap> taps;
 };
 
 struct CommandLineResult {

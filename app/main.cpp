@@ -2,21 +2,21 @@
 // off-screen surface), registers the scenes and runs the frame loop.
 //
 // A windowed run follows the real clock and the display's refresh. A headless
-// run steps a fixed 1/60 s per frame on the virtual clock, so what it shows
-// after a given time is the same on every machine; with nothing asking it to
-// stop (--frames, --screenshot) it is paced to real time.
+// run (or one with --fixed-step) steps a fixed 1/60 s per frame on the virtual
+// clock, so what it shows after a given time is the same on every machine;
+// with nothing asking it to stop (--frames, --screenshot) it is paced to real
+// time. The loop itself is the platform's (app/FrameLoop.h).
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/FirstScreens.h"
+#include "app/FrameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/i18n/Localization.h"
@@ -103,8 +103,10 @@ int Run(App::CommandLine cl) {
         return 2;
     }
 
-    engine::Engine engine(engine::EngineOptions{
-        .virtualClock = cl.headless, .headless = cl.headless, .dataDir = dataDir, .seed = cl.seed});
+    engine::Engine engine(engine::EngineOptions{.virtualClock = cl.headless || cl.fixedStep,
+                                                .headless = cl.headless,
+                                                .dataDir = dataDir,
+                                                .seed = cl.seed});
 
     engine::PlatformSettings settings;
     if (cl.windowWidth) settings.width = *cl.windowWidth;
@@ -148,29 +150,36 @@ int Run(App::CommandLine cl) {
     if (cl.screenshot && !cl.frames) shotAt = cl.delay.value_or(1.0f);
     bool stopsByItself = cl.frames || shotAt;
 
-    using Clock = std::chrono::steady_clock;
-    auto nextFrame = Clock::now();
-    const auto frameLength = std::chrono::microseconds(16667);
+    const bool fixedStep = cl.headless || cl.fixedStep;
     long long frames = 0;
-    while (!engine.QuitRequested()) {
-        if (cl.headless)
+    // --tap: finger events, pumped by the platform as a touch screen's are.
+    auto touch = [&](const App::CommandLine::Tap& tap, bool down) {
+        engine::Vec2 size = platform->OutputSize();
+        float scale = platform->DpiScale();
+        SDL_Event event{};
+        event.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = 1;
+        event.tfinger.x = size.x > 0 ? tap.x * scale / size.x : 0;
+        event.tfinger.y = size.y > 0 ? tap.y * scale / size.y : 0;
+        event.tfinger.pressure = down ? 1.0f : 0.0f;
+        SDL_PushEvent(&event);
+    };
+    auto frame = [&] {
+        for (const auto& tap : cl.taps)
+            if (frames == tap.frame || frames == tap.frame + 1) touch(tap, frames == tap.frame);
+        if (fixedStep)
             engine.Step(kHeadlessStep);
         else
             engine.Step();
         ++frames;
-        if (cl.frames && frames >= *cl.frames) break;
-        if (shotAt && engine.UnscaledTimeExact() >= *shotAt - 1e-6) break;
-        // Without a display's refresh to wait on, keep to about 60 frames a second.
-        bool pace = cl.headless ? !stopsByItself : !platform->HasVsync();
-        if (pace) {
-            nextFrame += frameLength;
-            auto now = Clock::now();
-            if (nextFrame > now)
-                std::this_thread::sleep_until(nextFrame);
-            else
-                nextFrame = now;
-        }
-    }
+        if (cl.frames && frames >= *cl.frames) return false;
+        if (shotAt && engine.UnscaledTimeExact() >= *shotAt - 1e-6) return false;
+        return !engine.QuitRequested();
+    };
+    // Without a display's refresh to wait on, keep to about 60 frames a second.
+    bool paced = cl.headless ? !stopsByItself : !platform->HasVsync();
+    if (!engine.QuitRequested()) App::RunFrames(frame, paced);
 
     if (cl.screenshot && !engine.QuitRequested()) {
         if (!renderer.SaveScreenshot(*cl.screenshot)) return 1;

@@ -62,6 +62,11 @@ DependencyStatus Analytics::Probe(const std::filesystem::path& dataDir, const st
 
 DependencyCheck Analytics::CheckDependencies() {
     DependencyCheck check;
+#if defined(PAIRHUNT_WEB)
+    // The browser build has no threads; the probe is short.
+    check.Complete(Probe(_dataDir, _file));
+    return check;
+#endif
     std::lock_guard lock(_workersMutex);
     _workers.emplace_back(
         [check, dataDir = _dataDir, file = _file] { check.Complete(Probe(dataDir, file)); });

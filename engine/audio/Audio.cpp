@@ -53,13 +53,27 @@ void Audio::PreloadAsync(std::vector<std::string> names) {
     if (IsSilent()) return;
     Engine* e = Engine::TryCurrent();
     std::filesystem::path assets = e ? e->Options().assetsDir : std::filesystem::path(PAIRHUNT_ASSETS_DIR);
+#if defined(PAIRHUNT_WEB)
+    // The browser build has no threads: one clip per frame (OnPhase).
+    for (auto& name : names) _pendingPreloads.emplace_back(assets, std::move(name));
+    return;
+#endif
     _preloads.emplace_back([assets = std::move(assets), names = std::move(names)] {
         // Failures are reported when the clip is first played, on the main thread.
         for (const auto& name : names) Synth::Load(assets, name);
     });
 }
 
+void Audio::OnPhase(Phase phase) {
+    if (phase != Phase::Update || _pendingPreloads.empty()) return;
+    auto [assets, name] = std::move(_pendingPreloads.front());
+    _pendingPreloads.erase(_pendingPreloads.begin());
+    Synth::Load(assets, name);
+}
+
 void Audio::WaitForPreload() {
+    for (auto& [assets, name] : _pendingPreloads) Synth::Load(assets, name);
+    _pendingPreloads.clear();
     for (auto& t : _preloads)
         if (t.joinable()) t.join();
     _preloads.clear();

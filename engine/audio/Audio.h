@@ -8,10 +8,12 @@
 // one-line note when there is none. Sound is never a reason to fail.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -24,6 +26,7 @@ class Audio : public Service {
     Audio();
     explicit Audio(std::unique_ptr<AudioBackend> backend);
     ~Audio() override;
+    void OnPhase(Phase phase) override;
 
     bool IsSilent() const { return _backend->Silent(); }
     const char* BackendName() const { return _backend->Name(); }
@@ -35,7 +38,8 @@ class Audio : public Service {
 
     // Renders these clips on a worker thread (the loading screen calls it), so
     // the first play of a clip, above all the music, does not stall a frame.
-    // The worker is waited for when the service ends.
+    // The worker is waited for when the service ends. The browser build has
+    // no threads: there one clip is rendered per frame instead.
     void PreloadAsync(std::vector<std::string> names);
     void WaitForPreload();
 
@@ -64,6 +68,7 @@ class Audio : public Service {
     std::vector<std::shared_ptr<const AudioClip>> _playing;
     std::set<std::string> _reported;
     std::vector<std::thread> _preloads;
+    std::vector<std::pair<std::filesystem::path, std::string>> _pendingPreloads;  // browser build
 };
 
 }  // namespace engine

@@ -34,7 +34,13 @@ TEST(CommandLine, GoodLinesSetWhatTheySay) {
         {{"--headless", "--frames", "120"},
          [](const CommandLine& c) {
              EXPECT_TRUE(c.headless);
+             EXPECT_FALSE(c.fixedStep);
              EXPECT_EQ(c.frames, 120);
+         }},
+        {{"--fixed-step"},
+         [](const CommandLine& c) {
+             EXPECT_TRUE(c.fixedStep);
+             EXPECT_FALSE(c.headless);
          }},
         {{"--seed", "18446744073709551615"},
          [](const CommandLine& c) { EXPECT_EQ(c.seed, 18446744073709551615ull); }},
@@ -66,6 +72,14 @@ TEST(CommandLine, GoodLinesSetWhatTheySay) {
          [](const CommandLine& c) {
              EXPECT_EQ(c.windowWidth, 720);
              EXPECT_EQ(c.windowHeight, 1280);
+         }},
+        {{"--tap", "270.5,480@120;10,20@122"},
+         [](const CommandLine& c) {
+             ASSERT_EQ(c.taps.size(), 2u);
+             EXPECT_EQ(c.taps[0].x, 270.5f);
+             EXPECT_EQ(c.taps[0].y, 480.0f);
+             EXPECT_EQ(c.taps[0].frame, 120);
+             EXPECT_EQ(c.taps[1].frame, 122);
          }},
     };
     for (const Case& c : cases) {
@@ -113,6 +127,23 @@ TEST(CommandLine, BadLinesGetAMessageNamingTheFault) {
          "pairhunt: --window needs WIDTHxHEIGHT in pixels, each 100 to 8192 (e.g. 540x960), got '10x10'"},
         {{"--headless=yes"}, "pairhunt: --headless takes no value, got 'yes'"},
         {{"--headless", "--headless"}, "pairhunt: --headless is given twice"},
+        {{"--fixed-step=1"}, "pairhunt: --fixed-step takes no value, got '1'"},
+        // A tap without its frame, at frame 0, one frame after another, or a list with an empty part.
+        {{"--tap", "10,20"},
+         "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two "
+         "frames apart at least), got '10,20'"},
+        {{"--tap", "10,20@0"},
+         "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two "
+         "frames apart at least), got '10,20@0'"},
+        {{"--tap", "10,20@5;10,20@6"},
+         "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two "
+         "frames apart at least), got '10,20@5;10,20@6'"},
+        {{"--tap", "10,20@5;"},
+         "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two "
+         "frames apart at least), got '10,20@5;'"},
+        {{"--tap", "-1,20@5"},
+         "pairhunt: --tap needs X,Y@FRAME (window points, a frame from 1; more joined by ';', in order, two "
+         "frames apart at least), got '-1,20@5'"},
         {{"--seed", "1", "--seed", "2"}, "pairhunt: --seed is given twice"},
         {{"--colour"}, "pairhunt: unknown option '--colour' (see --help)"},
         {{"-x"}, "pairhunt: unexpected argument '-x' (see --help)"},
@@ -137,8 +168,9 @@ TEST(CommandLine, BadLinesGetAMessageNamingTheFault) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
     std::string usage = App::Usage();
-    for (const char* flag : {"--help", "--headless", "--data-dir", "--seed", "--lang", "--screenshot",
-                             "--scene", "--delay", "--level", "--frames", "--window"})
+    for (const char* flag :
+         {"--help", "--headless", "--fixed-step", "--data-dir", "--seed", "--lang", "--screenshot", "--scene",
+          "--delay", "--level", "--frames", "--window", "--tap"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

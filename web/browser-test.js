@@ -1,0 +1,528 @@
+// The page in a real browser: serves the web build's folder on 127.0.0.1,
+// starts Debian's headless Chromium and drives it over its DevTools protocol
+// (node's `ws` from Debian's node-ws), as a phone player would:
+//
+//   1. a level played to its end by touches on the real clock (the pair
+//      tiles are found through the page's test functions), sound starting
+//      with the first touch, the store written, the page reloaded and the
+//      store found again;
+//   2. the page reloaded without a network: the service worker serves it;
+//   3. the first screen of a seed, held at a frame, against the native
+//      headless screenshot of the same seed and frame (on another origin, so
+//      another store);
+//   4. a touch on the board's pair tile, against the native run given the
+//      same touch (--tap) at the same frame;
+//   5. a landscape page against a native landscape window;
+//   6. the busiest level on the real clock, to measure the frame cost.
+//
+//   node web/browser-test.js SITE_DIR NATIVE_PROGRAM OUT_DIR ASSETS_DIR
+//
+// The screenshots land in OUT_DIR (web-*.png beside native-*.png); the
+// measurements are printed. Exits non-zero when a check fails.
+"use strict";
+
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const {spawn, execFileSync} = require("child_process");
+const WebSocket = require("ws");
+
+const [siteDir, nativeProgram, outDir, assetsDir] = process.argv.slice(2);
+if (!assetsDir) {
+  console.error("usage: node web/browser-test.js SITE_DIR NATIVE_PROGRAM OUT_DIR ASSETS_DIR");
+  process.exit(2);
+}
+fs.mkdirSync(outDir, {recursive: true});
+
+const WIDTH = 540;
+const HEIGHT = 960;
+const SEED = 7;
+const START_FRAME = 480;  // the first screen: 8 s in, the board dealt
+const AFTER_TAP = 30;     // frames between the touch and its screenshot
+// Three pairs to find on a small board, and a star for each.
+const TEST_LEVEL = {key: "1", columns: 3, rows: 3, field: [1, 1, 1, 1, 1, 1, 1, 1, 1], type: 0, turn: 3,
+  stars: [30, 60, 90], tileSize: 3, pairScore: 30, tileScore: 10, hintTime: 5, delayTime: 0.05};
+const results = [];
+let failures = 0;
+
+function check(name, ok, detail) {
+  results.push({name, ok});
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  if (!ok) failures++;
+}
+
+function sleep(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
+
+// ---- a static server for the site (and the level files, for ?level=) ----
+
+const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".json": "application/json", ".webmanifest": "application/manifest+json",
+  ".png": "image/png"};
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://x");
+    let file;
+    if (url.pathname === "/test-level.json") {
+      res.writeHead(200, {"Content-Type": "application/json"});
+      res.end(JSON.stringify(TEST_LEVEL));
+      return;
+    }
+    if (url.pathname.startsWith("/levels/")) file = path.join(assetsDir, "Levels", path.basename(url.pathname));
+    else file = path.join(siteDir, url.pathname === "/" ? "index.html" : path.normalize(url.pathname));
+    if (!file.startsWith(siteDir) && !file.startsWith(assetsDir)) file = "";
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"});
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// ---- Chromium and its DevTools protocol ----
+
+async function launchChromium(profile) {
+  const child = spawn("chromium", ["--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+    "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1", `--user-data-dir=${profile}`,
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=document-user-activation-required",
+    `--window-size=${WIDTH},${HEIGHT}`, "about:blank"], {stdio: ["ignore", "ignore", "pipe"]});
+  let stderr = "";
+  child.stderr.on("data", (d) => (stderr += d));
+  const portFile = path.join(profile, "DevToolsActivePort");
+  for (let i = 0; i < 300 && !fs.existsSync(portFile); i++) await sleep(100);
+  if (!fs.existsSync(portFile)) throw new Error("chromium did not start:\n" + stderr.slice(-2000));
+  await sleep(100);
+  const [port, wsPath] = fs.readFileSync(portFile, "utf8").trim().split("\n");
+  return {child, url: `ws://127.0.0.1:${port}${wsPath}`};
+}
+
+class Cdp {
+  constructor(ws) {
+    this.ws = ws;
+    this.next = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    ws.on("message", (data) => {
+      const msg = JSON.parse(data);
+      if (msg.id && this.pending.has(msg.id)) {
+        const {resolve, reject} = this.pending.get(msg.id);
+        this.pending.delete(msg.id);
+        if (msg.error) reject(new Error(msg.error.message));
+        else resolve(msg.result);
+      } else if (msg.method) {
+        for (const l of this.listeners) l(msg);
+      }
+    });
+  }
+  static connect(url) {
+    return new Promise((resolve, reject) => {
+      const ws = new WebSocket(url, {perMessageDeflate: false});
+      ws.on("open", () => resolve(new Cdp(ws)));
+      ws.on("error", reject);
+    });
+  }
+  // Every command answers within a minute, or the test stops naming it.
+  send(method, params = {}, sessionId) {
+    const id = this.next++;
+    this.ws.send(JSON.stringify({id, method, params, sessionId}));
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`${method} got no answer from the browser`));
+      }, 60000);
+      this.pending.set(id, {
+        resolve: (v) => (clearTimeout(timer), resolve(v)),
+        reject: (e) => (clearTimeout(timer), reject(e)),
+      });
+    });
+  }
+}
+
+const allConsole = [];
+
+class Page {
+  constructor(cdp, sessionId) {
+    this.cdp = cdp;
+    this.session = sessionId;
+    this.console = [];
+    cdp.listeners.push((msg) => {
+      if (msg.sessionId === sessionId && msg.method === "Runtime.consoleAPICalled")
+        allConsole.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
+    });
+    cdp.listeners.push((msg) => {
+      if (msg.sessionId !== sessionId) return;
+      if (msg.method === "Runtime.consoleAPICalled")
+        this.console.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
+      if (msg.method === "Inspector.targetCrashed") this.console.push("the page crashed");
+      if (msg.method === "Page.frameNavigated")
+        this.console.push("navigated to " + msg.params.frame.url + (msg.params.frame.parentId ? " (a frame)" : ""));
+      if (msg.method === "Page.frameRequestedNavigation" || msg.method === "Page.frameStartedNavigating")
+        this.console.push(msg.method + " " + JSON.stringify(msg.params).slice(0, 300));
+      if (msg.method === "Runtime.executionContextCreated")
+        this.console.push("context " + msg.params.context.id + " " + msg.params.context.origin + " " +
+          JSON.stringify(msg.params.context.auxData));
+      if (msg.method === "Runtime.executionContextDestroyed")
+        this.console.push("context gone " + msg.params.executionContextId);
+      if (msg.method === "Runtime.exceptionThrown")
+        this.console.push("exception: " + msg.params.exceptionDetails.text + " " +
+          (msg.params.exceptionDetails.exception?.description || ""));
+    });
+  }
+  static async open(cdp) {
+    const {targetId} = await cdp.send("Target.createTarget", {url: "about:blank"});
+    const {sessionId} = await cdp.send("Target.attachToTarget", {targetId, flatten: true});
+    const page = new Page(cdp, sessionId);
+    page.targetId = targetId;
+    await page.send("Page.bringToFront");  // a tab in the background gets no input and few frames
+    await page.send("Inspector.enable");
+    await page.send("Page.enable");
+    await page.send("Runtime.enable");
+    await page.send("Network.enable");
+    await page.send("Emulation.setDeviceMetricsOverride",
+      {width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: true});
+    await page.send("Emulation.setTouchEmulationEnabled", {enabled: true, maxTouchPoints: 1});
+    return page;
+  }
+  send(method, params) {
+    return this.cdp.send(method, params, this.session);
+  }
+  close() {
+    return this.cdp.send("Target.closeTarget", {targetId: this.targetId});
+  }
+  async eval(expression) {
+    const r = await this.send("Runtime.evaluate", {expression, returnByValue: true, awaitPromise: true});
+    if (r.exceptionDetails) {
+      throw new Error(`${expression}: ${r.exceptionDetails.exception?.description}\n  page said:\n    ` +
+        this.console.slice(-12).join("\n    "));
+    }
+    return r.result.value;
+  }
+  async waitFor(expression, timeoutMs, what) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      let v;
+      try {
+        v = await this.eval(expression);
+      } catch (e) {
+        v = undefined;
+      }
+      if (v) return v;
+      if (Date.now() > end) {
+        throw new Error(`timed out waiting for ${what || expression}\n  page said:\n    ` +
+          this.console.slice(-15).join("\n    "));
+      }
+      await sleep(20);
+    }
+  }
+  // Loads `url` (or reloads) and waits for the program of the new page to
+  // run; a mark on the old page tells the two apart.
+  async go(url) {
+    this.console = [];
+    await this.eval("window.pairhuntOldPage = true");
+    await this.send(url ? "Page.navigate" : "Page.reload", url ? {url} : {});
+    await this.waitFor("!window.pairhuntOldPage && typeof Module === 'object' && Module.calledRun === true && " +
+      "Module._PairHuntTest_Frames() > 0", 60000, "the program to start");
+  }
+  reload() {
+    return this.go(null);
+  }
+  frames() {
+    return this.eval("Module._PairHuntTest_Frames()");
+  }
+  async holdAt(frame) {
+    await this.eval(`Module._PairHuntTest_HoldAt(${frame})`);
+    if (frame > 0) await this.waitFor(`Module._PairHuntTest_Frames() >= ${frame}`, 60000, `frame ${frame}`);
+  }
+  where(query) {
+    return this.eval(`JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], [${JSON.stringify(query)}]))`);
+  }
+  store(key) {
+    return this.eval(`Module.ccall('PairHuntTest_Store', 'string', ['string'], [${JSON.stringify(key)}])`);
+  }
+  touch(type, x, y) {
+    const touchPoints = type === "touchEnd" ? [] : [{x, y, id: 1}];
+    return this.send("Input.dispatchTouchEvent", {type, touchPoints});
+  }
+  async screenshot(file) {
+    // Two animation frames, so that what the last engine frame drew is on screen.
+    await this.eval("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))");
+    const {data} = await this.send("Page.captureScreenshot", {format: "png"});
+    fs.writeFileSync(file, Buffer.from(data, "base64"));
+  }
+}
+
+// ---- PNG reading and comparing ----
+
+function readPng(file) {
+  const buf = fs.readFileSync(file);
+  let pos = 8;
+  let width, height, depth, colour, interlace;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString("ascii", pos + 4, pos + 8);
+    const body = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      depth = body[8];
+      colour = body[9];
+      interlace = body[12];
+    } else if (type === "IDAT") idat.push(body);
+    pos += 12 + len;
+  }
+  const channels = {2: 3, 6: 4}[colour];
+  if (depth !== 8 || !channels || interlace) throw new Error(`${file}: only 8-bit RGB(A) PNGs are read here`);
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 3);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0;
+      const b = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; x++)
+      for (let k = 0; k < 3; k++) out[(y * width + x) * 3 + k] = line[x * channels + k];
+    prev = line;
+  }
+  return {width, height, pixels: out};
+}
+
+// Mean difference per channel (0..255), and the share of pixels that differ
+// by more than a third of the range in some channel: the renderers smooth
+// edges differently, but a missing or misplaced thing shows in the second.
+function compare(fileA, fileB) {
+  const a = readPng(fileA), b = readPng(fileB);
+  if (a.width !== b.width || a.height !== b.height)
+    return {sizeMismatch: `${a.width}x${a.height} against ${b.width}x${b.height}`};
+  let sum = 0, far = 0;
+  const n = a.width * a.height;
+  for (let i = 0; i < n; i++) {
+    let worst = 0;
+    for (let k = 0; k < 3; k++) {
+      const d = Math.abs(a.pixels[i * 3 + k] - b.pixels[i * 3 + k]);
+      sum += d;
+      worst = Math.max(worst, d);
+    }
+    if (worst > 85) far++;
+  }
+  return {mean: sum / (n * 3), far: far / n};
+}
+
+function compareShots(name, web, native) {
+  const r = compare(web, native);
+  if (r.sizeMismatch) return check(name, false, r.sizeMismatch);
+  check(name, r.mean < 6 && r.far < 0.02,
+    `mean difference ${r.mean.toFixed(2)}/255, ${(100 * r.far).toFixed(2)}% of pixels far apart ` +
+    `(${path.basename(web)} against ${path.basename(native)})`);
+}
+
+function native(name, extra, size = `${WIDTH}x${HEIGHT}`) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "pairhunt-native-"));
+  const file = path.join(outDir, `native-${name}.png`);
+  const args = ["--headless", "--seed", String(SEED), "--lang", "en", "--window", size,
+    "--data-dir", dataDir, "--screenshot", file, ...extra];
+  console.log(`     native: ${path.basename(nativeProgram)} ${args.join(" ")}`);
+  execFileSync(nativeProgram, args, {stdio: ["ignore", "ignore", "inherit"],
+    env: {...process.env, SDL_AUDIODRIVER: "dummy", PAIRHUNT_ANALYTICS: "off"}});
+  fs.rmSync(dataDir, {recursive: true, force: true});
+  return file;
+}
+
+// ---- the run ----
+
+async function tapAt(page, x, y, gapMs) {
+  await page.touch("touchStart", x, y);
+  await sleep(gapMs);
+  await page.touch("touchEnd", x, y);
+}
+
+async function main() {
+  const server = await serve();
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pairhunt-chromium-"));
+  const browser = await launchChromium(profile);
+  const cdp = await Cdp.connect(browser.url);
+  try {
+    // One tab for everything: in headless Chromium a second one gets no touches.
+    const page = await Page.open(cdp);
+    const other = `http://localhost:${server.address().port}`;
+    const fixed = `${other}/?seed=${SEED}&lang=en&fixed-step&window=${WIDTH}x${HEIGHT}`;
+
+    // 1. A level played to its end by touches, on the real clock with sound:
+    // a short turn level handed in as a level file (?level=), the pair tiles
+    // found through the page. Sound may start only with the first touch.
+    const played = page;
+    await played.go(`${origin}/?lang=en&level=/test-level.json`);
+    await played.waitFor("JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], ['TilePair'])).length === 2",
+      30000, "the test level's board");
+    const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+    const soundBefore = await played.eval(audioState);
+    const finished = "(() => { const w = (n) => JSON.parse(Module.ccall('PairHuntTest_Where', 'string', " +
+      "['string'], ['name:' + n])).length > 0; return w('WinWindow') ? 'won' : w('DefeatWindow') ? 'lost' : ''; })()";
+    let turns = 0;
+    let outcome = "";
+    const end = Date.now() + 60000;
+    while (!(outcome = await played.eval(finished)) && Date.now() < end) {
+      const targets = await played.where("TilePair");
+      if (targets.length < 2) {
+        await sleep(100);
+        continue;
+      }
+      for (const [tx, ty] of targets) {
+        await tapAt(page, tx, ty, 40);
+        await sleep(80);
+      }
+      turns++;
+      await sleep(600);  // the pair leaves, new tiles come
+    }
+    check("a level is played to its end by touches", outcome === "won", `${turns} pairs found, ${outcome || "no end"}`);
+    const soundAfter = await played.eval(audioState);
+    check("sound starts with the first touch", soundBefore !== "running" && soundAfter === "running",
+      `audio ${soundBefore} before the first touch, ${soundAfter} after`);
+    await sleep(1500);
+    await played.screenshot(path.join(outDir, "web-finished.png"));
+
+    // The store reaches IndexedDB after its writes; a reload reads it back.
+    await played.waitFor("Module.pairhuntFlushes > 0 && !Module.pairhuntFlushing()", 10000, "the flush");
+    const keys = ["session_count", "progress", "music_volume"];
+    const before = {};
+    for (const k of keys) before[k] = await played.store(k);
+    await played.reload();
+    const after = {};
+    for (const k of keys) after[k] = await played.store(k);
+    // The game counts its sessions in the store: one more after the reload,
+    // and everything else as it was.
+    check("the store is kept over a reload", Number(after.session_count) === Number(before.session_count) + 1 &&
+      Number(before.session_count) >= 1 && after.progress === before.progress &&
+      after.music_volume === before.music_volume,
+    `sessions ${before.session_count} then ${after.session_count}, progress ${before.progress.length} then ` +
+      `${after.progress.length} characters`);
+
+    // 2. Offline: the service worker of the first load serves the reload.
+    await played.waitFor("navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null)",
+      30000, "the service worker");
+    await played.send("Network.emulateNetworkConditions",
+      {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    let offline = true;
+    try {
+      await played.reload();
+    } catch (e) {
+      offline = false;
+      console.log(e.message);
+    }
+    check("the page starts without a network once loaded", offline);
+    await played.send("Network.emulateNetworkConditions",
+      {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+
+    // 3. The first screen, on another origin (another store, without the
+    // level file handed in above).
+    await page.go(`${fixed}&hold=${START_FRAME}`);
+    const firstFrame = await page.waitFor("Module.pairhuntFirstFrame", 30000, "the first frame");
+    await page.holdAt(START_FRAME);
+    const startShot = path.join(outDir, "web-start.png");
+    await page.screenshot(startShot);
+    compareShots("first screen looks as natively", startShot, native("start", ["--frames", String(START_FRAME)]));
+
+    // 4. A touch on a pair tile, pressed in the frame after START_FRAME and
+    // let go in the next, as --tap does natively.
+    const pair = await page.where("TilePair");
+    check("the board shows its pair", pair.length === 2, JSON.stringify(pair));
+    const [x, y] = pair[0];
+    await page.touch("touchStart", x, y);
+    await page.holdAt(START_FRAME + 1);
+    await page.touch("touchEnd", x, y);
+    await page.holdAt(START_FRAME + AFTER_TAP);
+    const tapShot = path.join(outDir, "web-tap.png");
+    await page.screenshot(tapShot);
+    const px = `${x.toFixed(1)},${y.toFixed(1)}@${START_FRAME}`;
+    compareShots("a touched tile looks as natively", tapShot,
+      native("tap", ["--tap", px, "--frames", String(START_FRAME + AFTER_TAP)]));
+
+    // 5. A landscape browser: the same layout as a native window of that shape.
+    await page.send("Emulation.setDeviceMetricsOverride", {width: HEIGHT, height: WIDTH, deviceScaleFactor: 1,
+      mobile: false});
+    await page.go(`${other}/?seed=${SEED}&lang=en&fixed-step&window=${HEIGHT}x${WIDTH}&hold=${START_FRAME}`);
+    await page.holdAt(START_FRAME);
+    const wideShot = path.join(outDir, "web-landscape.png");
+    await page.screenshot(wideShot);
+    compareShots("a landscape page looks as a native landscape window", wideShot,
+      native("landscape", ["--frames", String(START_FRAME)], `${HEIGHT}x${WIDTH}`));
+    await page.send("Emulation.setDeviceMetricsOverride", {width: WIDTH, height: HEIGHT, deviceScaleFactor: 1,
+      mobile: true});
+
+    // 6. Frame cost on the busiest level, on the real clock.
+    const busy = await measureBusiest(page, other);
+    // 7. The download, compressed as a server would send it.
+    let gz = 0, raw = 0;
+    for (const f of ["index.html", "pairhunt.js", "pairhunt.wasm", "pairhunt.data"]) {
+      const body = fs.readFileSync(path.join(siteDir, f));
+      raw += body.length;
+      gz += zlib.gzipSync(body, {level: 9}).length;
+    }
+    const wasmGz = zlib.gzipSync(fs.readFileSync(path.join(siteDir, "pairhunt.wasm")), {level: 9}).length;
+    console.log(`measure: download ${(gz / 1e6).toFixed(2)} MB gzipped (${(raw / 1e6).toFixed(2)} MB as is), ` +
+      `of which the wasm ${(wasmGz / 1e6).toFixed(2)} MB`);
+    console.log(`measure: first frame ${firstFrame.toFixed(0)} ms after the page was asked for (fixed step, ` +
+      `served from 127.0.0.1)`);
+    console.log(`measure: level ${busy.level} on the real clock: ${busy.frames} frames, ` +
+      `${busy.mean.toFixed(2)} ms a frame on average, ${busy.max.toFixed(2)} ms at most`);
+  } finally {
+    fs.writeFileSync(path.join(outDir, "console.txt"), allConsole.join("\n") + "\n");
+    browser.child.kill();
+    server.close();
+    await sleep(200);
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  const passed = results.filter((r) => r.ok).length;
+  console.log(`browser: ${passed} passed, ${results.length - passed} failed`);
+  process.exit(failures ? 1 : 0);
+}
+
+// The busiest level (the most tiles), free-running for five
+// seconds; the engine's own time per frame, without the browser's waiting.
+async function measureBusiest(page, origin) {
+  let best = null;
+  for (const f of fs.readdirSync(path.join(assetsDir, "Levels"))) {
+    if (!f.endsWith(".json")) continue;
+    const level = JSON.parse(fs.readFileSync(path.join(assetsDir, "Levels", f), "utf8"));
+    const tiles = level.field.filter((v) => v === 1).length * level.tileSize * level.tileSize;
+    if (!best || tiles > best.tiles) best = {tiles, file: f, key: level.key};
+  }
+  await page.go(`${origin}/?seed=${SEED}&lang=en&no-offline&window=${WIDTH}x${HEIGHT}&level=/levels/${best.file}`);
+  await page.waitFor("JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], ['TilePair'])).length === 2",
+  30000, "the busiest level's board");
+  await page.eval("Module.ccall('PairHuntTest_FrameCost', 'string', [], [])");
+  await sleep(5000);
+  const cost = JSON.parse(await page.eval("Module.ccall('PairHuntTest_FrameCost', 'string', [], [])"));
+  check("the busiest level runs", cost.frames > 60, `${cost.frames} frames in 5 s`);
+  return {level: best.key, ...cost};
+}
+
+main().catch((e) => {
+  console.error("browser test: " + (e.stack || e));
+  process.exit(1);
+});
