@@ -121,7 +121,40 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::StartWorker() {
+#if defined(PAIRHUNT_WEB)
+    // A browser page has no threads to spare: every write is committed at
+    // once, on the main loop (WriteNow).
+#else
     _worker = std::thread([this] { Work(); });
+#endif
+}
+
+void KeyValueStore::WriteNow() {
+#if defined(PAIRHUNT_WEB)
+    std::unique_lock lock(_mutex);
+    if (!_db || (_pending.empty() && !_pendingClearAll)) return;
+    auto batch = std::exchange(_pending, {});
+    bool clearAll = std::exchange(_pendingClearAll, false);
+    lock.unlock();
+    std::string error, failedKey;
+    bool locked = false;
+    bool ok = Commit(clearAll, batch, error, failedKey, locked);
+    lock.lock();
+    ++_attempts;
+    if (ok) {
+        _failing = false;
+        return;
+    }
+    // Kept for the next write, which tries again.
+    if (!_pendingClearAll) {
+        for (auto& [key, value] : batch) _pending.try_emplace(key, std::move(value));
+        _pendingClearAll = clearAll;
+    }
+    if (!_failing)
+        Report("cannot save \"" + failedKey + "\" to " + _file.string() + ": " + error +
+               "; the value holds until the game is closed");
+    _failing = true;
+#endif
 }
 
 void KeyValueStore::StopWorker() {
@@ -256,6 +289,7 @@ bool KeyValueStore::Commit(bool clearAll, const std::map<std::string, std::optio
 }
 
 bool KeyValueStore::Flush() {
+    WriteNow();
     std::unique_lock lock(_mutex);
     if (!_worker.joinable()) return _pending.empty() && !_pendingClearAll;
     if (_pending.empty() && !_pendingClearAll && !_writing) return !_failing;
@@ -426,6 +460,7 @@ bool KeyValueStore::Write(const std::string& key, const std::optional<Value>& va
         _pending[key] = value;
     }
     _wake.notify_one();
+    WriteNow();
     std::lock_guard lock(_mutex);
     return !_failing;
 }
@@ -484,6 +519,7 @@ void KeyValueStore::DeleteAll() {
         _pendingClearAll = true;
     }
     _wake.notify_one();
+    WriteNow();
 }
 
 std::optional<std::string> KeyValueStore::Problem() const {

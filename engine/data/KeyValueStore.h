@@ -96,6 +96,9 @@ class KeyValueStore : public Service {
     void StartWorker();
     void StopWorker();
     void Work();
+    // The web build's write path: the pending values committed at once (a
+    // no-op natively, where the worker writes them).
+    void WriteNow();
     // Writes one batch in one transaction; false (with `error`) when refused.
     bool Commit(bool clearAll, const std::map<std::string, std::optional<Value>>& batch, std::string& error,
                 std::string& failedKey, bool& locked);

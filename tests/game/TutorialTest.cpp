@@ -166,7 +166,9 @@ TEST(Tutorial, TheTextBoxStandsClearOfTheTileItExplains) {
             SCOPED_TRACE(step);
             engine::SceneObject* tile = run.TileObject((step == 1 ? c.first : c.second) - 1);
             ASSERT_EQ(TutorialRun::Layer(tile), "Top");
-            if (c.side != 0) EXPECT_EQ(run.BoxPosition().y, c.side * 350.0f);
+            if (c.side != 0) {
+                EXPECT_EQ(run.BoxPosition().y, c.side * 350.0f);
+            }
             EXPECT_FALSE(TutorialRun::Overlap(run.ScreenRect(run.Overlay()->Object()), run.TileRect(tile)));
             run.runner.Tap(tile);
         }
