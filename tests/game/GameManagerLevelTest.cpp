@@ -45,7 +45,7 @@ TEST(GameManagerLevel, ThroughTheSceneLoaderPlayBeginsOnlyOnceTheCurtainHasLifte
     s.runner.Store().SetString(GameManager::TestLevelKey, SmallLevel().ToJson());
     bool startedBeforeHide = true;
     int hides = 0;
-    Listen<SceneLoader::HideAction> listen(SceneLoader::OnHide, [&] {
+    engine::Subscription listen = SceneLoader::OnHide.Subscribe([&] {
         ++hides;
         startedBeforeHide = s.Logged("game_start");
     });
@@ -160,8 +160,8 @@ TEST(GameManagerLevel, ABetterScoreIsSavedOnWinAndDefeatAndOnlyAWinOpensTheNext)
         record.score = c.before;
         data.startLevel = &picked;
         std::vector<int> raised;
-        Listen<GameManager::ScoreIncreased> listen(GameManager::OnScoreIncreased,
-                                                   [&](int score) { raised.push_back(score); });
+        engine::Subscription listen =
+            GameManager::OnScoreIncreased.Subscribe([&](int score) { raised.push_back(score); });
         const std::string savedBefore = s.runner.Store().GetString("progress");
         s.Build();
         PlayOnePairToTheEnd(s);
@@ -186,7 +186,7 @@ TEST(GameManagerLevel, ATestLevelSavesNothing) {
     const int before = data.GetUserLevel("1").score;
     const std::string savedBefore = s.runner.Store().GetString("progress");
     int raised = 0;
-    Listen<GameManager::ScoreIncreased> listen(GameManager::OnScoreIncreased, [&](int) { ++raised; });
+    engine::Subscription listen = GameManager::OnScoreIncreased.Subscribe([&](int) { ++raised; });
     PlayOnePairToTheEnd(s);
     EXPECT_TRUE(s.Logged("game_win:1"));
     EXPECT_EQ(raised, 0);
