@@ -589,7 +589,7 @@ void BuildDefeat(Screen& s) {
     auto* window = panel.root->AddComponent<Game::LevelDefeat>();
     window->titleText = panel.title;
     window->fader = s.fader;
-    window->goal = score;
+    window->score = score;
     WireLeave(WindowButton(panel.root, 0, 2, "Menu", "home", P::Indigo));
     WireReplay(s, WindowButton(panel.root, 1, 2, "Replay", "replay", P::Gold));
     panel.root->SetActive(true);
