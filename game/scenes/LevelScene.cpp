@@ -94,25 +94,11 @@ void Wake(SceneObject* object, const std::function<void()>& setup) {
     object->SetActive(true);
 }
 
-// What the builders hand to each other for the wiring.
-struct Screen {
-    SceneObject* canvas = nullptr;
-    SceneObject* field = nullptr;
-    SceneObject* top = nullptr;
-    SceneObject* windows = nullptr;
-    Vec2 canvasSize{1080, 1920};
-    engine::Button* pause = nullptr;
-    Common::Fader* fader = nullptr;
-    Controller::LoadController* load = nullptr;
-    Managers::GameManager* manager = nullptr;
-    // What the tutorials lift above the dimming.
-    SceneObject* timePlate = nullptr;
-    SceneObject* bonusPanel = nullptr;
-};
+using Screen = LevelScene::Parts;
 
 // ---- the board ----
 
-void BuildBoard(Screen& s) {
+void BuildBoardSection(Screen& s) {
     auto* root = SceneObject::Create("Board");
     Game::GameField* board = nullptr;
     // The board wears the theme chosen in the main menu's mods window.
@@ -200,10 +186,10 @@ SceneObject* BuildLimitPlate(Screen& s, const std::string& name, const std::stri
     return value;
 }
 
-void BuildLimits(Screen& s, SceneObject* effects) {
+void BuildLimits(Screen& s) {
     SceneObject* turnValue = BuildLimitPlate(s, "Turns", "Item/turns");
     auto* turn = turnValue->AddComponent<Game::GameTurn>();
-    turn->bonusPool = MakePool("TurnLabels", effects, Game::BonusTurn::Design(), 2);
+    turn->bonusPool = MakePool("TurnLabels", s.effects, Game::BonusTurn::Design(), 2);
 
     SceneObject* timeValue = BuildLimitPlate(s, "Time", "Item/timer");
     // The last ten seconds are counted out in red, with a beat each.
@@ -211,7 +197,7 @@ void BuildLimits(Screen& s, SceneObject* effects) {
     timeText->warnBelow = 10;
     timeText->warnColor = P::Red;
     auto* time = timeValue->AddComponent<Game::GameTime>();
-    time->bonusPool = MakePool("TimeLabels", effects, Game::BonusTime::Design(), 2);
+    time->bonusPool = MakePool("TimeLabels", s.effects, Game::BonusTime::Design(), 2);
 
     s.manager->turn = turn;
     s.manager->timer = time;
@@ -241,7 +227,7 @@ SceneObject* BuildStarMark(SceneObject* bar, int i) {
     return mark;
 }
 
-void BuildScoreBar(Screen& s, SceneObject* effects) {
+void BuildScoreBar(Screen& s) {
     auto* bar = Kit::Node("ScoreBar", s.top, {0.5f, 1}, {0.5f, 0.5f}, {0, -322}, {940, 104});
     Game::ScoreSlider* scoreSlider = nullptr;
     Wake(bar, [&] {
@@ -257,26 +243,26 @@ void BuildScoreBar(Screen& s, SceneObject* effects) {
         slider->targetGraphic = fill;
         scoreSlider = bar->AddComponent<Game::ScoreSlider>();
         for (int i = 0; i < 3; ++i) scoreSlider->stars[static_cast<size_t>(i)] = BuildStarMark(bar, i);
-        scoreSlider->starPool = MakePool("FlyingStars", effects, Game::ScoreSlider::StarDesign(), 3);
+        scoreSlider->starPool = MakePool("FlyingStars", s.effects, Game::ScoreSlider::StarDesign(), 3);
     });
     s.manager->scoreSlider = scoreSlider;
 }
 
-void BuildTop(Screen& s, SceneObject* effects) {
+void BuildTopPanel(Screen& s) {
     s.top = Kit::Node("Top", s.canvas, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, kTopPanelHeight});
     s.pause = Kit::RoundButton("Pause", s.top, {0.5f, 1}, {-424, -147}, "pause", P::Indigo, 1.05f);
     auto* wobble = s.pause->Object()->AddComponent<Common::ShakeScale>();
     wobble->shakeDelay = 0.5f;
     BuildScorePill(s);
-    BuildLimits(s, effects);
-    BuildScoreBar(s, effects);
+    BuildLimits(s);
+    BuildScoreBar(s);
     s.manager->top = s.top;
     s.manager->pauseButton = s.pause;
 }
 
 // ---- the multiplier ----
 
-void BuildBonus(Screen& s, SceneObject* effects) {
+void BuildBonusBar(Screen& s) {
     auto* panel = Kit::Node("Bonus", s.canvas, {0.5f, 1}, {0.5f, 0.5f}, {0, -446}, {940, 120});
     Game::BonusSlider* bonus = nullptr;
     Wake(panel, [&] {
@@ -336,7 +322,7 @@ void BuildBonus(Screen& s, SceneObject* effects) {
             made->EnsureRect().pivot = {0.5f, 0};
             return made;
         };
-        bonus->bonusPool = MakePool("BonusLabels", effects, std::move(label), 2);
+        bonus->bonusPool = MakePool("BonusLabels", s.effects, std::move(label), 2);
     });
     s.manager->bonusSlider = bonus;
     s.bonusPanel = panel;
@@ -391,7 +377,7 @@ Pool::Template FlyingBooster(const std::string& picture) {
     };
 }
 
-void BuildBoosters(Screen& s, SceneObject* effects) {
+void BuildBoosterRow(Screen& s) {
     auto* panel = Kit::Node("Boosters", s.canvas, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, kBoosterRowHeight});
     Game::Boosters* boosters = nullptr;
     Wake(panel, [&] {
@@ -407,9 +393,9 @@ void BuildBoosters(Screen& s, SceneObject* effects) {
         boosters->freezeTemplate = BoosterButton(Type::Freeze, "Item/booster_freeze");
         boosters->helpTemplate = BoosterButton(Type::Help, "Item/booster_help");
         boosters->x2Template = BoosterButton(Type::X2, "Item/booster_x2");
-        boosters->freezePool = MakePool("FreezeIcons", effects, FlyingBooster("Item/booster_freeze"), 1);
-        boosters->helpPool = MakePool("HelpIcons", effects, FlyingBooster("Item/booster_help"), 1);
-        boosters->x2Pool = MakePool("X2Icons", effects, FlyingBooster("Item/booster_x2"), 1);
+        boosters->freezePool = MakePool("FreezeIcons", s.effects, FlyingBooster("Item/booster_freeze"), 1);
+        boosters->helpPool = MakePool("HelpIcons", s.effects, FlyingBooster("Item/booster_help"), 1);
+        boosters->x2Pool = MakePool("X2Icons", s.effects, FlyingBooster("Item/booster_x2"), 1);
     });
     s.manager->boosters = boosters;
 }
@@ -619,7 +605,7 @@ void BuildDefeat(Screen& s) {
     auto* window = panel.root->AddComponent<Game::LevelDefeat>();
     window->titleText = panel.title;
     window->fader = s.fader;
-    window->goal = score;
+    window->score = score;
     WireLeave(WindowButton(panel.root, 0, 2, "Menu", "home", P::Indigo));
     WireReplay(s, WindowButton(panel.root, 1, 2, "Replay", "replay", P::Gold));
     panel.root->SetActive(true);
@@ -710,7 +696,7 @@ void BuildTutorial(Screen& s) {
     manager->bonus = s.bonusPanel;
 }
 
-void BuildWindows(Screen& s) {
+void BuildWindowsSection(Screen& s) {
     BuildBanners(s);
     BuildPause(s);
     BuildDefeat(s);
@@ -727,26 +713,47 @@ void BuildWindows(Screen& s) {
 }  // namespace
 
 void LevelScene::Build() {
-    Screen s;
+    Parts s;
+    BuildServices();
+    // The backdrop before the manager: components run each frame in the
+    // order their objects were made, and Escape must reach an open window's
+    // backdrop (which closes it) before the manager (which opens the pause
+    // window), or one press would close and open it again.
+    BuildBackdrop(s);
+    // The manager next, so that every part can be handed to it; it begins
+    // its work when it starts, once the whole scene stands.
+    BuildManager(s);
+    BuildCanvases(s);
+    BuildTop(s);
+    BuildBonus(s);
+    BuildBoosters(s);
+    BuildWindows(s);
+    BuildCamera(s);
+    BuildBoard(s);
+}
+
+void LevelScene::BuildServices() {
     // Entered straight (a test, a run that names this scene), the scene brings
     // its own loader, with the start scene the loading scene would give it.
     if (!Services::SceneLoader::Exists())
         Services::SceneLoader::Instance().startSceneName = LoadingScene::StartSceneName();
     Managers::EventManager::Instance();
     Kit::MakeMusicManager();
-    // The backdrop before the manager: components run each frame in the
-    // order their objects were made, and Escape must reach an open window's
-    // backdrop (which closes it) before the manager (which opens the pause
-    // window), or one press would close and open it again.
+}
+
+void LevelScene::BuildBackdrop(Parts& s) {
     BuildFader(s);
-    // The manager next, so that every part can be handed to it; it begins
-    // its work when it starts, once the whole scene stands.
+}
+
+void LevelScene::BuildManager(Parts& s) {
     s.manager = SceneObject::Create("GameManager")->AddComponent<Managers::GameManager>();
     s.load = s.manager->Object()->AddComponent<Controller::LoadController>();
+}
 
+void LevelScene::BuildCanvases(Parts& s) {
     // Flying effects find their canvas when they wake.
-    auto* effects = Kit::MakeCanvas("Effects", 10);
-    effects->SetTag("CanvasEffect");
+    s.effects = Kit::MakeCanvas("Effects", 10);
+    s.effects->SetTag("CanvasEffect");
 
     s.canvas = Kit::MakeCanvas("LevelScreen", 0);
     s.canvasSize = s.canvas->GetComponent<engine::Canvas>()->Size();
@@ -755,17 +762,33 @@ void LevelScene::Build() {
     auto* room = Kit::StretchEdges("BoardRoom", s.canvas, kRoomSide, kRoomBottom, kRoomSide, kRoomTop);
     s.field = Kit::Stretch("Field", room);
     s.field->AddComponent<FieldFit>()->room = room;
-    BuildTop(s, effects);
-    BuildBonus(s, effects);
-    BuildBoosters(s, effects);
-    BuildWindows(s);
+}
 
+void LevelScene::BuildTop(Parts& s) {
+    BuildTopPanel(s);
+}
+
+void LevelScene::BuildBonus(Parts& s) {
+    BuildBonusBar(s);
+}
+
+void LevelScene::BuildBoosters(Parts& s) {
+    BuildBoosterRow(s);
+}
+
+void LevelScene::BuildWindows(Parts& s) {
+    BuildWindowsSection(s);
+}
+
+void LevelScene::BuildCamera(Parts& s) {
     auto* camera = Kit::MakeCamera();
     auto* fit = camera->AddComponent<Component::Game::CameraField>();
     fit->fieldRect = s.field;
     fit->canvasRect = s.canvas;
+}
 
-    BuildBoard(s);
+void LevelScene::BuildBoard(Parts& s) {
+    BuildBoardSection(s);
 }
 
 }  // namespace App::Scenes

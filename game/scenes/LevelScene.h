@@ -14,7 +14,31 @@
 // "test_level" key, or the "level" resource), configures every part of the
 // screen from it and plays it; a level that cannot be prepared sends the
 // player back to the start scene.
+//
+// The scene is built in sections, each a builder of its own that the tests
+// use too, so that a test's level screen is the game's: `Build` runs them
+// all in order, and a test of one part runs the sections that part needs.
 #pragma once
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Button;
+class SceneObject;
+}  // namespace engine
+namespace App::Component::Booster {
+class PurchaseBooster;
+}
+namespace App::Component::Common {
+class Fader;
+class ModalWindow;
+}  // namespace App::Component::Common
+namespace App::Controller {
+class LoadController;
+}
+namespace App::Managers {
+class GameManager;
+}
 
 namespace App::Scenes {
 
@@ -25,6 +49,48 @@ class LevelScene {
     static constexpr float kCell = 1.0f;
 
     static void Build();
+
+    // What the sections hand to each other: a later section wires its parts
+    // to the objects an earlier one made.
+    struct Parts {
+        engine::SceneObject* windows = nullptr;  // the windows' canvas
+        Component::Common::Fader* fader = nullptr;
+        Managers::GameManager* manager = nullptr;
+        Controller::LoadController* load = nullptr;
+        engine::SceneObject* effects = nullptr;  // the effects canvas
+        engine::SceneObject* canvas = nullptr;   // the level screen's canvas
+        engine::Vec2 canvasSize{1080, 1920};
+        engine::SceneObject* field = nullptr;  // where the board appears
+        engine::SceneObject* top = nullptr;
+        engine::Button* pause = nullptr;
+        Component::Booster::PurchaseBooster* purchase = nullptr;
+        Component::Common::ModalWindow* shop = nullptr;
+        // What the tutorials lift above the dimming.
+        engine::SceneObject* timePlate = nullptr;
+        engine::SceneObject* bonusPanel = nullptr;
+    };
+
+    // The sections, in the order `Build` runs them; each needs those before it.
+    // The scene loader (when none lives), the event manager and the music manager.
+    static void BuildServices();
+    // The windows' canvas and the shared backdrop.
+    static void BuildBackdrop(Parts& s);
+    // The game manager with the load controller.
+    static void BuildManager(Parts& s);
+    // The effects canvas, the level screen's canvas and the board's room.
+    static void BuildCanvases(Parts& s);
+    // The top panel: pause button, score and goal, turns and time, score bar.
+    static void BuildTop(Parts& s);
+    // The multiplier bar.
+    static void BuildBonus(Parts& s);
+    // The booster row.
+    static void BuildBoosters(Parts& s);
+    // The banners and the pause, defeat, win, purchase and shop windows.
+    static void BuildWindows(Parts& s);
+    // The camera that fits the board into the field.
+    static void BuildCamera(Parts& s);
+    // The board: its frame, pools, tile designs and the board's component.
+    static void BuildBoard(Parts& s);
 };
 
 }  // namespace App::Scenes

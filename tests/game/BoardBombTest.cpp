@@ -58,10 +58,10 @@ TEST(BoardBomb, TheBlastClearsTheSquareAroundTheBomb) {
         std::vector<int> pairSlots = scene->PairSlots();
 
         std::vector<std::pair<int, int>> scored;  // (slot, points)
-        Listen<Tile::ScoreAction> onScore(Tile::OnScore,
-                                          [&](Tile* t, int s) { scored.emplace_back(t->number, s); });
+        engine::Subscription onScore =
+            Tile::OnScore.Subscribe([&](Tile* t, int s) { scored.emplace_back(t->number, s); });
         std::vector<bool> real;
-        Listen<GameField::SuccessAction> onSuccess(GameField::OnSuccess, [&](bool r) { real.push_back(r); });
+        engine::Subscription onSuccess = GameField::OnSuccess.Subscribe([&](bool r) { real.push_back(r); });
         // A bomb acts on the first tap, whatever is selected.
         const int single = scene->SingleSlot();
         if (single >= 0) {

@@ -1,9 +1,10 @@
-// A headless level scene for the board's tests: the game manager (kept from
-// running its own level sequence, so a test drives the play), the board with
-// its frame, pools and tile designs, the effects canvas with the score pool,
-// and the music manager with its two sources. Everything runs on the virtual
-// clock; taps go to the tiles the way the world raycaster delivers them, and
-// only while the board lets taps through.
+// The board of the level scene for the board's tests, built by the scene's
+// own sections: the game manager (kept from running its own level sequence,
+// so a test drives the play), the level screen's canvases with the effects
+// canvas, the board with its frame, pools and tile designs, and the music
+// manager with its two sources. Everything runs on the virtual clock; taps go
+// to the tiles the way the world raycaster delivers them, and only while the
+// board lets taps through.
 //
 // The helpers read the board's state the way a player would see it: the
 // values of the slots, the pair, the special tiles.
@@ -33,6 +34,8 @@
 #include "game/entity/Level.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/MusicManager.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/SceneKit.h"
 
 namespace board_test {
 
@@ -44,7 +47,7 @@ using App::Entity::Level;
 using App::Managers::GameManager;
 using App::Managers::MusicManager;
 
-constexpr float kCell = 10.0f;
+constexpr float kCell = App::Scenes::LevelScene::kCell;
 constexpr float kFrame = 0.02f;
 
 // A level whose every cell holds a tile, all chances 0, a turn limit.
@@ -69,21 +72,6 @@ inline bool IsSpecial(const std::string& v) {
     return v == "joker" || v == "bomb";
 }
 
-// Subscribes a handler for the life of a test.
-template <class Signature>
-class Listen {
-  public:
-    Listen(engine::Event<Signature>& event, std::function<Signature> handler)
-        : _event(event), _id(event.Add(std::move(handler))) {}
-    ~Listen() { _event.Remove(_id); }
-    Listen(const Listen&) = delete;
-    Listen& operator=(const Listen&) = delete;
-
-  private:
-    engine::Event<Signature>& _event;
-    typename engine::Event<Signature>::Id _id;
-};
-
 // A seed for randomized tests: BOARD_SEED from the environment when set (to
 // re-run a failure), else a fresh one. Printed either way.
 inline unsigned long long TestSeed() {
@@ -100,49 +88,22 @@ class BoardScene {
   public:
     explicit BoardScene(unsigned long long seed = 1)
         : engine(engine::EngineOptions{.virtualClock = true, .headless = true, .seed = seed}) {
-        effects = engine::SceneObject::Create("Effects");
-        effects->SetTag("CanvasEffect");
-
-        auto* gmObject = engine::SceneObject::Create("GameManager");
-        manager = gmObject->AddComponent<GameManager>();
+        App::Scenes::LevelScene::BuildManager(parts);
+        manager = parts.manager;
         // The test plays the level itself: the manager's own start and
         // per-frame checks stay off.
         manager->SetEnabled(false);
-
-        auto* musicObject = engine::SceneObject::Create("Music");
-        musicObject->SetActive(false);
-        auto* musicSource = musicObject->AddComponent<engine::AudioSource>();
-        musicSource->clip = "music";
-        musicSource->loop = true;
-        soundSource = musicObject->AddComponent<engine::AudioSource>();
-        music = musicObject->AddComponent<MusicManager>();
-        music->music = musicSource;
-        music->sound = soundSource;
-        musicObject->SetActive(true);
-
-        auto* root = engine::SceneObject::Create("Board");
-        root->SetActive(false);
-        background = engine::SceneObject::Create("Background", root)->AddComponent<TileBackground>();
-        background->tileSize = kCell;
-        background->UseBoardSprites();
-        tilePool = engine::SceneObject::Create("TilePool", root)->AddComponent<Pool>();
-        jokerPool = engine::SceneObject::Create("JokerPool", root)->AddComponent<Pool>();
-        jokerPool->Generate(Tile::JokerDesign(kCell), 1);
-        bombPool = engine::SceneObject::Create("BombPool", root)->AddComponent<Pool>();
-        bombPool->Generate(Tile::BombDesign(kCell), 1);
-        scorePool = engine::SceneObject::Create("ScorePool", root)->AddComponent<Pool>();
-        scorePool->Generate(App::Component::Game::ScoreEffect::Design(), 2);
-        board = root->AddComponent<GameField>();
-        board->background = background;
-        board->tilePool = tilePool;
-        board->jokerPool = jokerPool;
-        board->bombPool = bombPool;
-        board->scorePool = scorePool;
-        board->music = root->AddComponent<App::Controller::MusicController>();
-        board->tile3 = Tile::Design(3, kCell);
-        board->tile4 = Tile::Design(4, kCell);
-        board->tile5 = Tile::Design(5, kCell);
-        root->SetActive(true);
+        music = App::Scenes::Kit::MakeMusicManager()->GetComponent<MusicManager>();
+        soundSource = music->sound.Get();
+        App::Scenes::LevelScene::BuildCanvases(parts);
+        effects = parts.effects;
+        App::Scenes::LevelScene::BuildBoard(parts);
+        board = manager->gameField.Get();
+        background = board->background.Get();
+        tilePool = board->tilePool.Get();
+        jokerPool = board->jokerPool.Get();
+        bombPool = board->bombPool.Get();
+        scorePool = board->scorePool.Get();
     }
 
     // Sets the level up the way the game manager does and draws the tiles.
@@ -240,6 +201,8 @@ class BoardScene {
     }
 
     engine::Engine engine;
+    // What the sections made, for a test that builds more of the scene.
+    App::Scenes::LevelScene::Parts parts;
     engine::SceneObject* effects = nullptr;
     GameManager* manager = nullptr;
     MusicManager* music = nullptr;

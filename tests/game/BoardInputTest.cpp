@@ -10,7 +10,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/component/common/Counter.h"
-#include "game/component/game/CameraField.h"
 #include "tests/game/BoardFixture.h"
 
 namespace board_test {
@@ -22,25 +21,9 @@ class BoardInputTest : public ::testing::Test {
         scene = std::make_unique<BoardScene>(31);
         scene->engine.Install(
             std::make_unique<engine::Platform>(engine::PlatformSettings{.width = 270, .height = 480}));
-        auto* canvasObject = engine::SceneObject::Create("Canvas");
-        canvasObject->AddComponent<engine::Canvas>();
-        auto* field = engine::SceneObject::Create("Field", canvasObject);
-        auto& rect = field->EnsureRect();
-        rect.anchorMin = {0, 0};
-        rect.anchorMax = {1, 1};
-        rect.sizeDelta = {-80, -800};
-
-        auto* cameraObject = engine::SceneObject::Create("Main Camera");
-        cameraObject->SetTag("MainCamera");
-        cameraObject->SetLocalPosition({0, 0, -10});
-        cameraObject->SetActive(false);
-        camera = cameraObject->AddComponent<engine::Camera>();
-        auto* fit = cameraObject->AddComponent<App::Component::Game::CameraField>();
-        fit->fieldRect = field;
-        fit->canvasRect = canvasObject;
-        cameraObject->SetActive(true);
-        // The effects canvas draws the floating scores over the board.
-        scene->effects->AddComponent<engine::Canvas>()->sortingOrder = 5;
+        // The level scene's camera, which fits the board into its field.
+        App::Scenes::LevelScene::BuildCamera(scene->parts);
+        camera = engine::Camera::Main();
     }
 
     // A press and release over the tile's centre, then one frame.
@@ -62,7 +45,7 @@ TEST_F(BoardInputTest, PressesReachTheTileUnderTheFingerOnlyWhileNoSuccessIsUnde
     EXPECT_LT(rest.y, 0);
 
     int successes = 0;
-    Listen<GameField::SuccessAction> onSuccess(GameField::OnSuccess, [&](bool) { ++successes; });
+    engine::Subscription onSuccess = GameField::OnSuccess.Subscribe([&](bool) { ++successes; });
     auto pair = scene->PairSlots();
     Press(scene->TileAt(pair[0]));
     EXPECT_EQ(scene->board->SelectedTile(), scene->TileAt(pair[0]));
@@ -86,12 +69,13 @@ TEST_F(BoardInputTest, AScoredTileFloatsItsPointsOverItselfAndTheLabelGoesBackTo
     auto pair = scene->PairSlots();
     Tile* second = scene->TileAt(pair[1]);
     const engine::Vec3 at = second->Object()->Position();
-    ASSERT_EQ(scene->scorePool->Size(), 2);
+    const int pooled = scene->scorePool->Size();
+    ASSERT_GE(pooled, 1);
     Press(scene->TileAt(pair[0]));
     Press(second);
 
     // One label out of the pool, on the effects canvas, over the tile.
-    ASSERT_EQ(scene->scorePool->Size(), 1);
+    ASSERT_EQ(scene->scorePool->Size(), pooled - 1);
     ASSERT_EQ(scene->effects->ChildCount(), 1);
     engine::SceneObject* label = scene->effects->GetChild(0);
     auto* canvas = scene->effects->GetComponent<engine::Canvas>();
@@ -105,7 +89,7 @@ TEST_F(BoardInputTest, AScoredTileFloatsItsPointsOverItselfAndTheLabelGoesBackTo
     EXPECT_GT(canvas->ElementWorldPosition(label).y, at.y) << "it has risen";
     EXPECT_EQ(label->LocalScale().x, 1);
 
-    ASSERT_TRUE(scene->RunUntil([&] { return scene->scorePool->Size() == 2; }, 1.5f));
+    ASSERT_TRUE(scene->RunUntil([&] { return scene->scorePool->Size() == pooled; }, 1.5f));
     EXPECT_EQ(label->Parent(), scene->scorePool->Object());
     EXPECT_FALSE(label->ActiveSelf());
     EXPECT_EQ(scene->effects->ChildCount(), 0);

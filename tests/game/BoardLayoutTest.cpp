@@ -146,7 +146,7 @@ TEST(BoardLayout, CellsAreCentredInABoardAreaOfAtLeastThreeByThree) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
         BoardScene scene;
         std::vector<std::pair<float, float>> sizes;
-        Listen<TileBackground::SizeAction> onSize(TileBackground::OnSize, [&](float w, float h) {
+        engine::Subscription onSize = TileBackground::OnSize.Subscribe([&](float w, float h) {
             sizes.emplace_back(w, h);
             EXPECT_EQ(scene.background->Object()->ChildCount(), 0) << "announced before any piece exists";
         });

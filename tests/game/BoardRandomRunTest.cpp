@@ -58,8 +58,8 @@ TEST(BoardRandomRun, EveryFillKeepsOnePairAndAtMostOneSpecialTile) {
         scene.Play(level, config.boosters);
         ASSERT_EQ(scene.CheckInvariant(level), "") << "after the first fill";
         int fills = 0, jokers = 0, bombs = 0, fails = 0;
-        Listen<GameField::ShowTilesAction> onShow(GameField::OnShowTiles, [&] { ++fills; });
-        Listen<GameField::FailAction> onFail(GameField::OnFail, [&] { ++fails; });
+        engine::Subscription onShow = GameField::OnShowTiles.Subscribe([&] { ++fills; });
+        engine::Subscription onFail = GameField::OnFail.Subscribe([&] { ++fails; });
         auto pick = [&](int n) { return static_cast<int>(chooser() % static_cast<unsigned long long>(n)); };
 
         for (int tap = 0; tap < config.taps;) {

@@ -111,8 +111,7 @@ TEST(BonusManager, APairAddsByWhereTheBarStandsAndScoresWithTheMultiplierAtTheFi
     for (const auto& c : cases) {
         BonusScreen s(BonusLevel(2));
         std::vector<float> added;
-        Listen<GameManager::AddBonusAction> listen(GameManager::OnAddBonus,
-                                                   [&](float a) { added.push_back(a); });
+        engine::Subscription listen = GameManager::OnAddBonus.Subscribe([&](float a) { added.push_back(a); });
         s.bonusSlider->StartBonus();
         s.Seconds(c.after);
         const float at = s.bonusSlider->value;
@@ -156,7 +155,7 @@ TEST(BonusManager, ABombThatMissesThePairScoresPlainAndTheDrainGoesOn) {
     s.Seconds(1.2f);
     const float bar = s.Bar();
     std::vector<float> added;
-    Listen<GameManager::AddBonusAction> listen(GameManager::OnAddBonus, [&](float a) { added.push_back(a); });
+    engine::Subscription listen = GameManager::OnAddBonus.Subscribe([&](float a) { added.push_back(a); });
     s.manager->Success(false);
     EXPECT_EQ(s.manager->Bonus(), 1.0f);
     EXPECT_EQ(s.manager->AddScore(false), 5);
@@ -191,8 +190,7 @@ TEST(BonusManager, AStartValueOfZeroOrLessSwitchesTheMultiplierOff) {
         s.Seconds(1.0f);
         EXPECT_FALSE(s.bonusSlider->SlideTween().IsActive());  // never drains
         std::vector<float> added;
-        Listen<GameManager::AddBonusAction> listen(GameManager::OnAddBonus,
-                                                   [&](float a) { added.push_back(a); });
+        engine::Subscription listen = GameManager::OnAddBonus.Subscribe([&](float a) { added.push_back(a); });
         for (int i = 0; i < 3; ++i) EXPECT_EQ(s.FindPair(), 10);
         s.manager->Fail();
         EXPECT_EQ(s.FindPair(), 10);
@@ -289,6 +287,7 @@ TEST(BonusSlider, TextsFollowTheLanguage) {
     };
     for (const auto& c : cases) {
         BonusScreen s(BonusLevel(1));
+        const int pooled = s.bonusSlider->bonusPool->Size();
         engine::Localization::Instance().SetLanguage(c.language);
         const float add = c.value - 1 == 1.0f ? 1.0f : 0.5f;
         s.bonusSlider->SetValue(c.value - add);
@@ -303,7 +302,7 @@ TEST(BonusSlider, TextsFollowTheLanguage) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetText(), c.label);
         s.Seconds(1.2f);
-        EXPECT_EQ(s.bonusSlider->bonusPool->Size(), 1);
+        EXPECT_EQ(s.bonusSlider->bonusPool->Size(), pooled);
     }
 }
 

@@ -19,7 +19,6 @@ std::vector<int> Hinting(const LevelScreen& s) {
 
 TEST(BoosterHelp, HelpShowsThePairAtOnceAndForAsLongAsItLasts) {
     LevelScreen s;
-    s.withBoosters = true;
     Level level = SmallLevel();
     level.turn = 10;
     level.hintTime = 0;  // no hints of the level's own

@@ -113,7 +113,7 @@ TEST(GameFieldFill, TilesAppearOneAfterAnotherAndTheBoardAnnouncesTheEnd) {
     scene.manager->level = level;
     GameManager::OnSetLevel(level);
     int shown = 0;
-    Listen<GameField::ShowTilesAction> onShow(GameField::OnShowTiles, [&] { ++shown; });
+    engine::Subscription onShow = GameField::OnShowTiles.Subscribe([&] { ++shown; });
     auto drawing = scene.board->StartCoroutine(scene.board->DrawTiles());
 
     // The last of nine tiles starts after 8 x 0.1 s and grows for 0.2 s.
@@ -134,7 +134,7 @@ TEST(GameFieldFill, BoardWithoutTilesShowsAtOnce) {
     BoardScene scene(5);
     Level level;  // 2 x 2 cells, all gaps
     int shown = 0;
-    Listen<GameField::ShowTilesAction> onShow(GameField::OnShowTiles, [&] { ++shown; });
+    engine::Subscription onShow = GameField::OnShowTiles.Subscribe([&] { ++shown; });
     scene.manager->level = level;
     GameManager::OnSetLevel(level);
     auto drawing = scene.board->StartCoroutine(scene.board->DrawTiles());

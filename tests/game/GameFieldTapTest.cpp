@@ -20,8 +20,8 @@ TEST(GameFieldTap, TappingOneTileTwiceSelectsAndUnselectsIt) {
     Level level = FullLevel(3, 3);
     scene.Play(level);
     int fails = 0, successes = 0;
-    Listen<GameField::FailAction> onFail(GameField::OnFail, [&] { ++fails; });
-    Listen<GameField::SuccessAction> onSuccess(GameField::OnSuccess, [&](bool) { ++successes; });
+    engine::Subscription onFail = GameField::OnFail.Subscribe([&] { ++fails; });
+    engine::Subscription onSuccess = GameField::OnSuccess.Subscribe([&](bool) { ++successes; });
     Tile* tile = scene.TileAt(scene.SingleSlot());
 
     ASSERT_TRUE(scene.Tap(tile));
@@ -47,8 +47,8 @@ TEST(GameFieldTap, AWrongPickLeavesTheBoardAsItWas) {
     Level level = FullLevel(3, 3);
     scene.Play(level);
     int fails = 0, successes = 0;
-    Listen<GameField::FailAction> onFail(GameField::OnFail, [&] { ++fails; });
-    Listen<GameField::SuccessAction> onSuccess(GameField::OnSuccess, [&](bool) { ++successes; });
+    engine::Subscription onFail = GameField::OnFail.Subscribe([&] { ++fails; });
+    engine::Subscription onSuccess = GameField::OnSuccess.Subscribe([&](bool) { ++successes; });
     const auto pieces = scene.board->Pieces();
     const auto pair = scene.board->PairValue();
     const int a = scene.SingleSlot();
@@ -127,22 +127,22 @@ TEST(GameFieldTap, OneSuccessRunsInItsOrderFromTheTapToTheNextTurn) {
 
     std::vector<std::string> log;
     engine::Vec2 bonusAt, starAt;
-    Listen<GameField::BonusAction> onBonus(GameField::OnStepBonus,
-                                           [&](const std::string& type, engine::Vec2 p) {
-                                               log.push_back("bonus " + type);
-                                               bonusAt = p;
-                                           });
-    Listen<GameField::SuccessAction> onSuccess(GameField::OnSuccess, [&](bool real) {
+    engine::Subscription onBonus =
+        GameField::OnStepBonus.Subscribe([&](const std::string& type, engine::Vec2 p) {
+            log.push_back("bonus " + type);
+            bonusAt = p;
+        });
+    engine::Subscription onSuccess = GameField::OnSuccess.Subscribe([&](bool real) {
         log.push_back(std::string("success ") + (real ? "real" : "joker"));
         EXPECT_EQ(scene.board->StepBonus(), "") << "the bonus is paid before the success is announced";
     });
-    Listen<GameField::StarAction> onStar(GameField::OnStar, [&](int star, engine::Vec2 p) {
+    engine::Subscription onStar = GameField::OnStar.Subscribe([&](int star, engine::Vec2 p) {
         log.push_back("star " + std::to_string(star));
         starAt = p;
     });
-    Listen<GameField::ShowTilesAction> onShow(GameField::OnShowTiles, [&] { log.push_back("shown"); });
+    engine::Subscription onShow = GameField::OnShowTiles.Subscribe([&] { log.push_back("shown"); });
     std::vector<ScoreRecord> scores;
-    Listen<Tile::ScoreAction> onScore(Tile::OnScore, [&](Tile* t, int s) { scores.push_back({t, s}); });
+    engine::Subscription onScore = Tile::OnScore.Subscribe([&](Tile* t, int s) { scores.push_back({t, s}); });
 
     const auto pair = scene.PairSlots();
     Tile* first = scene.TileAt(pair[0]);
@@ -220,8 +220,8 @@ TEST(GameFieldTap, StepBonusesArePaidAtTheNextSuccess) {
         ASSERT_EQ(scene.board->StepBonus(), c.key) << "won at the first fill";
 
         std::vector<std::string> paid;
-        Listen<GameField::BonusAction> onBonus(
-            GameField::OnStepBonus, [&](const std::string& type, engine::Vec2) { paid.push_back(type); });
+        engine::Subscription onBonus = GameField::OnStepBonus.Subscribe(
+            [&](const std::string& type, engine::Vec2) { paid.push_back(type); });
         // A wrong pick is no success: nothing is paid.
         const int a = scene.SingleSlot();
         ASSERT_TRUE(scene.Tap(scene.TileAt(a)));
@@ -263,9 +263,11 @@ TEST(GameFieldTap, TheJokerMatchesAnyTile) {
         const std::string otherValue = scene.board->Pieces()[other];
 
         std::vector<bool> real;
-        Listen<GameField::SuccessAction> onSuccess(GameField::OnSuccess, [&](bool r) { real.push_back(r); });
+        engine::Subscription onSuccess = GameField::OnSuccess.Subscribe([&](bool r) { real.push_back(r); });
         std::vector<ScoreRecord> scores;
-        Listen<Tile::ScoreAction> onScore(Tile::OnScore, [&](Tile* t, int s) { scores.push_back({t, s}); });
+        engine::Subscription onScore = Tile::OnScore.Subscribe([&](Tile* t, int s) {
+            scores.push_back({t, s});
+        });
         Tile* jokerTile = scene.TileAt(joker);
         Tile* otherTile = scene.TileAt(other);
         ASSERT_TRUE(scene.Tap(c.jokerFirst ? jokerTile : otherTile));
@@ -334,8 +336,8 @@ TEST(GameFieldTap, TilesThatAreNotOnTheBoardAreIgnored) {
     Tile* tile = stray->GetComponent<Tile>();
     tile->SetValue(scene.PairSlots()[0], scene.board->PairValue());
     int fails = 0, successes = 0;
-    Listen<GameField::FailAction> onFail(GameField::OnFail, [&] { ++fails; });
-    Listen<GameField::SuccessAction> onSuccess(GameField::OnSuccess, [&](bool) { ++successes; });
+    engine::Subscription onFail = GameField::OnFail.Subscribe([&] { ++fails; });
+    engine::Subscription onSuccess = GameField::OnSuccess.Subscribe([&](bool) { ++successes; });
     ASSERT_TRUE(scene.Tap(scene.TileAt(scene.PairSlots()[1])));
     ASSERT_TRUE(scene.Tap(tile));
     EXPECT_EQ(successes, 0);

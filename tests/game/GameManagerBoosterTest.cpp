@@ -30,7 +30,6 @@ int PlayPair(LevelScreen& s) {
 
 TEST(GameManagerBoosters, TheBoosterRowSlidesUpIntoPlace) {
     LevelScreen s;
-    s.withBoosters = true;
     s.runner.Store().SetString(GameManager::TestLevelKey, BoosterLevel().ToJson());
     s.Build();
     const float rest = s.boosterPanel->Object()->LocalPosition().y;
@@ -43,7 +42,6 @@ TEST(GameManagerBoosters, TheBoosterRowSlidesUpIntoPlace) {
 
 TEST(GameManagerBoosters, TheDoubleScoreCoversTheSuccessThatUsesUpItsLastTurn) {
     LevelScreen s;
-    s.withBoosters = true;
     ASSERT_TRUE(s.Play(BoosterLevel()));
     ASSERT_TRUE(s.Settle());
     Booster* x2 = s.ButtonOf(Type::X2);
@@ -65,7 +63,6 @@ TEST(GameManagerBoosters, TheDoubleScoreCoversTheSuccessThatUsesUpItsLastTurn) {
 
 TEST(GameManagerBoosters, TheDoubleScoreDoublesAfterTheTieIsRounded) {
     LevelScreen s;
-    s.withBoosters = true;
     Level level = BoosterLevel();
     level.pairScore = 5;
     level.hasBonus = true;
@@ -83,7 +80,6 @@ TEST(GameManagerBoosters, TheDoubleScoreDoublesAfterTheTieIsRounded) {
 
 TEST(GameManagerBoosters, TheFrostStaysWhileTheFreezeLastsAndTheDrainRestartsEachTurn) {
     LevelScreen s;
-    s.withBoosters = true;
     Level level = BoosterLevel();
     level.hasBonus = true;
     level.bonusStartValue = 2;

@@ -47,7 +47,7 @@ TEST(GameManagerLevel, ThroughTheSceneLoaderPlayBeginsOnlyOnceTheCurtainHasLifte
     s.runner.Store().SetString(GameManager::TestLevelKey, SmallLevel().ToJson());
     bool startedBeforeHide = true;
     int hides = 0;
-    Listen<SceneLoader::HideAction> listen(SceneLoader::OnHide, [&] {
+    engine::Subscription listen = SceneLoader::OnHide.Subscribe([&] {
         ++hides;
         startedBeforeHide = s.Logged("game_start");
     });
@@ -228,15 +228,17 @@ TEST(GameManagerLevel, ABetterScoreIsSavedOnWinAndDefeatAndOnlyAWinOpensTheNext)
         record.score = c.before;
         data.startLevel = &picked;
         std::vector<int> raised;
-        Listen<GameManager::ScoreIncreased> listen(GameManager::OnScoreIncreased,
-                                                   [&](int score) { raised.push_back(score); });
+        engine::Subscription listen =
+            GameManager::OnScoreIncreased.Subscribe([&](int score) { raised.push_back(score); });
         const std::string savedBefore = s.runner.Store().GetString("progress");
         s.Build();
         PlayOnePairToTheEnd(s);
         EXPECT_EQ(s.manager->score, 10) << c.what;
         EXPECT_EQ(data.GetUserLevel("12").score, c.after) << c.what;
         EXPECT_EQ(raised, c.raised ? std::vector<int>{10} : std::vector<int>{}) << c.what;
-        EXPECT_EQ(s.runner.Store().GetString("progress") != savedBefore, c.raised) << c.what;
+        // (The progress itself is saved either way: the achievement check that
+        // follows every level chosen on the map saves it.)
+        EXPECT_NE(s.runner.Store().GetString("progress"), savedBefore) << c.what;
         EXPECT_EQ(s.runner.Store().HasKey(GameManager::NextLevelKey), c.next) << c.what;
         if (c.next) {
             EXPECT_EQ(s.runner.Store().GetInt(GameManager::NextLevelKey), 13) << c.what;
@@ -254,7 +256,7 @@ TEST(GameManagerLevel, ATestLevelSavesNothing) {
     const int before = data.GetUserLevel("1").score;
     const std::string savedBefore = s.runner.Store().GetString("progress");
     int raised = 0;
-    Listen<GameManager::ScoreIncreased> listen(GameManager::OnScoreIncreased, [&](int) { ++raised; });
+    engine::Subscription listen = GameManager::OnScoreIncreased.Subscribe([&](int) { ++raised; });
     PlayOnePairToTheEnd(s);
     EXPECT_TRUE(s.Logged("game_win:1"));
     EXPECT_EQ(raised, 0);

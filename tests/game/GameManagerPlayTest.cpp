@@ -16,7 +16,7 @@ TEST(GameManagerPlay, TheOpeningSlidesThePanelsInShowsTheLimitAndDrawsTheBoard) 
     s.Build();
     const engine::Vec3 rest = s.top->LocalPosition();
     int starts = 0;
-    Listen<GameManager::StartAction> listen(GameManager::OnStart, [&] { ++starts; });
+    engine::Subscription listen = GameManager::OnStart.Subscribe([&] { ++starts; });
     s.Frames(1);
 
     // Prepared: the level read, the panels moved off, the goal shown at once.
@@ -34,12 +34,12 @@ TEST(GameManagerPlay, TheOpeningSlidesThePanelsInShowsTheLimitAndDrawsTheBoard) 
     EXPECT_FLOAT_EQ(s.top->LocalPosition().y, rest.y);
     // The turn banner slides in after the first second; the time banner never moves.
     s.Seconds(1.0f);
-    EXPECT_LT(s.turnInfo->Object()->LocalPosition().x, 1200.0f);
-    EXPECT_FLOAT_EQ(s.timeInfo->Object()->LocalPosition().x, 1200.0f);
+    EXPECT_LT(s.turnInfo->Object()->LocalPosition().x, s.turnInfo->startPosition.x);
+    EXPECT_FLOAT_EQ(s.timeInfo->Object()->LocalPosition().x, s.timeInfo->startPosition.x);
     EXPECT_EQ(s.manager->GetStatus(), Status::None);
 
     ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() == Status::Start; }, 20));
-    EXPECT_FLOAT_EQ(s.turnInfo->Object()->LocalPosition().x, -1200.0f);
+    EXPECT_FLOAT_EQ(s.turnInfo->Object()->LocalPosition().x, s.turnInfo->hidePosition.x);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(s.PairSlots().size(), 2u);
     EXPECT_TRUE(s.Idle());
@@ -78,8 +78,8 @@ TEST(GameManagerPlay, TheLastTurnEndsTheLevelOnlyOnceTheBoardHasRefilled) {
     EXPECT_EQ(s.manager->score, 10);
     EXPECT_EQ(s.manager->star, 1);
     ASSERT_TRUE(s.RunUntil([&] { return s.Logged("game_win"); }, 10));
-    EXPECT_FLOAT_EQ(s.failInfo->Object()->LocalPosition().x, 1200.0f);
-    EXPECT_FLOAT_EQ(s.completeInfo->Object()->LocalPosition().x, -1200.0f);
+    EXPECT_FLOAT_EQ(s.failInfo->Object()->LocalPosition().x, s.failInfo->startPosition.x);
+    EXPECT_FLOAT_EQ(s.completeInfo->Object()->LocalPosition().x, s.completeInfo->hidePosition.x);
     EXPECT_EQ(s.Events(), (std::vector<std::string>{"game_start:1", "game_finished:1", "game_win:1"}));
     EXPECT_FALSE(s.manager->GameSequence().IsRunning());
 }
@@ -95,7 +95,7 @@ TEST(GameManagerPlay, APairFoundWhileTheTilesAppearResolvesBeforePlayBegins) {
     s.runner.Store().SetString(GameManager::TestLevelKey, level.ToJson());
     s.Build();
     int starts = 0;
-    Listen<GameManager::StartAction> onStart(GameManager::OnStart, [&] { ++starts; });
+    engine::Subscription onStart = GameManager::OnStart.Subscribe([&] { ++starts; });
     ASSERT_TRUE(s.RunUntil(
         [&] {
             const auto& tiles = s.board->Tiles();
@@ -165,7 +165,7 @@ TEST(GameManagerPlay, ATimeLevelThatRunsOutWhileAPairResolvesEndsAfterTheRefill)
     // 10 points, no star: the defeat.
     ASSERT_TRUE(s.RunUntil([&] { return s.Logged("game_defeat"); }, 10));
     EXPECT_FALSE(s.Logged("game_win"));
-    EXPECT_FLOAT_EQ(s.failInfo->Object()->LocalPosition().x, -1200.0f);
+    EXPECT_FLOAT_EQ(s.failInfo->Object()->LocalPosition().x, s.failInfo->hidePosition.x);
 }
 
 TEST(GameManagerPlay, ATutorialStopsTheClockAndHoldsTheEnd) {

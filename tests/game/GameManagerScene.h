@@ -1,13 +1,13 @@
-// A hand-built level screen for the level-play tests, on the headless
-// runner's virtual clock: the board with its frame and pools, the game
-// manager wired to the turn and time displays, the four banners, the
-// multiplier bar, the score bar with its three marks, the score and goal
-// counters and a pause button that counts its clicks. The booster panel and
-// the result windows are left out (the manager skips what it does not have);
-// the analytics events tell which result the level reached.
+// The level scene for the level-play tests, on the headless runner's virtual
+// clock, built by the scene's own builder, with handles on its parts: the
+// board, the game manager, the turn and time displays, the four banners,
+// the multiplier bar, the score bar with its three marks, the score and goal
+// counters, the booster panel and the pause button (whose clicks are
+// counted). The analytics events tell which result the level reached.
 //
 // `Build` makes the screen; the manager starts on the next frame, reading
-// the level from the "test_level" key when a test has set one. Taps go to the
+// the level from the "test_level" key when a test has set one. The parts a
+// level does not use leave when it is set, as in the game. Taps go to the
 // tiles the way the world raycaster delivers them, and only while the board
 // lets taps through.
 #pragma once
@@ -56,6 +56,7 @@
 #include "game/entity/Level.h"
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
+#include "game/scenes/LevelScene.h"
 #include "game/services/logger/AnalyticsLogger.h"
 
 namespace play_test {
@@ -82,7 +83,6 @@ using App::Entity::Level;
 using App::Managers::GameManager;
 using Status = GameManager::StatusList;
 
-constexpr float kCell = 1.0f;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A 3 × 3 board of tiles, no chances, stars at 10, 40 and 100 points, a pair
@@ -103,21 +103,6 @@ inline Level SmallLevel(Level::Types type = Level::Turn) {
     return level;
 }
 
-// Subscribes a handler for the life of a test.
-template <class Signature>
-class Listen {
-  public:
-    Listen(engine::Event<Signature>& event, std::function<Signature> handler)
-        : _event(event), _id(event.Add(std::move(handler))) {}
-    ~Listen() { _event.Remove(_id); }
-    Listen(const Listen&) = delete;
-    Listen& operator=(const Listen&) = delete;
-
-  private:
-    engine::Event<Signature>& _event;
-    typename engine::Event<Signature>::Id _id;
-};
-
 // A seed for randomized tests: PLAY_SEED from the environment when set (to
 // re-run a failure), else a fresh one. Printed either way.
 inline unsigned long long TestSeed() {
@@ -130,14 +115,6 @@ inline unsigned long long TestSeed() {
     return seed;
 }
 
-// A user-interface element under `parent`, centred, of the given size.
-inline engine::SceneObject* Node(const std::string& name, engine::SceneObject* parent,
-                                 engine::Vec2 size = {100, 100}) {
-    auto* o = engine::SceneObject::Create(name, parent);
-    o->EnsureRect().sizeDelta = size;
-    return o;
-}
-
 class LevelScreen {
   public:
     explicit LevelScreen(unsigned long long seed = 1)
@@ -147,47 +124,45 @@ class LevelScreen {
         auto& logger = dynamic_cast<App::Services::Logger::AnalyticsLogger&>(
             App::Managers::EventManager::Instance().Logger());
         for (int i = 0; i < 100000 && (i < 3 || !logger.IsActive()); ++i) runner.Frames(1);
+        // A player who has met every tutorial: the tutorials' own tests ask for them.
+        for (const char* key : {"tutorial_search", "tutorial_time", "tutorial_fail", "tutorial_bonus",
+                                "tutorial_freeze", "tutorial_help", "tutorial_x2"})
+            runner.Store().SetInt(key, 1);
     }
 
     engine::Engine& engine() { return runner.engine(); }
 
-    // Makes the screen. The manager starts (and reads its level) on the next frame.
+    // Makes the screen: the level scene itself, built by its section
+    // builders. The manager starts (and reads its level) on the next frame.
     void Build() {
-        auto* cameraObject = engine::SceneObject::Create("Main Camera");
-        cameraObject->SetTag("MainCamera");
-        cameraObject->SetLocalPosition({0, 0, -10});
-        cameraObject->AddComponent<engine::Camera>();
-
-        effects = engine::SceneObject::Create("Effects");
-        effects->SetTag("CanvasEffect");
-        effects->AddComponent<engine::Canvas>()->sortingOrder = 1;
-
-        screen = engine::SceneObject::Create("Screen");
-        screen->SetActive(false);
-        screen->AddComponent<engine::Canvas>();
-        BuildBoard();
-        BuildTop();
-        BuildBonus();
-        BuildBanners();
-        if (withBoosters) BuildBoosters();
-        screen->SetActive(true);
-
-        auto* managerObject = engine::SceneObject::Create("GameManager");
-        manager = managerObject->AddComponent<GameManager>();
-        manager->pauseButton = pause;
-        manager->gameTurnInfo = turnInfo;
-        manager->gameTimeInfo = timeInfo;
-        manager->gameFailInfo = failInfo;
-        manager->gameCompleteInfo = completeInfo;
-        manager->top = top;
-        manager->gameField = board;
-        manager->scoreSlider = scoreSlider;
-        manager->bonusSlider = bonusSlider;
-        manager->scoreCounter = scoreCounter;
-        manager->goalCounter = goalCounter;
-        manager->turn = turn;
-        manager->timer = timer;
-        manager->boosters = boosterPanel;
+        // Built directly rather than loaded: no other scene is registered,
+        // so a level that sends the player back leaves the screen in place.
+        App::Scenes::LevelScene::Build();
+        manager = GameManager::instance.Get();
+        board = manager->gameField.Get();
+        top = manager->top.Get();
+        screen = top->Parent();
+        effects = engine::SceneObject::FindWithTag("CanvasEffect");
+        pause = manager->pauseButton.Get();
+        _pauseClicked = pause->onClick.Subscribe([this] { ++pauseClicks; });
+        turn = manager->turn.Get();
+        turnText = turn->Object()->GetComponent<engine::Text>();
+        timer = manager->timer.Get();
+        timerText = timer->Object()->GetComponent<TextTimer>();
+        turnInfo = manager->gameTurnInfo.Get();
+        timeInfo = manager->gameTimeInfo.Get();
+        failInfo = manager->gameFailInfo.Get();
+        completeInfo = manager->gameCompleteInfo.Get();
+        bonusSlider = manager->bonusSlider.Get();
+        bonusBar = bonusSlider->slider.Get();
+        frost = bonusSlider->freeze.Get();
+        bonusText = bonusSlider->text.Get();
+        scoreSlider = manager->scoreSlider.Get();
+        scoreBar = scoreSlider->Object()->GetComponent<engine::Slider>();
+        for (const auto& mark : scoreSlider->stars) marks.push_back(mark->GetComponent<StarImage>());
+        scoreCounter = manager->scoreCounter.Get();
+        goalCounter = manager->goalCounter.Get();
+        boosterPanel = manager->boosters.Get();
     }
 
     // Builds the screen for `level` handed in through "test_level" and runs
@@ -273,8 +248,6 @@ class LevelScreen {
     }
 
     engine::HeadlessRunner runner;
-    // Set before Build: the screen gets the booster panel too.
-    bool withBoosters = false;
     Boosters* boosterPanel = nullptr;
     engine::SceneObject* effects = nullptr;
     engine::SceneObject* screen = nullptr;
@@ -298,150 +271,7 @@ class LevelScreen {
     Counter *scoreCounter = nullptr, *goalCounter = nullptr;
 
   private:
-    void BuildBoard() {
-        auto* root = engine::SceneObject::Create("Board");
-        root->SetActive(false);
-        auto* background = engine::SceneObject::Create("Background", root)->AddComponent<TileBackground>();
-        background->tileSize = kCell;
-        background->UseBoardSprites();
-        auto* tilePool = engine::SceneObject::Create("TilePool", root)->AddComponent<Pool>();
-        auto* jokerPool = engine::SceneObject::Create("JokerPool", root)->AddComponent<Pool>();
-        jokerPool->Generate(Tile::JokerDesign(kCell), 1);
-        auto* bombPool = engine::SceneObject::Create("BombPool", root)->AddComponent<Pool>();
-        bombPool->Generate(Tile::BombDesign(kCell), 1);
-        auto* scorePool = engine::SceneObject::Create("ScorePool", effects)->AddComponent<Pool>();
-        scorePool->Generate(App::Component::Game::ScoreEffect::Design(), 2);
-        board = root->AddComponent<GameField>();
-        board->background = background;
-        board->tilePool = tilePool;
-        board->jokerPool = jokerPool;
-        board->bombPool = bombPool;
-        board->scorePool = scorePool;
-        board->tile3 = Tile::Design(3, kCell);
-        board->tile4 = Tile::Design(4, kCell);
-        board->tile5 = Tile::Design(5, kCell);
-        root->SetActive(true);
-    }
-
-    void BuildTop() {
-        top = Node("Top", screen, {1000, 400});
-        auto* pauseObject = Node("Pause", top, {140, 140});
-        pauseObject->AddComponent<engine::Image>();
-        pause = pauseObject->AddComponent<engine::Button>();
-        pause->onClick.Add([this] { ++pauseClicks; });
-
-        auto* turnObject = Node("Turns", top, {200, 100});
-        turnText = turnObject->AddComponent<engine::Text>("", 60);
-        turn = turnObject->AddComponent<GameTurn>();
-        turn->bonusPool = Node("TurnLabels", screen)->AddComponent<Pool>();
-        turn->bonusPool->Generate(BonusTurn::Design(), 1);
-
-        auto* timeObject = Node("Time", top, {200, 100});
-        timeObject->AddComponent<engine::Text>("", 60);
-        timerText = timeObject->AddComponent<TextTimer>();
-        timer = timeObject->AddComponent<GameTime>();
-        timer->bonusPool = Node("TimeLabels", screen)->AddComponent<Pool>();
-        timer->bonusPool->Generate(BonusTime::Design(), 1);
-
-        auto* scoreObject = Node("Score", top, {300, 100});
-        scoreObject->AddComponent<engine::Text>("", 60);
-        scoreCounter = scoreObject->AddComponent<Counter>();
-        auto* goalObject = Node("Goal", top, {300, 100});
-        goalObject->AddComponent<engine::Text>("", 60);
-        goalCounter = goalObject->AddComponent<Counter>();
-
-        auto* barObject = Node("ScoreBar", top, {800, 60});
-        scoreBar = barObject->AddComponent<engine::Slider>();
-        scoreSlider = barObject->AddComponent<ScoreSlider>();
-        auto* starPool = Node("FlyingStars", screen)->AddComponent<Pool>();
-        starPool->Generate(ScoreSlider::StarDesign(), 1);
-        scoreSlider->starPool = starPool;
-        for (int i = 0; i < 3; ++i) {
-            auto* markObject = Node("Star" + std::to_string(i), barObject, {90, 90});
-            auto* picture = Node("Picture", markObject, {90, 90});
-            picture->AddComponent<engine::CanvasGroup>();
-            picture->AddComponent<engine::Image>();
-            auto* rise = picture->AddComponent<UpRiseAnimation>();
-            auto* glow = Node("Flash", markObject, {180, 180});
-            auto* flash = glow->AddComponent<engine::Image>();
-            auto* mark = markObject->AddComponent<StarImage>();
-            mark->image = rise;
-            mark->flash = flash;
-            scoreSlider->stars[static_cast<size_t>(i)] = markObject;
-            marks.push_back(mark);
-        }
-    }
-
-    void BuildBonus() {
-        auto* panel = Node("Bonus", screen, {700, 100});
-        panel->AddComponent<engine::CanvasGroup>();
-        auto* barObject = Node("Bar", panel, {600, 72});
-        bonusBar = barObject->AddComponent<engine::Slider>();
-        auto* fill = Node("Fill", barObject, {600, 72});
-        auto* red = Node("Red", barObject, {10, 72});
-        auto* zone = Node("Zone", barObject, {600, 72});
-        auto* mask = zone->AddComponent<engine::Image>();
-        mask->fillMethod = engine::FillMethod::Horizontal;
-        auto* frostObject = Node("Frost", barObject, {600, 72});
-        frost = frostObject->AddComponent<engine::Image>();
-        auto* textObject = Node("Value", panel, {200, 80});
-        bonusText = textObject->AddComponent<engine::Text>("", 50);
-        auto* labels = Node("BonusLabels", screen)->AddComponent<Pool>();
-        labels->Generate(BonusEffect::Design(), 1);
-        bonusSlider = panel->AddComponent<BonusSlider>();
-        bonusSlider->freeze = frost;
-        bonusSlider->slider = bonusBar;
-        bonusSlider->fill = fill;
-        bonusSlider->red = red;
-        bonusSlider->mask = mask;
-        bonusSlider->text = bonusText;
-        bonusSlider->bonusPool = labels;
-    }
-
-    LayerInfo* Banner(const std::string& name) {
-        auto* o = Node(name, screen, {1080, 300});
-        auto* text = o->AddComponent<engine::Text>("", 80);
-        auto* layer = o->AddComponent<LayerInfo>();
-        layer->startPosition = {1200, 0};
-        layer->showPosition = {0, 0};
-        layer->hidePosition = {-1200, 0};
-        layer->infoText = text;
-        return layer;
-    }
-
-    void BuildBoosters() {
-        auto* panel = Node("Boosters", screen, {600, 200});
-        panel->SetLocalPosition({0, -700, 0});
-        auto* first = Node("First", panel, {150, 150});
-        first->SetLocalPosition({-150, 0, 0});
-        auto* second = Node("Second", panel, {150, 150});
-        second->SetLocalPosition({150, 0, 0});
-        boosterPanel = panel->AddComponent<Boosters>();
-        boosterPanel->firstPosition = first;
-        boosterPanel->secondPosition = second;
-        auto button = [](Booster::TypeList type) {
-            return [type]() -> engine::SceneObject* {
-                auto* o = engine::SceneObject::Create("Booster" + Booster::GetBoosterKey(type));
-                o->SetActive(false);
-                o->EnsureRect().sizeDelta = {150, 150};
-                o->AddComponent<engine::Image>();
-                o->AddComponent<engine::Button>();
-                o->AddComponent<Booster>()->type = type;
-                o->SetActive(true);
-                return o;
-            };
-        };
-        boosterPanel->freezeTemplate = button(Booster::TypeList::Freeze);
-        boosterPanel->helpTemplate = button(Booster::TypeList::Help);
-        boosterPanel->x2Template = button(Booster::TypeList::X2);
-    }
-
-    void BuildBanners() {
-        turnInfo = Banner("TurnInfo");
-        timeInfo = Banner("TimeInfo");
-        failInfo = Banner("FailInfo");
-        completeInfo = Banner("CompleteInfo");
-    }
+    engine::Subscription _pauseClicked;
 };
 
 }  // namespace play_test

@@ -134,7 +134,7 @@ class LevelWindowTest : public ::testing::Test {
         defeat = defeatObject->AddComponent<LevelDefeat>();
         defeat->fader = fader;
         defeat->titleText = Title(defeatObject, "Localization/game.defeat.title");
-        defeat->goal = Count(defeatObject);
+        defeat->score = Count(defeatObject);
 
         auto* pauseObject = Element("pause", popups, {900, 1200});
         pause = pauseObject->AddComponent<LevelPause>();
@@ -286,13 +286,13 @@ TEST_F(LevelWindowTest, TheDefeatWindowCountsTheScoreWithoutStars) {
     manager->star = 0;
     manager->score = 90;
     defeat->Show();
-    EXPECT_EQ(defeat->goal->Value(), 0);
+    EXPECT_EQ(defeat->score->Value(), 0);
     Seconds(0.3f);
     EXPECT_GT(defeat->Object()->LocalScale().x, 0);
-    EXPECT_EQ(defeat->goal->Value(), 0);  // the count starts once grown
+    EXPECT_EQ(defeat->score->Value(), 0);  // the count starts once grown
     Seconds(1.0f);
     EXPECT_EQ(defeat->Object()->LocalScale(), Vec3::One());
-    EXPECT_EQ(defeat->goal->Value(), 90);
+    EXPECT_EQ(defeat->score->Value(), 90);
     EXPECT_EQ(defeat->titleText->Rendered(), "Level 12 not passed");
     EXPECT_FLOAT_EQ(BackdropAlpha(), 0.5f);
 }

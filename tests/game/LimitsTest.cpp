@@ -163,41 +163,46 @@ TEST(LimitsBanner, NumbersAndTheSlideInStayAndOut) {
     banner->SetTurns(25);
     EXPECT_EQ(text->GetText(), "25");
 
-    // Placed at its start when first active.
-    EXPECT_EQ(banner->Object()->LocalPosition().x, 1200.0f);
+    // Placed at its start when first active; the scene's settings say where
+    // it stops and for how long.
+    const float start = banner->startPosition.x, shownAt = banner->showPosition.x,
+                gone = banner->hidePosition.x;
+    const float slide = banner->duration, stay = banner->freezeTime;
+    ASSERT_GT(start, shownAt);
+    ASSERT_GT(shownAt, gone);
+    EXPECT_EQ(banner->Object()->LocalPosition().x, start);
     auto shown = banner->StartCoroutine(banner->Show());
-    s.Seconds(0.25f);
+    s.Seconds(slide / 4);
     const float early = banner->Object()->LocalPosition().x;
-    EXPECT_LT(early, 1200.0f);
-    EXPECT_GT(early, 0.0f);
-    s.Seconds(0.8f);  // the slide in lasts 1 s
-    EXPECT_FLOAT_EQ(banner->Object()->LocalPosition().x, 0.0f);
-    s.Seconds(2.9f);  // stays 3 s
-    EXPECT_FLOAT_EQ(banner->Object()->LocalPosition().x, 0.0f);
+    EXPECT_LT(early, start);
+    EXPECT_GT(early, shownAt);
+    s.Seconds(slide * 0.8f);  // the slide in is over
+    EXPECT_FLOAT_EQ(banner->Object()->LocalPosition().x, shownAt);
+    s.Seconds(stay - 0.1f);  // still there
+    EXPECT_FLOAT_EQ(banner->Object()->LocalPosition().x, shownAt);
     EXPECT_TRUE(shown.IsRunning());
     s.Seconds(0.2f);
-    EXPECT_GT(banner->Object()->LocalPosition().x, 0.0f);  // in-back: it backs up before it leaves
-    s.Seconds(0.9f);
-    EXPECT_FLOAT_EQ(banner->Object()->LocalPosition().x, -1200.0f);
+    EXPECT_GT(banner->Object()->LocalPosition().x, shownAt);  // in-back: it backs up before it leaves
+    s.Seconds(slide);
+    EXPECT_FLOAT_EQ(banner->Object()->LocalPosition().x, gone);
     EXPECT_FALSE(shown.IsRunning());
     // The banner came to the front of its parent.
     EXPECT_EQ(banner->Object()->SiblingIndex(), banner->Object()->Parent()->ChildCount() - 1);
 }
 
 TEST(LimitsBanner, TheBackdropShowsOnlyForABannerThatHasOne) {
+    // The limit banners have no backdrop; the result banners dim the screen.
     LimitScreen s;
-    auto* backdropObject = Node("Backdrop", s.screen, {1080, 1920});
-    auto* backdropImage = backdropObject->AddComponent<engine::Image>();
-    backdropObject->AddComponent<engine::Button>();
-    auto* fader = backdropObject->AddComponent<App::Component::Common::Fader>();
+    ASSERT_FALSE(s.turnInfo->fader);
+    ASSERT_TRUE(s.completeInfo->fader);
+    auto* backdropImage = s.completeInfo->fader->Object()->GetComponent<engine::Image>();
 
-    auto plain = s.failInfo->StartCoroutine(s.failInfo->Show());
+    auto plain = s.turnInfo->StartCoroutine(s.turnInfo->Show());
     s.Seconds(2);
     EXPECT_EQ(backdropImage->Alpha(), 0.0f);
     s.Seconds(4);
     EXPECT_FALSE(plain.IsRunning());
 
-    s.completeInfo->fader = fader;
     auto dimmed = s.completeInfo->StartCoroutine(s.completeInfo->Show());
     s.Seconds(2);
     EXPECT_GT(backdropImage->Alpha(), 0.0f);
@@ -282,6 +287,7 @@ TEST(LimitsTurn, ExtraTurnsInFlightKeepTheLevelAliveUntilTheyLand) {
     Level level = SmallLevel(Level::Turn);
     level.turn = 1;
     s.SetLevel(level);
+    const int pooled = s.turn->bonusPool->Size();
     // The board pays a step bonus before it counts the success: the last
     // turn is used while the extra turns are already on their way.
     GameField::OnStepBonus("turn", {0, 0});
@@ -306,7 +312,7 @@ TEST(LimitsTurn, ExtraTurnsInFlightKeepTheLevelAliveUntilTheyLand) {
     EXPECT_EQ(s.turnText->GetText(), std::to_string(extra - 1));
     EXPECT_EQ(s.turn->IsOver(), extra == 1);
     // The label went back to its pool.
-    EXPECT_EQ(s.turn->bonusPool->Size(), 1);
+    EXPECT_EQ(s.turn->bonusPool->Size(), pooled);
 }
 
 TEST(LimitsTime, ZeroSecondsIsOverAsSoonAsTheCountStarts) {

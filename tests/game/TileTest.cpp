@@ -80,7 +80,7 @@ TEST_F(TileTest, ChipsOfOneDesignStandInRowsInsideTheFace) {
 TEST_F(TileTest, TapsToggleTheGlowAndRaiseTheClick) {
     Tile* tile = Make(Tile::Design(3, kCell), "100000000");
     std::vector<Tile*> clicked;
-    Listen<Tile::ClickAction> onClick(Tile::OnClick, [&](Tile* t) { clicked.push_back(t); });
+    engine::Subscription onClick = Tile::OnClick.Subscribe([&](Tile* t) { clicked.push_back(t); });
     const bool expected[] = {true, false, true};
     for (bool on : expected) {
         tile->OnPointerDown({});
@@ -151,8 +151,8 @@ TEST_F(TileTest, DropScoresByItsTypeThenHides) {
         tile->Object()->SetTag("TilePair");
         std::vector<int> scores;
         std::vector<Tile*> hidden;
-        Listen<Tile::ScoreAction> onScore(Tile::OnScore, [&](Tile*, int s) { scores.push_back(s); });
-        Listen<Tile::HideAction> onHide(Tile::OnHide, [&](Tile* t) { hidden.push_back(t); });
+        engine::Subscription onScore = Tile::OnScore.Subscribe([&](Tile*, int s) { scores.push_back(s); });
+        engine::Subscription onHide = Tile::OnHide.Subscribe([&](Tile* t) { hidden.push_back(t); });
         tile->typeScore = c.type;
         tile->Drop();
         if (c.points < 0) {

@@ -6,6 +6,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/component/common/Fly.h"
+#include "game/component/common/FlyingLabel.h"
 #include "game/component/game/GameField.h"
 #include "game/component/shop/PurchaseBooster.h"
 #include "game/managers/DataManager.h"
@@ -133,16 +134,14 @@ engine::Task Boosters::ShowAddBonus(std::string type, engine::Vec2 position) {
         target->Add();
         co_return;
     }
-    engine::Ref<Common::Pool> poolRef = pool;
-    engine::Ref<engine::SceneObject> icon = pool->Get();
-    if (auto* canvas = _effectCanvas.Get()) icon->SetParent(canvas, false);
-    engine::Canvas::PlaceAtWorldPoint(icon.Get(), position);
-    if (auto* fly = icon->GetComponent<Common::Fly>()) {
-        engine::Coroutine flight =
-            fly->StartCoroutine(fly->Show(engine::Canvas::WorldPointOf(target->Object())), "booster fly");
-        if (flight.IsRunning()) co_await flight;
-    }
-    if (icon && poolRef) poolRef->Add(icon.Get());
+    engine::Task flight = Common::FlyingLabel::Show(
+        pool, _effectCanvas, position, [target](engine::SceneObject& icon) -> engine::Coroutine {
+            auto* fly = icon.GetComponent<Common::Fly>();
+            if (!fly || !target) return {};
+            return fly->StartCoroutine(fly->Show(engine::Canvas::WorldPointOf(target->Object())),
+                                       "booster fly");
+        });
+    co_await flight;
     if (target) target->Add();
 }
 

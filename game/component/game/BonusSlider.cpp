@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "game/component/common/FlyingLabel.h"
 #include "game/component/game/BonusEffect.h"
 #include "game/managers/GameManager.h"
 
@@ -202,17 +203,15 @@ bool BonusSlider::IsStarted() const {
 }
 
 engine::Task BonusSlider::ShowAddBonus(float bonusValue) {
-    engine::Ref<App::Component::Common::Pool> pool = bonusPool;
-    if (!pool) co_return;
-    engine::Ref<engine::SceneObject> label = pool->Get();
-    if (auto* canvas = _effectCanvas.Get()) label->SetParent(canvas, false);
-    if (slider)
-        engine::Canvas::PlaceAtWorldPoint(label.Get(), engine::Canvas::WorldPointOf(slider->Object()));
-    if (auto* effect = label->GetComponent<BonusEffect>()) {
-        engine::Coroutine shown = effect->StartCoroutine(effect->Show(bonusValue), "bonus label show");
-        if (shown.IsRunning()) co_await shown;
-    }
-    if (label && pool) pool->Add(label.Get());
+    // Over the bar's middle.
+    const engine::Vec2 at = slider ? engine::Canvas::WorldPointOf(slider->Object()) : engine::Vec2{};
+    engine::Task shown = Common::FlyingLabel::Show(
+        bonusPool, _effectCanvas, at, [bonusValue](engine::SceneObject& label) -> engine::Coroutine {
+            auto* effect = label.GetComponent<BonusEffect>();
+            return effect ? effect->StartCoroutine(effect->Show(bonusValue), "bonus label show")
+                          : engine::Coroutine();
+        });
+    co_await shown;
 }
 
 }  // namespace App::Component::Game

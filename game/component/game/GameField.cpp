@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "game/component/booster/Boosters.h"
+#include "game/component/common/FlyingLabel.h"
 #include "game/component/game/ScoreEffect.h"
 #include "game/component/game/TileChip.h"
 #include "game/entity/LevelCheck.h"
@@ -556,30 +557,17 @@ void GameField::OnTileScore(Tile* tile, int score) {
 }
 
 engine::Task GameField::ShowAddScore(int value, engine::Vec3 pos) {
-    Pool* pool = scorePool.Get();
     // A scene that makes its effects canvas after the board is still served.
     if (!_effectCanvas) _effectCanvas = engine::SceneObject::FindWithTag("CanvasEffect");
-    engine::SceneObject* canvas = _effectCanvas.Get();
-    if (!pool || !canvas) co_return;
-    engine::Ref<engine::SceneObject> effect = pool->Get();
-    effect->SetParent(canvas, false);
+    if (!_effectCanvas) co_return;
     // The effects canvas is not in world space: the label is placed so that
     // it shows over the world point.
-    if (auto* c = engine::Canvas::Of(effect.Get()))
-        c->SetElementWorldPosition(effect.Get(), pos.xy());
-    else
-        effect->SetPosition(pos);
-    if (auto* score = effect->GetComponent<ScoreEffect>()) {
-        engine::Coroutine shown = score->StartCoroutine(score->Show(value), "score show");
-        if (shown.IsRunning()) co_await shown;
-    }
-    // The pool is asked for again: it may have gone while the label showed,
-    // and then the label has no home to go back to.
-    if (!effect) co_return;
-    if (Pool* home = scorePool.Get())
-        home->Add(effect.Get());
-    else
-        engine::SceneObject::Destroy(effect.Get());
+    engine::Task shown = Common::FlyingLabel::Show(
+        scorePool, _effectCanvas, pos.xy(), [value](engine::SceneObject& label) -> engine::Coroutine {
+            auto* score = label.GetComponent<ScoreEffect>();
+            return score ? score->StartCoroutine(score->Show(value), "score show") : engine::Coroutine();
+        });
+    co_await shown;
 }
 
 }  // namespace App::Component::Game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
+#include "game/component/common/FlyingLabel.h"
 #include "game/component/game/BonusTime.h"
 #include "game/component/game/GameField.h"
 #include "game/managers/GameManager.h"
@@ -65,17 +66,14 @@ void GameTime::AddTime(const std::string& type, engine::Vec2 position) {
 }
 
 engine::Task GameTime::ShowAddBonus(int plus, engine::Vec2 position) {
-    engine::Ref<App::Component::Common::Pool> pool = bonusPool;
-    engine::Ref<engine::SceneObject> label = pool ? pool->Get() : nullptr;
-    if (label) {
-        if (auto* canvas = _effectCanvas.Get()) label->SetParent(canvas, false);
-        engine::Canvas::PlaceAtWorldPoint(label.Get(), position);
-        if (auto* bonus = label->GetComponent<BonusTime>()) {
-            engine::Coroutine flight = bonus->StartCoroutine(
-                bonus->Show(plus, engine::Canvas::WorldPointOf(Object())), "extra seconds flight");
-            if (flight.IsRunning()) co_await flight;
-        }
-    }
+    engine::Task flight = Common::FlyingLabel::Show(
+        bonusPool, _effectCanvas, position, [this, plus](engine::SceneObject& label) -> engine::Coroutine {
+            auto* bonus = label.GetComponent<BonusTime>();
+            if (!bonus) return {};
+            return bonus->StartCoroutine(bonus->Show(plus, engine::Canvas::WorldPointOf(Object())),
+                                         "extra seconds flight");
+        });
+    co_await flight;
     // Landed: the count goes on from the seconds shown plus the extra ones.
     _add -= plus;
     if (auto* timer = _timer.Get()) {
@@ -84,7 +82,6 @@ engine::Task GameTime::ShowAddBonus(int plus, engine::Vec2 position) {
         timer->SetTextValue(static_cast<float>(current + plus));
         timer->SetValue(0);
     }
-    if (label && pool) pool->Add(label.Get());
 }
 
 }  // namespace App::Component::Game

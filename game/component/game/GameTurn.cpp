@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/component/common/FlyingLabel.h"
 #include "game/component/game/BonusTurn.h"
 #include "game/component/game/GameField.h"
 #include "game/managers/GameManager.h"
@@ -57,22 +58,18 @@ void GameTurn::AddTurn(const std::string& type, engine::Vec2 position) {
 }
 
 engine::Task GameTurn::ShowAddBonus(int plus, engine::Vec2 position) {
-    engine::Ref<App::Component::Common::Pool> pool = bonusPool;
-    engine::Ref<engine::SceneObject> label = pool ? pool->Get() : nullptr;
-    if (label) {
-        if (auto* canvas = _effectCanvas.Get()) label->SetParent(canvas, false);
-        engine::Canvas::PlaceAtWorldPoint(label.Get(), position);
-        if (auto* bonus = label->GetComponent<BonusTurn>()) {
-            engine::Coroutine flight = bonus->StartCoroutine(
-                bonus->Show(plus, engine::Canvas::WorldPointOf(Object())), "extra turns flight");
-            if (flight.IsRunning()) co_await flight;
-        }
-    }
+    engine::Task flight = Common::FlyingLabel::Show(
+        bonusPool, _effectCanvas, position, [this, plus](engine::SceneObject& label) -> engine::Coroutine {
+            auto* bonus = label.GetComponent<BonusTurn>();
+            if (!bonus) return {};
+            return bonus->StartCoroutine(bonus->Show(plus, engine::Canvas::WorldPointOf(Object())),
+                                         "extra turns flight");
+        });
+    co_await flight;
     // Landed (or nothing to fly): the turns count from now on.
     _value += plus;
     _add -= plus;
     UpdateValue();
-    if (label && pool) pool->Add(label.Get());
 }
 
 }  // namespace App::Component::Game

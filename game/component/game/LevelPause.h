@@ -1,7 +1,8 @@
-// The pause window of a level: a title with the level number, the score and
-// the stars so far. While it is open the game clock stands still (the window
-// holds it): the countdown, the multiplier's drain and every game-clock animation
-// and wait hold where they are. The game manager's status is left alone.
+// The pause window of a level (a ResultWindow): a title with the level
+// number, the score and the stars so far. While it is open the game clock
+// stands still (the window holds it): the countdown, the multiplier's drain
+// and every game-clock animation and wait hold where they are. The game
+// manager's status is left alone.
 //
 // Opening (from `Show`): the clock stops, the backdrop shows and a tap on it
 // (or Escape) closes the window, which grows from nothing (0.5 s, out-bounce);
@@ -14,32 +15,18 @@
 // does not open over another pop-up: the press belongs to that pop-up.
 #pragma once
 
+#include "engine/core/ClockHold.h"
 #include "engine/core/Coroutine.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Event.h"
 #include "game/component/common/ModalWindow.h"
-
-namespace engine {
-class LocalizedText;
-}
-namespace App::Component::Common {
-class Counter;
-class Fader;
-}  // namespace App::Component::Common
-namespace App::Component::Level {
-class LevelStars;
-}
+#include "game/component/game/ResultWindow.h"
 
 namespace App::Component::Game {
 
-class LevelPause : public engine::Component {
+class LevelPause : public ResultWindow {
   public:
-    // Settings.
-    engine::Ref<engine::LocalizedText> titleText;  // one placeholder: the level number
-    engine::Ref<Common::Fader> fader;
-    engine::Ref<Common::Counter> score;
-    engine::Ref<App::Component::Level::LevelStars> stars;
+    LevelPause() : ResultWindow("level pause") {}
+
     // The backdrop's alpha while paused: dark enough that the board cannot
     // be studied with the clock stopped.
     float backdropFade = 1.0f;
@@ -54,23 +41,20 @@ class LevelPause : public engine::Component {
     bool IsPaused() const { return _open.Held(); }
 
   protected:
-    void Awake() override;
     // A window put away while open or closing is closed: its clock hold ends
     // with it, and it can open again.
     void OnDisable() override;
+    // A tap on the backdrop closes the window.
+    void BackdropShown(Common::Fader& backdrop) override;
 
   private:
-    engine::Task OpenWindow();
     engine::Task CloseWindow();
-    engine::Task ShowStars();
 
     Common::ModalWindow::OpenMark _open;
     engine::ClockHold _hold;
     engine::Subscription _backdropTap;
     unsigned long long _shownFrame = 0;
-    engine::SceneObject* _transform = nullptr;
-    engine::Tween _scale;
-    engine::Coroutine _opening, _closing, _stars;
+    engine::Coroutine _closing;
 };
 
 }  // namespace App::Component::Game

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/component/common/Fly.h"
+#include "game/component/common/FlyingLabel.h"
 #include "game/component/game/GameField.h"
 #include "game/component/game/StarImage.h"
 #include "game/managers/GameManager.h"
@@ -81,21 +82,15 @@ void ScoreSlider::AddStar(int star, engine::Vec2 position) {
 
 engine::Task ScoreSlider::ShowAddStar(int n, engine::Vec2 position) {
     engine::Ref<engine::SceneObject> mark = stars[static_cast<size_t>(n)];
-    engine::Ref<App::Component::Common::Pool> pool = starPool;
-    engine::Ref<engine::SceneObject> flying = pool ? pool->Get() : nullptr;
-    if (flying) {
-        if (auto* canvas = _effectCanvas.Get()) flying->SetParent(canvas, false);
-        engine::Canvas::PlaceAtWorldPoint(flying.Get(), position);
-        auto* fly = flying->GetComponent<App::Component::Common::Fly>();
-        if (fly && mark) {
-            engine::Coroutine flight =
-                fly->StartCoroutine(fly->Show(engine::Canvas::WorldPointOf(mark.Get())), "star flight");
-            if (flight.IsRunning()) co_await flight;
-        }
-    }
+    engine::Task flight = Common::FlyingLabel::Show(
+        starPool, _effectCanvas, position, [mark](engine::SceneObject& flying) -> engine::Coroutine {
+            auto* fly = flying.GetComponent<App::Component::Common::Fly>();
+            if (!fly || !mark) return {};
+            return fly->StartCoroutine(fly->Show(engine::Canvas::WorldPointOf(mark.Get())), "star flight");
+        });
+    co_await flight;
     if (mark)
         if (auto* star = mark->GetComponent<StarImage>()) star->Show();
-    if (flying && pool) pool->Add(flying.Get());
 }
 
 }  // namespace App::Component::Game
