@@ -45,8 +45,9 @@ class KeyboardLoopRun : public MapRun {
         for (int step = 0; step < 40 && Nav().Focused() != target; ++step) {
             if (!Nav().Focused()) return false;
             engine::Vec2 d = runner.ScreenPointOf(target) - runner.ScreenPointOf(Nav().Focused());
-            engine::Key key = std::fabs(d.y) > std::fabs(d.x) ? (d.y > 0 ? engine::Key::Down : engine::Key::Up)
-                                                               : (d.x > 0 ? engine::Key::Right : engine::Key::Left);
+            engine::Key key = std::fabs(d.y) > std::fabs(d.x)
+                                  ? (d.y > 0 ? engine::Key::Down : engine::Key::Up)
+                                  : (d.x > 0 ? engine::Key::Right : engine::Key::Left);
             runner.PressKey(key);
         }
         return Nav().Focused() == target;
@@ -100,11 +101,7 @@ TEST(KeyboardLoop, LoadingMenuMapInformationLevelWinNextMapWithTheKeysAlone) {
             run.Press(run.TileObject(slot), "a tile of the pair");
             run.runner.Frames(1);
         }
-        ASSERT_TRUE(run.runner.RunUntil(
-            [&] {
-                return run.Board()->Pieces() != before || over();
-            },
-            3));
+        ASSERT_TRUE(run.runner.RunUntil([&] { return run.Board()->Pieces() != before || over(); }, 3));
     }
     ASSERT_GE(run.Manager()->star, 1) << "the level is won";
     auto* win = run.Manager()->levelComplete->Object();
