@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/component/game/GameTurn.h"
@@ -121,6 +122,55 @@ TEST(KeyboardLoop, LoadingMenuMapInformationLevelWinNextMapWithTheKeysAlone) {
     run.runner.Seconds(0.5f);
     run.runner.PressKey(engine::Key::Escape);
     ASSERT_TRUE(run.runner.RunUntil([&] { return run.runner.engine().CurrentSceneName() == "mainMenu"; }, 5));
+}
+
+// Each of the menu's windows, and the shop of the level panel: opened by the
+// keys, the keys reach nothing beneath it and nothing off the screen, and
+// Backspace closes it to the screen it came from.
+TEST(KeyboardLoop, EveryMenuWindowOpensByKeysHoldsTheFocusAndClosesWithBackspace) {
+    KeyboardLoopRun run;
+    run.runner.LoadScene("mainMenu");
+    run.runner.Seconds(2);
+    engine::SceneObject* play = run.Find("Play");
+    ASSERT_TRUE(run.Reachable(play));
+    const engine::Vec2 screen = run.runner.engine().Get<engine::Platform>().OutputSize();
+    auto onScreen = [&] {
+        for (const auto& t : run.Nav().Targets()) {
+            engine::Vec2 c = t.Centre();
+            if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return false;
+        }
+        return true;
+    };
+    for (const char* name : {"SettingsButton", "RulesButton", "ModsButton", "ShopButton"}) {
+        SCOPED_TRACE(name);
+        run.Press(run.Find(name), name);
+        run.runner.Seconds(1.5f);
+        if (std::string(name) == "RulesButton") {
+            ASSERT_TRUE(run.Nav().Targets().empty()) << "the rules still type themselves out";
+            run.runner.PressKey(engine::Key::Enter);  // skips the show, as a tap does
+            run.runner.Seconds(0.2f);
+        }
+        EXPECT_FALSE(run.Reachable(play)) << "the menu beneath the window is out of the keys' reach";
+        EXPECT_FALSE(run.Nav().Targets().empty()) << "the window has something to press";
+        EXPECT_TRUE(onScreen());
+        run.runner.PressKey(engine::Key::Escape);  // Backspace arrives as Escape
+        run.runner.Seconds(1.5f);
+        EXPECT_TRUE(run.Reachable(play)) << "closed, back to the menu";
+    }
+
+    run.runner.LoadScene(App::Scenes::LevelMapScene::kName);
+    run.runner.Seconds(1);
+    run.Press(run.Button(1)->Object(), "level 1's button");
+    run.runner.Seconds(1);
+    ASSERT_TRUE(run.Info()->IsShown());
+    run.Press(run.FindUnder("LevelInfo", "Shop"), "the panel's shop button");
+    run.runner.Seconds(1.5f);
+    EXPECT_FALSE(run.Reachable(run.Info()->startButton->Object())) << "the panel beneath the shop";
+    EXPECT_TRUE(onScreen());
+    run.runner.PressKey(engine::Key::Escape);
+    run.runner.Seconds(1.5f);
+    EXPECT_TRUE(run.Info()->IsShown()) << "Escape closes the shop only";
+    EXPECT_TRUE(run.Reachable(run.Info()->startButton->Object()));
 }
 
 }  // namespace
