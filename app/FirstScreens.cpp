@@ -110,6 +110,16 @@ std::vector<std::filesystem::path> FirstScreens::Take(engine::Engine& engine, en
         walk.Until([&] { return engine.CurrentSceneName() != "mainMenu"; }, 10);
         walk.Seconds(2.5f);
         walk.Shot(engine.CurrentSceneName());
+        // The first level's panel, and the level it starts.
+        if (walk.Press("LevelButton")) {
+            walk.Seconds(1.0f);
+            walk.Shot("level-information");
+            if (walk.Press("Start")) {
+                walk.Until([&] { return engine.CurrentSceneName() == "level"; }, 10);
+                walk.Seconds(6.0f);  // its banner has gone and the tiles are dealt
+                walk.Shot("level");
+            }
+        }
     }
     return walk.Taken();
 }

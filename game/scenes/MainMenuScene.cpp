@@ -451,7 +451,8 @@ void AddExit(Screen& s) {
         auto* ribbon = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {760, 246});
         Kit::AddSliced(ribbon, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, P::Red)->raycastTarget =
             false;
-        auto* titleObject = Kit::Node("Title", ribbon, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {560, 96});
+        // Narrower than the ribbon's face, so a long title keeps clear of its ends.
+        auto* titleObject = Kit::Node("Title", ribbon, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {500, 96});
         OneLine(Kit::AddLabel(titleObject, "Localization/exit.title", 60, P::White));
         auto* picture = Kit::Node("Icon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -230}, {110, 110});
         Kit::AddImage(picture, "Icon/exit", P::Grey)->raycastTarget = false;

@@ -1,7 +1,10 @@
 // The rules' show and its skipping.
 #include "game/component/mainmenu/Rules.h"
 
+#include "engine/core/Engine.h"
 #include "engine/i18n/LocalizedText.h"
+#include "engine/input/Input.h"
+#include "game/component/common/ModalWindow.h"
 #include "game/component/common/PrintText.h"
 #include "game/component/common/ShakeScale.h"
 #include "game/managers/EventManager.h"
@@ -56,6 +59,14 @@ void Rules::Complete() {
 }
 
 void Rules::Update() {
+    // Enter or Space, the keyboard's tap, completes the show as a tap does:
+    // while it runs the window has nothing yet for the focus to land on.
+    auto& input = engine::Engine::Current().Get<engine::Input>();
+    if (_sequence.IsActive() && !Common::ModalWindow::AnyOpen() &&
+        (input.KeyWentDown(engine::Key::Enter) || input.KeyWentDown(engine::Key::Space))) {
+        Complete();
+        return;
+    }
     if (!BackPressed()) return;
     if (_sequence.IsActive())
         Complete();

@@ -1,8 +1,8 @@
 // The rules window of the main menu. Once it has faded in, the rules text
 // types itself out (3 s), then the picture and the back button pop in with a
-// wobble (0.5 s each), one after another. A tap anywhere on the window, or
-// Escape (or Backspace), during that show completes it at once; the next
-// Escape closes the window. Each showing logs "open_rules".
+// wobble (0.5 s each), one after another. A tap anywhere on the window,
+// Enter or Space, or Escape (or Backspace), during that show completes it at
+// once; the next Escape closes the window. Each showing logs "open_rules".
 //
 // It hears its own opening through the class events of the menu windows: it
 // hides its parts when a window starts to open and begins the show when a
