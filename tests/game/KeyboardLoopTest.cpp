@@ -89,11 +89,16 @@ TEST(KeyboardLoop, LoadingMenuMapInformationLevelWinNextMapWithTheKeysAlone) {
 
     // Every turn the pair, by arrows and Enter, until the level is over.
     auto over = [&] { return run.Manager()->GetStatus() == level_scene_test::Status::Stop; };
+    // On a turn level the last turn spent ends the level on its next frame
+    // (a time level has no turn limit).
+    auto spent = [&] {
+        auto* turn = run.Manager()->turn.Get();
+        return turn && turn->IsOver();
+    };
     while (!over()) {
         // The last turn spent, the level ends on its next frame.
-        if (!run.Playing() || run.Manager()->turn->IsOver()) {
-            ASSERT_TRUE(run.runner.RunUntil(
-                [&] { return over() || (run.Playing() && !run.Manager()->turn->IsOver()); }, 15));
+        if (!run.Playing() || spent()) {
+            ASSERT_TRUE(run.runner.RunUntil([&] { return over() || (run.Playing() && !spent()); }, 15));
             continue;
         }
         const auto before = run.Board()->Pieces();
