@@ -104,7 +104,13 @@ TEST(KeyboardLoop, LoadingMenuMapInformationLevelWinNextMapWithTheKeysAlone) {
         const auto before = run.Board()->Pieces();
         for (int slot : run.SlotsOf(run.Board()->PairValue())) {
             if (!run.Playing()) break;
-            run.Press(run.TileObject(slot), "a tile of the pair");
+            // The clock of a timed level may run out on the way: the walk
+            // then ends on the result's backdrop, and so does the level.
+            if (!run.WalkTo(run.TileObject(slot))) {
+                ASSERT_FALSE(run.Playing()) << "the arrows stop on " << run.FocusedName();
+                break;
+            }
+            run.runner.PressKey(engine::Key::Enter);
             run.runner.Frames(1);
         }
         ASSERT_TRUE(run.runner.RunUntil([&] { return run.Board()->Pieces() != before || over(); }, 3));
