@@ -43,13 +43,7 @@ engine::Task ScoreEffect::Show(int score) {
 
     Tweens::LocalMoveY(_transform, 50, 0.3f).SetRelative();
     engine::Tween fade;
-    if (text)
-        fade = Tweens::ToFloat([text] { return text ? text->Alpha() : 1.0f; },
-                               [text](float a) {
-                                   if (text) text->SetAlpha(a);
-                               },
-                               1.0f, 0.2f)
-                   .SetTarget(text);
+    if (text) fade = Tweens::Fade(text.Get(), 1.0f, 0.2f);
     engine::Wait faded = fade.WaitForCompletion();
     co_await faded;
     co_await engine::WaitForSeconds(freezeTime);
