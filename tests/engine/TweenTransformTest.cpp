@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/testing/TestSeed.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -127,10 +128,7 @@ TEST_F(TransformTweenTest, AFadeMovesTheGraphicsAlphaAndDiesWithIt) {
 }
 
 TEST(ShakeTween, StaysNearAndEndsExactlyAtTheStart) {
-    // PAIRHUNT_TEST_SEED=<seed> repeats a run.
-    const char* fixed = std::getenv("PAIRHUNT_TEST_SEED");
-    unsigned long long seed = fixed ? std::strtoull(fixed, nullptr, 10) : std::random_device{}();
-    std::printf("shake seed %llu (PAIRHUNT_TEST_SEED repeats it)\n", seed);
+    const unsigned long long seed = TestSeed("shake");
     for (bool fadeOut : {true, false}) {
         Engine local{EngineOptions{.virtualClock = true, .seed = seed}};
         SCOPED_TRACE(fadeOut ? "fading" : "steady");
