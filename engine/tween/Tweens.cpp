@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine::Tweens {
 
@@ -169,6 +171,17 @@ Tween ToFloat(std::function<float()> getter, std::function<void(float)> setter, 
               float duration) {
     return Start(std::make_shared<ValueTween<float>>(std::move(getter), std::move(setter), endValue),
                  duration);
+}
+
+Tween Fade(Graphic* graphic, float endAlpha, float duration) {
+    if (!graphic) return Tween();
+    Ref<Graphic> ref = graphic;
+    return ToFloat([ref] { return ref ? ref->Alpha() : 0.0f; },
+                   [ref](float a) {
+                       if (ref) ref->SetAlpha(a);
+                   },
+                   endAlpha, duration)
+        .SetTarget(graphic);
 }
 
 Tween ToVec2(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 endValue, float duration) {

@@ -3,8 +3,8 @@
 // Generic tweens go from the value a getter reads when the tween starts to an
 // end value, writing through a setter: one function per value type, named
 // after it, so that the meaning never changes with the type of a literal.
-// Slider values, alpha fades and text typing are float tweens whose setter does
-// the work.
+// Slider values, canvas group fades and text typing are float tweens whose
+// setter does the work; a graphic's alpha has a shorthand of its own.
 //
 // Scene object shorthands tween a transform and take the object as their
 // target: when it is destroyed the tween dies and never touches it again.
@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class Graphic;
 class SceneObject;
 
 // How a rotation reaches its end angles.
@@ -35,6 +36,9 @@ Tween ToVec2(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec
 Tween ToVec3(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 endValue, float duration);
 Tween ToColor(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
               float duration);
+
+// A graphic's alpha (an image's, a text's), with the graphic as the target.
+Tween Fade(Graphic* graphic, float endAlpha, float duration);
 
 // Local position.
 Tween LocalMove(SceneObject* obj, Vec3 endValue, float duration);

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "engine/data/Json.h"
+#include "engine/testing/TestSeed.h"
 
 using engine::JsonError;
 namespace Json = engine::Json;
@@ -88,10 +89,8 @@ TEST(Json, WritesCompactlyInDeclarationOrderAndReadsBack) {
 }
 
 TEST(Json, EveryFiniteFloatReadsBackExactly) {
-    const char* fixed = std::getenv("JSON_FLOAT_SEED");
-    const unsigned seed = fixed ? static_cast<unsigned>(std::stoul(fixed)) : std::random_device{}();
-    std::cout << "seed " << seed << " (JSON_FLOAT_SEED=" << seed << " replays it)\n";
-    std::mt19937 rng(seed);
+    const unsigned long long seed = engine::TestSeed("json floats");
+    std::mt19937_64 rng(seed);
     for (int i = 0; i < 20000; ++i) {
         float f = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
         if (!std::isfinite(f)) continue;

@@ -1,6 +1,6 @@
 // The scene object shorthands: local and world moves, single-axis tweens that
 // leave the other axes to others, scales, rotations the short and the long way,
-// and the shake that returns to where it started.
+// the shake that returns to where it started, and a graphic's fade.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +9,10 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/testing/TestSeed.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 
@@ -109,11 +111,24 @@ TEST_F(TransformTweenTest, RotatesTheShortWayOrTheLongWay) {
     EXPECT_NEAR(spinner->LocalEulerAngles().z, 180, 1e-3f);
 }
 
+TEST_F(TransformTweenTest, AFadeMovesTheGraphicsAlphaAndDiesWithIt) {
+    auto* image = SceneObject::Create("image")->AddComponent<Image>();
+    image->SetAlpha(1);
+    Tween fade = Tweens::Fade(image, 0.2f, 0.4f);
+    Steps(2, 0.1f);
+    EXPECT_NEAR(image->Alpha(), 0.6f, 1e-5f);
+    Steps(2, 0.1f);
+    EXPECT_FLOAT_EQ(image->Alpha(), 0.2f);
+
+    Tween gone = Tweens::Fade(image, 1, 1);
+    image->Destroy();
+    Steps(2, 0.1f);  // freed at the first frame's end; the fade died with it
+    EXPECT_FALSE(gone.IsActive());
+    EXPECT_FALSE(Tweens::Fade(nullptr, 1, 1).IsActive());
+}
+
 TEST(ShakeTween, StaysNearAndEndsExactlyAtTheStart) {
-    // PAIRHUNT_TEST_SEED=<seed> repeats a run.
-    const char* fixed = std::getenv("PAIRHUNT_TEST_SEED");
-    unsigned long long seed = fixed ? std::strtoull(fixed, nullptr, 10) : std::random_device{}();
-    std::printf("shake seed %llu (PAIRHUNT_TEST_SEED repeats it)\n", seed);
+    const unsigned long long seed = TestSeed("shake");
     for (bool fadeOut : {true, false}) {
         Engine local{EngineOptions{.virtualClock = true, .seed = seed}};
         SCOPED_TRACE(fadeOut ? "fading" : "steady");

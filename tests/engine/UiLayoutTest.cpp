@@ -123,7 +123,12 @@ TEST_P(UiLayoutTest, RotatedElementHitsInsideItsTurnedRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, UiLayoutTest,
                          ::testing::Values(Window{{540, 1200}, 0.5f, {1080, 2400}},
-                                           Window{{1200, 1600}, 1600.0f / 1920.0f, {1440, 1920}}));
+                                           Window{{1200, 1600}, 1600.0f / 1920.0f, {1440, 1920}}),
+                         [](const ::testing::TestParamInfo<Window>& info) {
+                             const Vec2 px = info.param.size;
+                             return std::to_string(static_cast<int>(px.x)) + "x" +
+                                    std::to_string(static_cast<int>(px.y));
+                         });
 
 TEST(UiLayoutGroupTest, RowPlacesChildrenByAlignmentAndFitsItsWidth) {
     Engine engine(EngineOptions{.virtualClock = true, .headless = true});

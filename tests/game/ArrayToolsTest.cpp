@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/testing/TestSeed.h"
 
 using App::Tools::ArrayTools;
 using Ints = std::vector<int>;
@@ -21,13 +22,11 @@ using Strings = std::vector<std::string>;
 namespace {
 
 // Each randomized test runs under a global seed it prints, so a failure can be
-// replayed with ARRAY_TOOLS_SEED=<seed>.
+// replayed (engine/testing/TestSeed.h).
 class ArrayToolsRandom : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* fixed = std::getenv("ARRAY_TOOLS_SEED");
-        seed = fixed ? std::stoull(fixed) : std::random_device{}();
-        std::cout << "seed " << seed << " (ARRAY_TOOLS_SEED=" << seed << " replays it)\n";
+        seed = engine::TestSeed("array tools");
         engine::Random::SetGlobalSeed(seed);
     }
     void TearDown() override { engine::Random::SetGlobalSeed(std::nullopt); }

@@ -25,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/input/Input.h"
+#include "engine/testing/TestSeed.h"
 #include "game/component/common/Pool.h"
 #include "game/component/game/GameField.h"
 #include "game/component/game/ScoreEffect.h"
@@ -72,16 +73,9 @@ inline bool IsSpecial(const std::string& v) {
     return v == "joker" || v == "bomb";
 }
 
-// A seed for randomized tests: BOARD_SEED from the environment when set (to
-// re-run a failure), else a fresh one. Printed either way.
+// The seed of a randomized test (engine/testing/TestSeed.h).
 inline unsigned long long TestSeed() {
-    unsigned long long seed;
-    if (const char* s = std::getenv("BOARD_SEED"))
-        seed = std::strtoull(s, nullptr, 10);
-    else
-        seed = (static_cast<unsigned long long>(std::random_device{}()) << 32) ^ std::random_device{}();
-    std::printf("board test seed: %llu (re-run with BOARD_SEED=%llu)\n", seed, seed);
-    return seed;
+    return engine::TestSeed("board");
 }
 
 class BoardScene {

@@ -3,7 +3,7 @@
 // joker and bomb chances. After every fill exactly one pattern stands on two
 // tiles, every other pattern on one, at most one special tile is on the board,
 // every tile shows its slot's value, and no tile is lost or left behind.
-// The seed is printed; BOARD_SEED=<seed> runs the same taps again.
+// The seed is printed; PAIRHUNT_TEST_SEED=<seed> runs the same taps again.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -24,6 +24,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/HeadlessRunner.h"
+#include "engine/testing/TestSeed.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -413,19 +414,13 @@ TEST_F(BoosterPanelTest, AKeyOutsideTheThreeIsNotABooster) {
 class BoosterPanelRandomTest : public BoosterPanelTest {
   protected:
     static unsigned long long Seed() {
-        static unsigned long long seed = [] {
-            unsigned long long s =
-                (static_cast<unsigned long long>(std::random_device{}()) << 32) ^ std::random_device{}();
-            if (const char* env = std::getenv("BOOSTER_PANEL_SEED")) s = std::stoull(env);
-            return s;
-        }();
+        static const unsigned long long seed = engine::TestSeed("booster panel");
         return seed;
     }
     BoosterPanelRandomTest() : BoosterPanelTest(Seed()) {}
 };
 
 TEST_F(BoosterPanelRandomTest, AllThreeSelectedShowTwoOfThemChosenAtRandom) {
-    std::printf("seed %llu (rerun with BOOSTER_PANEL_SEED=%llu)\n", Seed(), Seed());
     std::set<std::string> seen;
     std::set<Keys> orders;
     for (int run = 0; run < 40; ++run) {

@@ -26,6 +26,7 @@ std::vector<float> ButtonCentres(LevelSceneRun& run, int width) {
 }
 
 struct RowCase {
+    const char* name;
     int booster;  // the level's booster flags
     size_t buttons;
 };
@@ -50,10 +51,11 @@ TEST_P(BoosterRow, StandsAroundTheMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BoosterRow,
-                         testing::Values(RowCase{2, 1},    // freeze alone
-                                         RowCase{4, 1},    // x2 alone
-                                         RowCase{3, 2},    // help and freeze
-                                         RowCase{6, 2}));  // freeze and x2
+                         testing::Values(RowCase{"FreezeAlone", 2, 1}, RowCase{"X2Alone", 4, 1},
+                                         RowCase{"HelpAndFreeze", 3, 2}, RowCase{"FreezeAndX2", 6, 2}),
+                         [](const testing::TestParamInfo<RowCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace level_scene_test

@@ -28,6 +28,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/HeadlessRunner.h"
+#include "engine/testing/TestSeed.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -103,16 +104,9 @@ inline Level SmallLevel(Level::Types type = Level::Turn) {
     return level;
 }
 
-// A seed for randomized tests: PLAY_SEED from the environment when set (to
-// re-run a failure), else a fresh one. Printed either way.
+// The seed of a randomized test (engine/testing/TestSeed.h).
 inline unsigned long long TestSeed() {
-    unsigned long long seed;
-    if (const char* s = std::getenv("PLAY_SEED"))
-        seed = std::strtoull(s, nullptr, 10);
-    else
-        seed = (static_cast<unsigned long long>(std::random_device{}()) << 32) ^ std::random_device{}();
-    std::printf("level play test seed: %llu (re-run with PLAY_SEED=%llu)\n", seed, seed);
-    return seed;
+    return engine::TestSeed("level play");
 }
 
 class LevelScreen {

@@ -57,9 +57,7 @@ void Fader::FadeTo(float alpha) {
     if (!_image) return;
     // A new fade replaces the one under way, so a quick show and hide never fight.
     _fade.Kill();
-    engine::Image* image = _image;
-    _fade = engine::Tweens::ToFloat([image] { return image->Alpha(); },
-                                    [image](float a) { image->SetAlpha(a); }, alpha, fadeTime)
+    _fade = engine::Tweens::Fade(_image, alpha, fadeTime)
                 .SetUpdate(engine::UpdateType::Late, true)
                 .SetTarget(this);
 }

@@ -41,13 +41,7 @@ engine::Task BonusEffect::Show(float value) {
 
     Tweens::LocalMoveY(_transform, 25, 0.3f).SetRelative();
     engine::Tween fade;
-    if (text)
-        fade = Tweens::ToFloat([text] { return text ? text->Alpha() : 1.0f; },
-                               [text](float a) {
-                                   if (text) text->SetAlpha(a);
-                               },
-                               1.0f, 0.2f)
-                   .SetTarget(text);
+    if (text) fade = Tweens::Fade(text.Get(), 1.0f, 0.2f);
     co_await fade.WaitForCompletion();
     co_await engine::WaitForSeconds(freezeTime);
     co_await Tweens::Scale(_transform, 0.0f, 0.2f).WaitForCompletion();

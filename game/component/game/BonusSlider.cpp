@@ -95,13 +95,7 @@ void BonusSlider::FadeFrost(float alpha, float duration) {
         frost->SetAlpha(alpha);
         return;
     }
-    engine::Ref<engine::Image> ref = frost;
-    _frostFade = engine::Tweens::ToFloat([ref] { return ref ? ref->Alpha() : 0.0f; },
-                                         [ref](float a) {
-                                             if (ref) ref->SetAlpha(a);
-                                         },
-                                         alpha, duration)
-                     .SetTarget(this);
+    _frostFade = engine::Tweens::Fade(frost, alpha, duration).SetTarget(this);
 }
 
 void BonusSlider::ShowText() {

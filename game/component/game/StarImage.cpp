@@ -24,15 +24,8 @@ void StarImage::Show() {
     o->SetLocalScale(_flashScale);
     o->SetLocalEulerAngles({0, 0, 0});
     glow->SetAlpha(1);
-    engine::Ref<engine::Image> ref = glow;
     _flashSequence = engine::Sequence::Create();
-    _flashSequence
-        .Append(Tweens::ToFloat([ref] { return ref ? ref->Alpha() : 0.0f; },
-                                [ref](float a) {
-                                    if (ref) ref->SetAlpha(a);
-                                },
-                                0.0f, 1.0f)
-                    .SetTarget(glow))
+    _flashSequence.Append(Tweens::Fade(glow, 0.0f, 1.0f))
         .Join(Tweens::Scale(o, 0.0f, 1.0f))
         .Join(Tweens::LocalRotate(o, {0, 0, 360}, 1.0f, engine::RotateMode::FastBeyond360))
         .SetTarget(this);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-// The program's target builds its parser from source in main.cpp; so do the tests.
 #include "app/CommandLine.h"
 
 using App::CommandLine;
