@@ -539,25 +539,51 @@ void Engine::StepSceneLoad() {
         return;
     }
     auto load = std::exchange(_pendingLoad, nullptr);
-    // A builder that throws leaves what it made so far; the load reports the
-    // failure rather than ending the game.
-    try {
-        DoLoadScene(load->name);
-    } catch (const std::exception& e) {
-        load->error = "scene '" + load->name + "' failed to build: " + e.what();
-    } catch (...) {
-        load->error = "scene '" + load->name + "' failed to build";
+    // A builder that throws fails the load rather than ending the game. What
+    // it made so far is removed (a half-built scene may lack what the player
+    // needs to go on), and the scene that was current is built again.
+    const std::string previous = _sceneName;
+    auto build = [this](const std::string& name) -> std::string {
+        try {
+            DoLoadScene(name);
+            return {};
+        } catch (const std::exception& e) {
+            return "scene '" + name + "' failed to build: " + e.what();
+        } catch (...) {
+            return "scene '" + name + "' failed to build";
+        }
+    };
+    load->error = build(load->name);
+    if (!load->error.empty()) {
+        UnloadScene();
+        _sceneName.clear();
+        if (!previous.empty() && previous != load->name && HasScene(previous)) {
+            const std::string again = build(previous);
+            if (again.empty()) {
+                load->error += "; scene '" + previous + "' was built again";
+            } else {
+                load->error += "; " + again;
+                UnloadScene();
+                _sceneName.clear();
+            }
+        }
+        std::fprintf(stderr, "engine: %s\n", load->error.c_str());
     }
-    if (!load->error.empty()) std::fprintf(stderr, "engine: %s\n", load->error.c_str());
     load->progress = 1;
     load->isDone = true;
 }
 
-void Engine::DoLoadScene(const std::string& name) {
+void Engine::UnloadScene() {
     for (size_t i = 0; i < _services.size(); ++i) _services[i]->OnSceneUnload();
-    for (auto& o : _objects)
-        if (!o->_parent && !o->_persistent) SceneObject::Destroy(o.get());
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        SceneObject* o = _objects[i].get();
+        if (!o->_parent && !o->_persistent) SceneObject::Destroy(o);
+    }
     FlushDestroyed();
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    UnloadScene();
     _sceneName = name;
     _scenes.at(name)();
 }

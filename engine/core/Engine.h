@@ -58,7 +58,10 @@ struct SceneLoad {
     std::string name;
     float progress = 0;
     bool isDone = false;
-    std::string error;  // set when the load failed; the current scene stays
+    // Set when the load failed. An unknown name leaves the current scene as
+    // it is; a builder that throws has what it made removed, and the scene
+    // that was current is built again, so the player is back where they were.
+    std::string error;
 };
 
 class Engine {
@@ -115,7 +118,9 @@ class Engine {
     std::vector<std::string> SceneNames() const;
     // Starts replacing the current scene; the load happens at the end of this
     // frame and completes at the end of the next. An unknown name fails at once
-    // (the returned load carries the error) and the current scene stays.
+    // (the returned load carries the error) and the current scene stays; a
+    // builder that throws fails the load, which puts the scene that was current
+    // back (see SceneLoad::error).
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     // Replaces the current scene at once (start-up and tests).
     void LoadScene(const std::string& name);
@@ -197,6 +202,8 @@ class Engine {
     void FlushDestroyed();
     void StepSceneLoad();
     void DoLoadScene(const std::string& name);
+    // Destroys every object that is not kept across loads.
+    void UnloadScene();
     SceneObject* Register(std::unique_ptr<SceneObject> obj);
     void DestroyNow(SceneObject* obj);
 

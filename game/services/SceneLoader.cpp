@@ -157,8 +157,8 @@ engine::Task SceneLoader::Load(std::string sceneName) {
         _canvasGroup->blocksRaycasts = false;
         OnHide();
     } else {
-        // The engine has said why on stderr; the scene that stays is shown
-        // again, at whatever speed its clock runs.
+        // The engine has said why on stderr; the scene the player came from
+        // is shown again, at whatever speed its clock runs.
         _hold.Release();
         co_await Fade(0, true);
         _canvasGroup->blocksRaycasts = false;

@@ -21,8 +21,10 @@
 //   9. `OnHide` is raised.
 // While the curtain is up it catches every tap. A change asked for while
 // another runs waits for it to finish and then runs (the latest request wins);
-// a scene that cannot be loaded leaves the current one in place: the curtain
-// lifts again over it and neither event is raised.
+// a scene that cannot be loaded leaves the player in the scene they came from
+// (kept as it was for an unknown name, built afresh when the new scene's
+// builder failed; see engine::SceneLoad): the curtain lifts again over it and
+// neither event is raised.
 #pragma once
 
 #include <optional>

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -119,15 +120,33 @@ TEST(EngineFrameTest, AFailureIsContainedAndTheFrameGoesOn) {
 }
 
 TEST(EngineFrameTest, AScenesBuilderThatThrowsFailsItsLoadNotTheGame) {
+    // The player is put back in the scene they came from, built afresh, and
+    // nothing of the half-built scene is left.
     Engine engine{EngineOptions{.virtualClock = true}};
+    int built = 0;
+    engine.RegisterScene("menu", [&] {
+        SceneObject::Create("menu");
+        ++built;
+    });
     engine.RegisterScene("broken", [] {
         SceneObject::Create("half built");
         throw std::runtime_error("a piece is missing");
     });
+    engine.LoadScene("menu");
+    SceneObject* kept = SceneObject::Create("kept");
+    kept->DontDestroyOnLoad();
     auto load = engine.LoadSceneAsync("broken");
+    testing::internal::CaptureStderr();
     for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(engine.Step(0.1f));
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(load->isDone);
     EXPECT_NE(load->error.find("a piece is missing"), std::string::npos) << load->error;
+    EXPECT_NE(said.find("'menu' was built again"), std::string::npos) << said;
+    EXPECT_EQ(engine.CurrentSceneName(), "menu");
+    EXPECT_EQ(built, 2);
+    std::vector<std::string> names;
+    for (auto& o : engine.Objects()) names.push_back(o->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"kept", "menu"}));
 }
 
 }  // namespace
