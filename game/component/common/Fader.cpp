@@ -10,7 +10,6 @@
 namespace App::Component::Common {
 
 void Fader::Awake() {
-    _transform = Object();
     button = Object()->GetComponent<engine::Button>();
     _image = Object()->GetComponent<engine::Image>();
     // Hidden from the start: invisible, and letting taps through to the scene

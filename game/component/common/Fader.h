@@ -47,7 +47,6 @@ class Fader : public engine::Component {
     void FadeTo(float alpha);
 
     engine::Image* _image = nullptr;
-    engine::SceneObject* _transform = nullptr;
     engine::Tween _fade;
 };
 

@@ -31,12 +31,8 @@ void SetWorldOf(engine::SceneObject* o, engine::Vec2 p) {
 
 }  // namespace
 
-void Fly::Awake() {
-    _transform = Object();
-}
-
 engine::Task Fly::Show(engine::Vec2 position) {
-    engine::SceneObject* o = _transform;
+    engine::SceneObject* o = Object();
     // A new flight replaces one under way.
     _moveSequence.Kill();
     _scaleSequence.Kill();

@@ -27,12 +27,6 @@ class Fly : public engine::Component {
     // while the scale goes 0 -> 1 -> 0 (the shrink with in-cubic); finishes
     // when both are done.
     engine::Task Show(engine::Vec2 position);
-
-  protected:
-    void Awake() override;
-
-  private:
-    engine::SceneObject* _transform = nullptr;
 };
 
 }  // namespace App::Component::Common

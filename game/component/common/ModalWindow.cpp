@@ -8,9 +8,8 @@
 namespace App::Component::Common {
 
 void ModalWindow::Awake() {
-    _transform = Object();
-    _transform->SetLocalPosition({0, 0, 0});
-    _transform->SetLocalScale({0, 0, 0});
+    Object()->SetLocalPosition({0, 0, 0});
+    Object()->SetLocalScale({0, 0, 0});
 }
 
 void ModalWindow::Show() {
@@ -58,9 +57,9 @@ engine::Task ModalWindow::OpenWindow() {
     if (stopTimer && !_hold) _hold = HoldClock("modal window " + Object()->Name());
     if (Fader* f = fader.Get()) f->Show();
     ListenToBackdrop(true);
-    _transform->SetAsLastSibling();
+    Object()->SetAsLastSibling();
     OnOpening();
-    _scale = GrowIn(_transform);
+    _scale = GrowIn(Object());
     co_await _scale.WaitForCompletion();
     OnOpened();
 }
@@ -69,7 +68,7 @@ engine::Task ModalWindow::CloseWindow() {
     if (Fader* f = fader.Get()) f->Hide();
     ListenToBackdrop(false);  // the backdrop dropped it already, unless it is gone
     OnClosing();
-    _scale = ShrinkAway(_transform);
+    _scale = ShrinkAway(Object());
     co_await _scale.WaitForCompletion();
     _open.Release();
     OnClosed();

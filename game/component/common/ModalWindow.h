@@ -107,7 +107,6 @@ class ModalWindow : public engine::Component {
     void StopRunning();
     void ListenToBackdrop(bool on);
 
-    engine::SceneObject* _transform = nullptr;
     engine::Coroutine _running;
     engine::Tween _scale;
 

@@ -6,7 +6,6 @@
 namespace App::Component::Common {
 
 void Move::Awake() {
-    _transform = Object();
     Place(start);
 }
 
@@ -28,12 +27,12 @@ engine::Tween Move::SlideTo(engine::Vec2 to) {
     // The newer slide rules: two slides on one position would fight.
     showTween.Kill();
     hideTween.Kill();
-    float z = _transform->LocalPosition().z;
-    return engine::Tweens::LocalMove(_transform, {to.x, to.y, z}, duration).SetEase(easeType).SetUpdate(true);
+    float z = Object()->LocalPosition().z;
+    return engine::Tweens::LocalMove(Object(), {to.x, to.y, z}, duration).SetEase(easeType).SetUpdate(true);
 }
 
 void Move::Place(engine::Vec2 at) {
-    _transform->SetLocalPosition({at.x, at.y, _transform->LocalPosition().z});
+    Object()->SetLocalPosition({at.x, at.y, Object()->LocalPosition().z});
 }
 
 }  // namespace App::Component::Common

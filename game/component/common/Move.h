@@ -36,8 +36,6 @@ class Move : public engine::Component {
   private:
     engine::Tween SlideTo(engine::Vec2 to);
     void Place(engine::Vec2 at);
-
-    engine::SceneObject* _transform = nullptr;
 };
 
 }  // namespace App::Component::Common

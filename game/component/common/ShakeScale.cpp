@@ -17,10 +17,6 @@ constexpr Step kSteps[] = {{1.2f, 0.8f}, {0.8f, 1.2f}, {1.1f, 0.9f}, {0.9f, 1.1f
 
 }  // namespace
 
-void ShakeScale::Awake() {
-    _transform = Object();
-}
-
 void ShakeScale::OnEnable() {
     if (eventDisabled) return;
     using MainMenu::AbstractWindow;
@@ -50,14 +46,14 @@ void ShakeScale::ShakeObject() {
 void ShakeScale::Hide() {
     _shakeSequence.Kill();
     _hideTween.Kill();
-    engine::Vec3 s = _transform->LocalScale();
-    _transform->SetLocalScale({0, 0, s.z});
+    engine::Vec3 s = Object()->LocalScale();
+    Object()->SetLocalScale({0, 0, s.z});
 }
 
 engine::Tween ShakeScale::Hide(float duration) {
     _shakeSequence.Kill();
     _hideTween.Kill();
-    _hideTween = engine::Tweens::Scale(_transform, 0, duration);
+    _hideTween = engine::Tweens::Scale(Object(), 0, duration);
     return _hideTween;
 }
 
@@ -67,8 +63,8 @@ engine::Sequence ShakeScale::Shake() {
     _shakeSequence = engine::Sequence::Create();
     for (const Step& step : kSteps) {
         // x and y together; z keeps whatever the element has.
-        _shakeSequence.Append(engine::Tweens::ScaleX(_transform, step.x, kStepTime));
-        _shakeSequence.Join(engine::Tweens::ScaleY(_transform, step.y, kStepTime));
+        _shakeSequence.Append(engine::Tweens::ScaleX(Object(), step.x, kStepTime));
+        _shakeSequence.Join(engine::Tweens::ScaleY(Object(), step.y, kStepTime));
     }
     _shakeSequence.SetTarget(this);
     return _shakeSequence;

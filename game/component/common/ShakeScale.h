@@ -33,14 +33,12 @@ class ShakeScale : public engine::Component {
     engine::Sequence Shake();
 
   protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
   private:
     void HideNow() { Hide(); }
 
-    engine::SceneObject* _transform = nullptr;
     engine::Sequence _shakeSequence;
     engine::Tween _hideTween;
 };

@@ -7,7 +7,6 @@
 namespace App::Component::Common {
 
 void UpRiseAnimation::Awake() {
-    _transform = Object();
     _canvasGroup = Object()->GetComponent<engine::CanvasGroup>();
 }
 

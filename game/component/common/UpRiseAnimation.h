@@ -36,7 +36,6 @@ class UpRiseAnimation : public engine::Component {
   private:
     engine::CanvasGroup* Group();
 
-    engine::SceneObject* _transform = nullptr;
     engine::CanvasGroup* _canvasGroup = nullptr;
     engine::Sequence _sequence;
 };

@@ -28,7 +28,6 @@ std::function<engine::SceneObject*()> BonusEffect::Design() {
 
 void BonusEffect::Awake() {
     _text = Object()->GetComponent<engine::Text>();
-    _transform = Object();
 }
 
 engine::Task BonusEffect::Show(float value) {
@@ -37,14 +36,14 @@ engine::Task BonusEffect::Show(float value) {
         text->SetAlpha(0);
         text->SetText("+" + engine::Localization::Instance().FormatNumber(value));
     }
-    _transform->SetLocalScale({1, 1, 1});
+    Object()->SetLocalScale({1, 1, 1});
 
-    Tweens::LocalMoveY(_transform, 25, 0.3f).SetRelative();
+    Tweens::LocalMoveY(Object(), 25, 0.3f).SetRelative();
     engine::Tween fade;
     if (text) fade = Tweens::Fade(text.Get(), 1.0f, 0.2f);
     co_await fade.WaitForCompletion();
     co_await engine::WaitForSeconds(freezeTime);
-    co_await Tweens::Scale(_transform, 0.0f, 0.2f).WaitForCompletion();
+    co_await Tweens::Scale(Object(), 0.0f, 0.2f).WaitForCompletion();
 }
 
 }  // namespace App::Component::Game

@@ -33,7 +33,6 @@ class BonusEffect : public engine::Component {
 
   private:
     engine::Ref<engine::Text> _text;
-    engine::SceneObject* _transform = nullptr;
 };
 
 }  // namespace App::Component::Game

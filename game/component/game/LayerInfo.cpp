@@ -13,9 +13,8 @@
 namespace App::Component::Game {
 
 void LayerInfo::Awake() {
-    _transform = Object();
     FitParking();
-    _transform->SetLocalPosition({startPosition.x, startPosition.y, 0});
+    Object()->SetLocalPosition({startPosition.x, startPosition.y, 0});
 }
 
 void LayerInfo::OnEnable() {
@@ -33,8 +32,8 @@ void LayerInfo::FitParking() {
 
 void LayerInfo::Park(engine::Vec2) {
     FitParking();
-    if (_where == Where::Start) _transform->SetLocalPosition({startPosition.x, startPosition.y, 0});
-    if (_where == Where::Hidden) _transform->SetLocalPosition({hidePosition.x, hidePosition.y, 0});
+    if (_where == Where::Start) Object()->SetLocalPosition({startPosition.x, startPosition.y, 0});
+    if (_where == Where::Hidden) Object()->SetLocalPosition({hidePosition.x, hidePosition.y, 0});
 }
 
 std::string LayerInfo::MinutesSeconds(int seconds) {
@@ -56,7 +55,7 @@ engine::Task LayerInfo::SlideTo(engine::Vec2 to, bool in) {
     FitParking();
     if (!in) to.x = hidePosition.x;
     _where = Where::Moving;
-    engine::Tween slide = engine::Tweens::LocalMove(_transform, {to.x, to.y, 0}, duration)
+    engine::Tween slide = engine::Tweens::LocalMove(Object(), {to.x, to.y, 0}, duration)
                               .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack);
     co_await slide.WaitForCompletion();
     _where = in ? Where::Shown : Where::Hidden;
@@ -64,7 +63,7 @@ engine::Task LayerInfo::SlideTo(engine::Vec2 to, bool in) {
 
 engine::Task LayerInfo::Show() {
     if (auto* backdrop = fader.Get()) backdrop->Show();
-    _transform->SetAsLastSibling();
+    Object()->SetAsLastSibling();
     co_await SlideTo(showPosition, true);
     co_await engine::WaitForSeconds(freezeTime);
     co_await Hide();

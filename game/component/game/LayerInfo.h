@@ -64,7 +64,6 @@ class LayerInfo : public engine::Component {
     void FitParking();
 
     enum class Where { Start, Moving, Shown, Hidden };
-    engine::SceneObject* _transform = nullptr;
     Where _where = Where::Start;
 };
 

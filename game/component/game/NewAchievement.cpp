@@ -13,7 +13,6 @@
 namespace App::Component::Game {
 
 void NewAchievement::Awake() {
-    _transform = Object();
 }
 
 void NewAchievement::SetData(const App::Entity::Achievement& achievement, int level) {
@@ -40,7 +39,7 @@ void NewAchievement::Show() {
     StopCoroutine(_open);
     StopCoroutine(_close);
     _move.Kill();
-    _transform->SetLocalPosition({kStartPosition.x, kStartPosition.y, 0});
+    Object()->SetLocalPosition({kStartPosition.x, kStartPosition.y, 0});
     // The light of an earlier announcement finishes its turn at once.
     if (_effect.IsActive()) _effect.Complete();
     _open = StartCoroutine(Open(), "new achievement open");
@@ -59,8 +58,8 @@ void NewAchievement::ListenToBackdrop(bool on) {
 engine::Task NewAchievement::Open() {
     if (auto* backdrop = fader.Get()) backdrop->Show();
     ListenToBackdrop(true);
-    _transform->SetAsLastSibling();
-    _move = engine::Tweens::LocalMove(_transform, {0, 0, 0}, kDuration).SetEase(engine::Ease::OutBack);
+    Object()->SetAsLastSibling();
+    _move = engine::Tweens::LocalMove(Object(), {0, 0, 0}, kDuration).SetEase(engine::Ease::OutBack);
     co_await _move.WaitForCompletion();
 
     if (auto* light = effectImage.Get()) {
@@ -86,7 +85,7 @@ engine::Task NewAchievement::Close() {
     _closing = true;
     if (auto* backdrop = fader.Get()) backdrop->Hide();
     ListenToBackdrop(false);  // the backdrop dropped it already, unless it is gone
-    _move = engine::Tweens::LocalMove(_transform, {kHidePosition.x, kHidePosition.y, 0}, kDuration)
+    _move = engine::Tweens::LocalMove(Object(), {kHidePosition.x, kHidePosition.y, 0}, kDuration)
                 .SetEase(engine::Ease::InBack);
     co_await _move.WaitForCompletion();
     _isShow = false;

@@ -66,7 +66,6 @@ class NewAchievement : public engine::Component {
     engine::Coroutine _open, _close;
     engine::Tween _move;
     engine::Tween _effect;
-    engine::SceneObject* _transform = nullptr;
 };
 
 }  // namespace App::Component::Game

@@ -40,7 +40,6 @@ std::function<engine::SceneObject*()> ScoreEffect::Design() {
 void ScoreEffect::Awake() {
     _text = Object()->GetComponentInChildren<engine::Text>(true);
     _counter = Object()->GetComponentInChildren<Counter>(true);
-    _transform = Object();
     if (auto* p = plate.Get()) _plateAlpha = p->Alpha();
 }
 
@@ -54,9 +53,9 @@ engine::Task ScoreEffect::Show(int score) {
         counter->SetTextValue(0);
         counter->SetValue(score);
     }
-    _transform->SetLocalScale({1, 1, 1});
+    Object()->SetLocalScale({1, 1, 1});
 
-    Tweens::LocalMoveY(_transform, 50, 0.3f).SetRelative();
+    Tweens::LocalMoveY(Object(), 50, 0.3f).SetRelative();
     engine::Tween fade;
     if (text)
         fade = Tweens::ToFloat([text] { return text ? text->Alpha() : 1.0f; },
@@ -69,7 +68,7 @@ engine::Task ScoreEffect::Show(int score) {
     engine::Wait faded = fade.WaitForCompletion();
     co_await faded;
     co_await engine::WaitForSeconds(freezeTime);
-    engine::Tween shrink = Tweens::Scale(_transform, 0.0f, 0.2f);
+    engine::Tween shrink = Tweens::Scale(Object(), 0.0f, 0.2f);
     co_await shrink.WaitForCompletion();
 }
 

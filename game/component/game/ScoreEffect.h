@@ -38,7 +38,6 @@ class ScoreEffect : public engine::Component {
     engine::Ref<engine::Text> _text;
     float _plateAlpha = 1;
     engine::Ref<App::Component::Common::Counter> _counter;
-    engine::SceneObject* _transform = nullptr;
 };
 
 }  // namespace App::Component::Game

@@ -77,9 +77,8 @@ Tile::Template Tile::BombDesign(float cell) {
 }
 
 void Tile::Awake() {
-    _transform = Object();
     _collider = Object()->GetComponent<engine::Collider2D>();
-    _transform->SetLocalScale({0, 0, 0});
+    Object()->SetLocalScale({0, 0, 0});
     SetTappable(false);
     ToggleGlow(false);
 }
@@ -113,16 +112,15 @@ void Tile::OnPointerDown(const engine::PointerEventData&) {
     // A squeeze still under way is replaced: two would pull the scale apart.
     _clickSequence.Kill();
     _clickSequence = Sequence::Create();
-    _clickSequence.Append(Tweens::LocalScale(_transform, {0.9f, 0.9f, 1}, 0.1f));
-    _clickSequence.Append(Tweens::LocalScale(_transform, {1, 1, 1}, 0.1f));
-    _clickSequence.SetTarget(_transform);
+    _clickSequence.Append(Tweens::LocalScale(Object(), {0.9f, 0.9f, 1}, 0.1f));
+    _clickSequence.Append(Tweens::LocalScale(Object(), {1, 1, 1}, 0.1f));
+    _clickSequence.SetTarget(Object());
     OnClick(this);
 }
 
 engine::Task Tile::Show(float delay) {
-    _showTween = Tweens::LocalScale(_transform, {1, 1, 1}, 0.2f).SetDelay(delay).OnStart([this] {
-        SetTappable(true);
-    });
+    _showTween =
+        Tweens::LocalScale(Object(), {1, 1, 1}, 0.2f).SetDelay(delay).OnStart([this] { SetTappable(true); });
     co_await _showTween.WaitForCompletion();
 }
 
@@ -136,17 +134,17 @@ void Tile::Tint(float redness) {
 
 void Tile::ShowWrong() {
     // A shake still under way is started again from the same place.
-    if (!_wrongShake.IsActive()) _wrongHome = _transform->LocalPosition();
+    if (!_wrongShake.IsActive()) _wrongHome = Object()->LocalPosition();
     StopWrong();
     const float x = _wrongHome.x;
     // A fifteenth of a cell each way: plainly a shake, never a step to a neighbour.
     const float swing = TileBackground::CellSize() / 15.0f;
     _wrongShake = Sequence::Create();
-    _wrongShake.Append(Tweens::LocalMoveX(_transform, x + swing, 0.05f));
-    _wrongShake.Append(Tweens::LocalMoveX(_transform, x - swing, 0.1f));
-    _wrongShake.Append(Tweens::LocalMoveX(_transform, x + swing * 0.5f, 0.08f));
-    _wrongShake.Append(Tweens::LocalMoveX(_transform, x, 0.07f));
-    _wrongShake.SetTarget(_transform);
+    _wrongShake.Append(Tweens::LocalMoveX(Object(), x + swing, 0.05f));
+    _wrongShake.Append(Tweens::LocalMoveX(Object(), x - swing, 0.1f));
+    _wrongShake.Append(Tweens::LocalMoveX(Object(), x + swing * 0.5f, 0.08f));
+    _wrongShake.Append(Tweens::LocalMoveX(Object(), x, 0.07f));
+    _wrongShake.SetTarget(Object());
     engine::Ref<Tile> self = this;
     auto tint = [self](float t) {
         if (self) self->Tint(t);
@@ -161,7 +159,7 @@ void Tile::ShowWrong() {
 void Tile::StopWrong() {
     if (_wrongShake.IsActive()) {
         _wrongShake.Kill();
-        _transform->SetLocalPosition(_wrongHome);
+        Object()->SetLocalPosition(_wrongHome);
     }
     _wrongShake = {};
     _wrongFlash.Kill();
@@ -179,7 +177,7 @@ engine::Task Tile::Hide() {
     // shrinks.
     _showTween.Kill();
     SetTappable(false);
-    auto shrink = Tweens::LocalScale(_transform, {0, 0, 0}, 0.2f);
+    auto shrink = Tweens::LocalScale(Object(), {0, 0, 0}, 0.2f);
     co_await shrink.WaitForCompletion();
     Object()->SetTag("Untagged");
     OnHide(this);
@@ -188,13 +186,13 @@ engine::Task Tile::Hide() {
 engine::Task Tile::Hint(float waitTime) {
     co_await engine::WaitForSeconds(waitTime);
     _hintSequence = Sequence::Create();
-    _hintSequence.Append(Tweens::Scale(_transform, 1.03f, 0.1f));
-    _hintSequence.Append(Tweens::LocalRotate(_transform, {0, 0, 5}, 0.1f));
-    _hintSequence.Append(Tweens::LocalRotate(_transform, {0, 0, -5}, 0.2f));
-    _hintSequence.Append(Tweens::LocalRotate(_transform, {0, 0, 5}, 0.2f));
-    _hintSequence.Append(Tweens::LocalRotate(_transform, {0, 0, 0}, 0.1f));
-    _hintSequence.Append(Tweens::Scale(_transform, 1.0f, 0.1f));
-    _hintSequence.SetTarget(_transform);
+    _hintSequence.Append(Tweens::Scale(Object(), 1.03f, 0.1f));
+    _hintSequence.Append(Tweens::LocalRotate(Object(), {0, 0, 5}, 0.1f));
+    _hintSequence.Append(Tweens::LocalRotate(Object(), {0, 0, -5}, 0.2f));
+    _hintSequence.Append(Tweens::LocalRotate(Object(), {0, 0, 5}, 0.2f));
+    _hintSequence.Append(Tweens::LocalRotate(Object(), {0, 0, 0}, 0.1f));
+    _hintSequence.Append(Tweens::Scale(Object(), 1.0f, 0.1f));
+    _hintSequence.SetTarget(Object());
     co_await _hintSequence.WaitForCompletion();
     StartHint(_hintDelay);
 }

@@ -118,7 +118,6 @@ class Tile : public engine::Component, public engine::IPointerHandler {
     engine::Sequence _wrongFlash;
     engine::Vec3 _wrongHome{};
     engine::Coroutine _hintRoutine;
-    engine::SceneObject* _transform = nullptr;
     engine::Ref<engine::Collider2D> _collider;
 };
 

@@ -17,8 +17,7 @@ using Managers::GameManager;
 using Managers::TutorialManager;
 
 void Tutorial::Awake() {
-    _transform = Object();
-    _transform->SetActive(false);
+    Object()->SetActive(false);
 }
 
 const engine::LocalizedString& Tutorial::GetLocalizedText(TutorialType type, int step) const {
@@ -72,8 +71,8 @@ engine::Task Tutorial::StartTutorial(TutorialType type, int step) {
         backdrop->Show();
     }
     if (auto* display = tutorialText.Get()) display->SetAsset(text);
-    _transform->SetAsLastSibling();
-    _transform->SetActive(true);
+    Object()->SetAsLastSibling();
+    Object()->SetActive(true);
     _shown = true;
     // The overlay holds the clock itself too, so that nothing timed on it
     // moves while a text shows, with or without a game manager.
@@ -89,7 +88,7 @@ void Tutorial::Hide() {
     ListenToBackdrop(false);  // the backdrop dropped it already, unless it is gone
     _canHide = false;
     _hold.Release();
-    _transform->SetActive(false);
+    Object()->SetActive(false);
     if (auto* manager = GameManager::instance.Get()) manager->StopTutorial();
 }
 

@@ -79,7 +79,6 @@ class Tutorial : public engine::Component, public engine::IPointerHandler {
     bool _shown = false;
     engine::Subscription _backdropTap;  // the backdrop's click, while a step may end
     engine::ClockHold _hold;
-    engine::SceneObject* _transform = nullptr;
 };
 
 }  // namespace App::Component::Game

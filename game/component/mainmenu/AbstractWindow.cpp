@@ -16,13 +16,12 @@ constexpr float kOpenDelay = 0.3f;
 }  // namespace
 
 void AbstractWindow::Awake() {
-    _transform = Object();
 }
 
 void AbstractWindow::Start() {
     // Every window starts hidden and centred. A window opened before its
     // first frame (a button pressed at once, a test) stays open.
-    _transform->SetLocalPosition({0, 0, _transform->LocalPosition().z});
+    Object()->SetLocalPosition({0, 0, Object()->LocalPosition().z});
     if (!_shown) {
         if (auto* fade = alpha.Get()) fade->SetAlpha(0);
         Object()->SetActive(false);

@@ -65,7 +65,6 @@ class AbstractWindow : public engine::Component {
     engine::Task Open();
     engine::Task Close();
 
-    engine::SceneObject* _transform = nullptr;
     engine::Coroutine _running;
     bool _shown = false;
     bool _closing = false;

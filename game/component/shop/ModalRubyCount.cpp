@@ -7,7 +7,6 @@
 namespace App::Component::Common {
 
 void ModalRubyCount::Awake() {
-    _transform = Object();
     _alpha = Object()->GetComponent<Alpha>();
     if (auto* alpha = Fade()) alpha->SetAlpha(0);
 }
@@ -24,7 +23,7 @@ void ModalRubyCount::OnEnable() {
 
 void ModalRubyCount::ShowCount() {
     if (auto* alpha = Fade()) StartCoroutine(alpha->Show(), "ruby count show");
-    _transform->SetAsLastSibling();
+    Object()->SetAsLastSibling();
 }
 
 void ModalRubyCount::HideCount() {

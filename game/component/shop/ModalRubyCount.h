@@ -21,7 +21,6 @@ class ModalRubyCount : public engine::Component {
     Alpha* Fade();
 
     Alpha* _alpha = nullptr;
-    engine::SceneObject* _transform = nullptr;
 };
 
 }  // namespace App::Component::Common
