@@ -43,10 +43,8 @@ class Sequence : public Tween {
     // The chaining setters of Tween, returning the sequence.
     Sequence SetEase(Ease ease) { return Wrap(Tween::SetEase(ease)); }
     Sequence SetDelay(float seconds) { return Wrap(Tween::SetDelay(seconds)); }
-    Sequence SetUpdate(bool unscaled) { return Wrap(Tween::SetUpdate(unscaled)); }
-    Sequence SetUpdate(UpdateType type, bool unscaled = false) {
-        return Wrap(Tween::SetUpdate(type, unscaled));
-    }
+    Sequence SetUnscaled(bool unscaled = true) { return Wrap(Tween::SetUnscaled(unscaled)); }
+    Sequence SetUpdate(UpdateType type) { return Wrap(Tween::SetUpdate(type)); }
     template <class T>
     Sequence SetTarget(const T& target) {
         return Wrap(Tween::SetTarget(target));

@@ -24,16 +24,13 @@ Tween Tween::SetRelative(bool relative) {
     return *this;
 }
 
-Tween Tween::SetUpdate(bool unscaled) {
+Tween Tween::SetUnscaled(bool unscaled) {
     if (_core) _core->unscaled = unscaled;
     return *this;
 }
 
-Tween Tween::SetUpdate(UpdateType type, bool unscaled) {
-    if (_core) {
-        _core->updateType = type;
-        _core->unscaled = unscaled;
-    }
+Tween Tween::SetUpdate(UpdateType type) {
+    if (_core) _core->updateType = type;
     return *this;
 }
 

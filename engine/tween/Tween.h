@@ -2,7 +2,7 @@
 // tween. A default-constructed handle refers to nothing: it answers IsActive()
 // false and ignores every call.
 //
-//   auto t = Tweens::LocalMove(obj, {0, 100, 0}, 0.5f).SetEase(Ease::OutBounce).SetUpdate(true);
+//   auto t = Tweens::LocalMove(obj, {0, 100, 0}, 0.5f).SetEase(Ease::OutBounce).SetUnscaled();
 //   co_await t.WaitForCompletion();
 //
 // Tweens are made by the functions in Tweens.h and start by themselves on the
@@ -42,9 +42,11 @@ class Tween {
     // The end value is an offset from the start value.
     Tween SetRelative(bool relative = true);
     // Unscaled: the tween runs on real time, in the late phase, and moves while
-    // the time scale is 0.
-    Tween SetUpdate(bool unscaled);
-    Tween SetUpdate(UpdateType type, bool unscaled = false);
+    // the game clock stands still.
+    Tween SetUnscaled(bool unscaled = true);
+    // The phase of a tween on the game clock: with the other tweens, or late
+    // (after LateUpdate).
+    Tween SetUpdate(UpdateType type);
     // The tween is killed (and its setter no longer called) once the target is
     // gone. A scene object or component target counts as gone from the moment
     // it is marked for destruction, not only once it is freed at the frame's end.

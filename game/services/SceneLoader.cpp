@@ -118,7 +118,7 @@ engine::Task SceneLoader::Fade(float alpha, bool unscaled) {
     auto fade = engine::Tweens::ToFloat([group] { return group->alpha; },
                                         [group](float a) { group->alpha = a; }, alpha, fadeTime)
                     .SetTarget(this);
-    if (unscaled) fade.SetUpdate(engine::UpdateType::Late, true);
+    if (unscaled) fade.SetUpdate(engine::UpdateType::Late).SetUnscaled();
     co_await fade.WaitForCompletion();
 }
 

@@ -239,7 +239,7 @@ TEST_F(TweenTest, DiesWithItsTarget) {
 TEST_F(TweenTest, UnscaledTweensMoveWhileTheGameClockStands) {
     float scaled = 0, unscaled = 0;
     Tweens::ToFloat([&] { return scaled; }, [&](float v) { scaled = v; }, 1, 1);
-    Tween u = Tweens::ToFloat([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1, 1).SetUpdate(true);
+    Tween u = Tweens::ToFloat([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1, 1).SetUnscaled();
     engine.SetTimeScale(0);
     Steps(5, 0.1f);
     EXPECT_EQ(scaled, 0);

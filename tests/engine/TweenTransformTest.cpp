@@ -57,7 +57,7 @@ TEST_F(TransformTweenTest, WorldMovesUnderAParentAndAxesStayIndependent) {
 TEST_F(TransformTweenTest, Scales) {
     auto* obj = SceneObject::Create("obj");
     obj->SetLocalScale({0, 0, 0});
-    Tweens::Scale(obj, 1, 0.5f).SetEase(Ease::OutBounce).SetUpdate(true);
+    Tweens::Scale(obj, 1, 0.5f).SetEase(Ease::OutBounce).SetUnscaled();
     engine.SetTimeScale(0);
     Steps(5, 0.1f);
     EXPECT_EQ(obj->LocalScale(), Vec3::One());

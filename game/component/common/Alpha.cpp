@@ -43,7 +43,7 @@ engine::Tween Alpha::FadeTo(float alpha) {
     if (!group) return {};
     _fade = engine::Tweens::ToFloat([group] { return group->alpha; }, [group](float a) { group->alpha = a; },
                                     alpha, kFadeTime)
-                .SetUpdate(true)
+                .SetUnscaled()
                 .SetTarget(group);
     return _fade;
 }

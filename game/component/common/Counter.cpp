@@ -46,7 +46,8 @@ void Counter::SetValue(int valueData) {
     _valueTween =
         engine::Tweens::ToFloat([this] { return static_cast<float>(_value); },
                                 [this](float v) { SetTextValue(v); }, static_cast<float>(valueData), stepTime)
-            .SetUpdate(engine::UpdateType::Late, isIndependentUpdate)
+            .SetUpdate(engine::UpdateType::Late)
+            .SetUnscaled(isIndependentUpdate)
             .SetTarget(this);
 }
 

@@ -57,7 +57,8 @@ void Fader::FadeTo(float alpha) {
     // A new fade replaces the one under way, so a quick show and hide never fight.
     _fade.Kill();
     _fade = engine::Tweens::Fade(_image, alpha, fadeTime)
-                .SetUpdate(engine::UpdateType::Late, true)
+                .SetUpdate(engine::UpdateType::Late)
+                .SetUnscaled()
                 .SetTarget(this);
 }
 

@@ -41,13 +41,15 @@ void ModalWindow::ListenToBackdrop(bool on) {
 engine::Tween ModalWindow::GrowIn(engine::SceneObject* panel) {
     return engine::Tweens::LocalScale(panel, {1, 1, 1}, 0.5f)
         .SetEase(engine::Ease::OutBounce)
-        .SetUpdate(engine::UpdateType::Late, true);
+        .SetUpdate(engine::UpdateType::Late)
+        .SetUnscaled();
 }
 
 engine::Tween ModalWindow::ShrinkAway(engine::SceneObject* panel) {
     return engine::Tweens::LocalScale(panel, {0, 0, 0}, 0.3f)
         .SetEase(engine::Ease::OutCubic)
-        .SetUpdate(engine::UpdateType::Late, true);
+        .SetUpdate(engine::UpdateType::Late)
+        .SetUnscaled();
 }
 
 engine::Task ModalWindow::OpenWindow() {

@@ -28,7 +28,7 @@ engine::Tween Move::SlideTo(engine::Vec2 to) {
     showTween.Kill();
     hideTween.Kill();
     float z = Object()->LocalPosition().z;
-    return engine::Tweens::LocalMove(Object(), {to.x, to.y, z}, duration).SetEase(easeType).SetUpdate(true);
+    return engine::Tweens::LocalMove(Object(), {to.x, to.y, z}, duration).SetEase(easeType).SetUnscaled();
 }
 
 void Move::Place(engine::Vec2 at) {

@@ -43,7 +43,10 @@ engine::Sequence UpRiseAnimation::ShowTween() {
                                                [group](float a) { group->alpha = a; }, 1, duration)
                            .SetTarget(group));
     }
-    _sequence.SetDelay(0.1f).SetUpdate(engine::UpdateType::Late, isIndependentUpdate).SetTarget(this);
+    _sequence.SetDelay(0.1f)
+        .SetUpdate(engine::UpdateType::Late)
+        .SetUnscaled(isIndependentUpdate)
+        .SetTarget(this);
     return _sequence;
 }
 
