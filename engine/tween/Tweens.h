@@ -14,8 +14,8 @@
 #include <functional>
 
 #include "engine/core/Math.h"
-#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace engine {
 

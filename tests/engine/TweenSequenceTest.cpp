@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenSequence.h"
 #include "engine/tween/Tweens.h"
 
 using namespace engine;
@@ -33,7 +33,7 @@ class SequenceTest : public ::testing::Test {
 TEST_F(SequenceTest, AppendJoinIntervalAndCallbacksLayOutTheTimeLine) {
     // 0.0-1.0 a: 0 -> 1;  0.0-0.5 b: 0 -> 1 (joined);  1.0-1.5 pause;
     // 1.5 callback;  1.5-2.0 a: 1 -> 3;  2.0 callback.
-    Sequence s = Sequence::Create();
+    TweenSequence s = TweenSequence::Create();
     s.Append(To(a, 1, 1)).Join(To(b, 1, 0.5f)).AppendInterval(0.5f);
     s.AppendCallback([&] { log.push_back("mid"); }).Append(To(a, 3, 0.5f)).AppendCallback([&] {
         log.push_back("end");
@@ -69,7 +69,7 @@ TEST_F(SequenceTest, AppendJoinIntervalAndCallbacksLayOutTheTimeLine) {
 }
 
 TEST_F(SequenceTest, InsertPrependAndNestedDelays) {
-    Sequence s = Sequence::Create();
+    TweenSequence s = TweenSequence::Create();
     s.Insert(0.5f, To(a, 1, 0.5f));
     s.Append(To(b, 1, 0.5f).SetDelay(0.25f));  // appended at 1.0, moves from 1.25
     s.PrependInterval(0.25f);                  // everything a quarter later
@@ -87,7 +87,7 @@ TEST_F(SequenceTest, InsertPrependAndNestedDelays) {
 TEST_F(SequenceTest, OneBigStepRunsTheTimeLineInOrder) {
     // Both tweens write the same value; the later one must start from the end
     // of the earlier one even when one frame covers them both.
-    Sequence s = Sequence::Create();
+    TweenSequence s = TweenSequence::Create();
     s.Append(To(a, 5, 0.2f)).AppendCallback([&] { log.push_back(std::to_string(a)); });
     s.Append(To(a, 1, 0.2f).SetRelative());
     engine.Step(1.0f / 3.0f);  // the longest step the engine takes
@@ -97,7 +97,7 @@ TEST_F(SequenceTest, OneBigStepRunsTheTimeLineInOrder) {
 }
 
 TEST_F(SequenceTest, EasedAsAWhole) {
-    Sequence s = Sequence::Create();
+    TweenSequence s = TweenSequence::Create();
     s.Append(To(a, 1, 1)).SetEase(Ease::InQuad);
     Steps(2, 0.25f);
     EXPECT_NEAR(a, 0.25f, 1e-5f);
@@ -111,7 +111,7 @@ TEST_F(SequenceTest, KillCompleteAndRewindReachTheNestedTweens) {
         a = 0;
         b = 0;
         Tween inner = To(b, 2, 0.5f).OnComplete([&] { ++innerCompletes; }).OnKill([&] { ++innerKills; });
-        Sequence s = Sequence::Create();
+        TweenSequence s = TweenSequence::Create();
         s.Append(To(a, 1, 0.5f)).Append(inner).AppendCallback([&] { ++calls; });
         return std::pair{s, inner};
     };
@@ -165,7 +165,7 @@ TEST_F(SequenceTest, KillCompleteAndRewindReachTheNestedTweens) {
 
 TEST_F(SequenceTest, LoopsReplayTheTimeLineAndItsCallbacks) {
     int calls = 0;
-    Sequence s = Sequence::Create();
+    TweenSequence s = TweenSequence::Create();
     s.Append(To(a, 1, 0.5f)).AppendCallback([&] { ++calls; }).SetLoops(3);
     Steps(2, 0.25f);
     EXPECT_EQ(calls, 1);
@@ -180,7 +180,7 @@ TEST_F(SequenceTest, LoopsReplayTheTimeLineAndItsCallbacks) {
 TEST_F(SequenceTest, NestedTweenOfADeadTargetIsSkipped) {
     auto* obj = SceneObject::Create("dies");
     auto* other = SceneObject::Create("lives");
-    Sequence s = Sequence::Create();
+    TweenSequence s = TweenSequence::Create();
     s.Append(Tweens::LocalMoveX(obj, 1, 0.5f)).Join(Tweens::LocalMoveX(other, 1, 0.5f));
     engine.Step(0.25f);
     SceneObject::Destroy(obj);
@@ -190,10 +190,10 @@ TEST_F(SequenceTest, NestedTweenOfADeadTargetIsSkipped) {
 }
 
 TEST_F(SequenceTest, WhatCannotBeAdded) {
-    Sequence s = Sequence::Create();
+    TweenSequence s = TweenSequence::Create();
     Tween t = To(a, 1, 1);
     s.Append(t);
-    Sequence other = Sequence::Create();
+    TweenSequence other = TweenSequence::Create();
     EXPECT_THROW(other.Append(t), std::invalid_argument);  // already nested
     EXPECT_THROW(s.Append(s), std::invalid_argument);
     EXPECT_THROW(s.Append(Tween()), std::invalid_argument);
@@ -205,13 +205,13 @@ TEST_F(SequenceTest, WhatCannotBeAdded) {
     EXPECT_THROW(s.Append(other), std::logic_error);
     EXPECT_THROW(s.AppendCallback([] {}), std::logic_error);
 
-    Sequence started = Sequence::Create();
+    TweenSequence started = TweenSequence::Create();
     started.Append(To(b, 1, 1));
     Tween running = To(b, 2, 1);
     engine.Step(0.1f);
     EXPECT_THROW(started.Append(To(b, 1, 1)), std::logic_error);
     EXPECT_THROW(started.AppendInterval(1), std::logic_error);
-    Sequence fresh = Sequence::Create();
+    TweenSequence fresh = TweenSequence::Create();
     EXPECT_THROW(fresh.Append(running), std::invalid_argument);
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenSequence.h"
 #include "engine/tween/Tweens.h"
 
 using namespace engine;
@@ -329,9 +329,9 @@ TEST_F(TweenTest, InertHandleIsSafe) {
 struct Waiter : Component {
     std::vector<std::string> log;
     Tween inner;
-    Sequence sequence;
+    TweenSequence sequence;
     Task Run() {
-        sequence = Sequence::Create();
+        sequence = TweenSequence::Create();
         inner = Tweens::LocalMoveX(Object(), 1, 0.3f);
         sequence.Append(inner).AppendInterval(0.2f).Append(Tweens::LocalMoveY(Object(), 1, 0.3f));
         co_await inner.WaitForCompletion();

@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/TestSeed.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenSequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 
@@ -34,7 +34,7 @@ TEST_F(TransformTweenTest, WorldMovesUnderAParentAndAxesStayIndependent) {
     label->SetLocalPosition({1, 1, 0});  // world (12, 2)
 
     // A flight: x and y each on their own curve, together.
-    Sequence fly = Sequence::Create();
+    TweenSequence fly = TweenSequence::Create();
     fly.Append(Tweens::MoveX(label, 20, 0.8f)).Join(Tweens::MoveY(label, 6, 0.8f).SetEase(Ease::OutQuint));
     Steps(4, 0.1f);
     EXPECT_NEAR(label->Position().x, 16, 1e-4f);
@@ -61,7 +61,7 @@ TEST_F(TransformTweenTest, Scales) {
     engine.SetTimeScale(0);
     Steps(5, 0.1f);
     EXPECT_EQ(obj->LocalScale(), Vec3::One());
-    Sequence wobble = Sequence::Create();
+    TweenSequence wobble = TweenSequence::Create();
     wobble.Append(Tweens::ScaleX(obj, 1.2f, 0.1f)).Join(Tweens::ScaleY(obj, 0.8f, 0.1f));
     wobble.Append(Tweens::LocalScale(obj, {1, 1, 5}, 0.1f));
     engine.SetTimeScale(1);

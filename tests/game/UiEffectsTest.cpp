@@ -196,7 +196,7 @@ TEST_F(UiEffectsTest, UpRiseDropsIntoPlaceOnItsClock) {
         EXPECT_FALSE(star->ActiveSelf());
 
         engine.SetTimeScale(0);
-        Sequence s = rise->ShowTween();
+        TweenSequence s = rise->ShowTween();
         EXPECT_TRUE(star->ActiveSelf());
         EXPECT_EQ(star->LocalScale(), (Vec3{2, 2, 1}));
         EXPECT_EQ(star->GetComponent<CanvasGroup>()->alpha, 0);

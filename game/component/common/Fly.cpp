@@ -50,11 +50,11 @@ engine::Task Fly::Show(engine::Vec2 position) {
                                      position.y, _moveTime)
                  .SetTarget(o)
                  .SetEase(engine::Ease::OutQuint);
-    _moveSequence = engine::Sequence::Create();
+    _moveSequence = engine::TweenSequence::Create();
     _moveSequence.Append(x).Join(y).SetTarget(this);
 
     o->SetLocalScale({0, 0, 0});
-    _scaleSequence = engine::Sequence::Create();
+    _scaleSequence = engine::TweenSequence::Create();
     _scaleSequence.Append(engine::Tweens::Scale(o, 1, _showTime))
         .Append(engine::Tweens::Scale(o, 0, _hideTime).SetEase(engine::Ease::InCubic))
         .SetTarget(this);

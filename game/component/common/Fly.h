@@ -8,7 +8,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace App::Component::Common {
 
@@ -20,8 +20,8 @@ class Fly : public engine::Component {
     float _hideTime = 0.7f;
 
     // The running flight and pop.
-    engine::Sequence _moveSequence;
-    engine::Sequence _scaleSequence;
+    engine::TweenSequence _moveSequence;
+    engine::TweenSequence _scaleSequence;
 
     // Flies to `position` (world), x on the default curve and y with out-quint,
     // while the scale goes 0 -> 1 -> 0 (the shrink with in-cubic); finishes

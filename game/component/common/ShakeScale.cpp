@@ -57,10 +57,10 @@ engine::Tween ShakeScale::Hide(float duration) {
     return _hideTween;
 }
 
-engine::Sequence ShakeScale::Shake() {
+engine::TweenSequence ShakeScale::Shake() {
     _shakeSequence.Kill();
     _hideTween.Kill();
-    _shakeSequence = engine::Sequence::Create();
+    _shakeSequence = engine::TweenSequence::Create();
     for (const Step& step : kSteps) {
         // x and y together; z keeps whatever the element has.
         _shakeSequence.Append(engine::Tweens::ScaleX(Object(), step.x, kStepTime));

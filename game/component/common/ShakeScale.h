@@ -11,7 +11,7 @@
 #pragma once
 
 #include "engine/core/SceneObject.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace App::Component::Common {
 
@@ -30,7 +30,7 @@ class ShakeScale : public engine::Component {
     // Shrinks the element to nothing over `duration` seconds.
     engine::Tween Hide(float duration);
     // Starts the wobble from the element's present scale and returns it.
-    engine::Sequence Shake();
+    engine::TweenSequence Shake();
 
   protected:
     void OnEnable() override;
@@ -39,7 +39,7 @@ class ShakeScale : public engine::Component {
   private:
     void HideNow() { Hide(); }
 
-    engine::Sequence _shakeSequence;
+    engine::TweenSequence _shakeSequence;
     engine::Tween _hideTween;
 };
 

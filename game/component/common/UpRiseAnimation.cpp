@@ -28,7 +28,7 @@ engine::CanvasGroup* UpRiseAnimation::Group() {
     return _canvasGroup;
 }
 
-engine::Sequence UpRiseAnimation::ShowTween() {
+engine::TweenSequence UpRiseAnimation::ShowTween() {
     _sequence.Kill();  // a new drop replaces one under way
     Hide();
     engine::SceneObject* o = Object();
@@ -36,7 +36,7 @@ engine::Sequence UpRiseAnimation::ShowTween() {
     SetAlpha(0);
     Show();
 
-    _sequence = engine::Sequence::Create();
+    _sequence = engine::TweenSequence::Create();
     _sequence.Append(engine::Tweens::LocalScale(o, {1, 1, 1}, duration).SetEase(easeType));
     if (engine::CanvasGroup* group = Group()) {
         _sequence.Join(engine::Tweens::ToFloat([group] { return group->alpha; },

@@ -5,7 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace engine {
 class CanvasGroup;
@@ -28,7 +28,7 @@ class UpRiseAnimation : public engine::Component {
     // Restarts the drop: scale 2 and alpha 0 at once, then after 0.1 s the
     // scale goes to 1 with easeType while the alpha goes to 1, both over
     // `duration`, in the late phase. Returns the running sequence.
-    engine::Sequence ShowTween();
+    engine::TweenSequence ShowTween();
 
   protected:
     void Awake() override;
@@ -37,7 +37,7 @@ class UpRiseAnimation : public engine::Component {
     engine::CanvasGroup* Group();
 
     engine::CanvasGroup* _canvasGroup = nullptr;
-    engine::Sequence _sequence;
+    engine::TweenSequence _sequence;
 };
 
 }  // namespace App::Component::Common

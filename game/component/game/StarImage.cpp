@@ -24,7 +24,7 @@ void StarImage::Show() {
     o->SetLocalScale(_flashScale);
     o->SetLocalEulerAngles({0, 0, 0});
     glow->SetAlpha(1);
-    _flashSequence = engine::Sequence::Create();
+    _flashSequence = engine::TweenSequence::Create();
     _flashSequence.Append(Tweens::Fade(glow, 0.0f, 1.0f))
         .Join(Tweens::Scale(o, 0.0f, 1.0f))
         .Join(Tweens::LocalRotate(o, {0, 0, 360}, 1.0f, engine::RotateMode::FastBeyond360))

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace engine {
 class Image;
@@ -31,14 +31,14 @@ class StarImage : public engine::Component {
     void Hide();
 
     // The running glow burst, or an inactive handle.
-    const engine::Sequence& FlashSequence() const { return _flashSequence; }
+    const engine::TweenSequence& FlashSequence() const { return _flashSequence; }
 
   protected:
     void Awake() override;
 
   private:
     engine::Vec3 _flashScale = engine::Vec3::One();
-    engine::Sequence _flashSequence;
+    engine::TweenSequence _flashSequence;
 };
 
 }  // namespace App::Component::Game

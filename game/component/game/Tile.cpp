@@ -10,7 +10,7 @@
 
 namespace App::Component::Game {
 
-using engine::Sequence;
+using engine::TweenSequence;
 using engine::Vec3;
 namespace Tweens = engine::Tweens;
 
@@ -111,7 +111,7 @@ void Tile::OnPointerDown(const engine::PointerEventData&) {
     ToggleGlow(!_isOn);
     // A squeeze still under way is replaced: two would pull the scale apart.
     _clickSequence.Kill();
-    _clickSequence = Sequence::Create();
+    _clickSequence = TweenSequence::Create();
     _clickSequence.Append(Tweens::LocalScale(Object(), {0.9f, 0.9f, 1}, 0.1f));
     _clickSequence.Append(Tweens::LocalScale(Object(), {1, 1, 1}, 0.1f));
     _clickSequence.SetTarget(Object());
@@ -185,7 +185,7 @@ engine::Task Tile::Hide() {
 
 engine::Task Tile::Hint(float waitTime) {
     co_await engine::WaitForSeconds(waitTime);
-    _hintSequence = Sequence::Create();
+    _hintSequence = TweenSequence::Create();
     _hintSequence.Append(Tweens::Scale(Object(), 1.03f, 0.1f));
     _hintSequence.Append(Tweens::LocalRotate(Object(), {0, 0, 5}, 0.1f));
     _hintSequence.Append(Tweens::LocalRotate(Object(), {0, 0, -5}, 0.2f));

@@ -18,8 +18,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Collider2D.h"
 #include "engine/input/IPointerHandler.h"
-#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace App::Component::Game {
 
@@ -111,8 +111,8 @@ class Tile : public engine::Component, public engine::IPointerHandler {
 
     float _hintDelay = 2.0f;
     bool _isOn = false;
-    engine::Sequence _clickSequence;
-    engine::Sequence _hintSequence;
+    engine::TweenSequence _clickSequence;
+    engine::TweenSequence _hintSequence;
     engine::Tween _showTween;
     engine::Sequence _wrongShake;
     engine::Sequence _wrongFlash;

@@ -1,5 +1,5 @@
 // Sequences: a time line of nested tweens and callbacks, driven as one tween.
-#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenSequence.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -135,31 +135,32 @@ SequenceCore* AsSequence(const std::shared_ptr<TweenCore>& core) {
 
 }  // namespace
 
-Sequence Sequence::Create() {
+TweenSequence TweenSequence::Create() {
     auto core = std::make_shared<SequenceCore>();
     TweenManager::Current().Add(core);
-    return Sequence(core);
+    return TweenSequence(core);
 }
 
 namespace {
 // Adding is allowed only while the time line has not moved and is not itself nested.
 void CheckOpen(const SequenceCore* s) {
-    if (s->started) throw std::logic_error("Sequence: cannot add to a sequence that has already started");
-    if (s->killed) throw std::logic_error("Sequence: cannot add to a killed sequence");
-    if (s->parent) throw std::logic_error("Sequence: cannot add to a sequence nested in another");
+    if (s->started)
+        throw std::logic_error("TweenSequence: cannot add to a sequence that has already started");
+    if (s->killed) throw std::logic_error("TweenSequence: cannot add to a killed sequence");
+    if (s->parent) throw std::logic_error("TweenSequence: cannot add to a sequence nested in another");
 }
 }  // namespace
 
-Sequence& Sequence::Place(double at, const Tween& tween) {
+TweenSequence& TweenSequence::Place(double at, const Tween& tween) {
     if (!_core) return *this;
     SequenceCore* s = AsSequence(_core);
     CheckOpen(s);
     const auto& t = tween.Core();
-    if (!t) throw std::invalid_argument("Sequence: cannot add an empty tween handle");
-    if (t.get() == s) throw std::invalid_argument("Sequence: cannot add a sequence to itself");
-    if (t->parent) throw std::invalid_argument("Sequence: the tween already belongs to a sequence");
-    if (t->killed) throw std::invalid_argument("Sequence: cannot add a killed tween");
-    if (t->started) throw std::invalid_argument("Sequence: cannot add a tween that has already started");
+    if (!t) throw std::invalid_argument("TweenSequence: cannot add an empty tween handle");
+    if (t.get() == s) throw std::invalid_argument("TweenSequence: cannot add a sequence to itself");
+    if (t->parent) throw std::invalid_argument("TweenSequence: the tween already belongs to a sequence");
+    if (t->killed) throw std::invalid_argument("TweenSequence: cannot add a killed tween");
+    if (t->started) throw std::invalid_argument("TweenSequence: cannot add a tween that has already started");
 
     if (t->Infinite()) t->loops = 1;
     at += t->delay;
@@ -178,28 +179,28 @@ Sequence& Sequence::Place(double at, const Tween& tween) {
     return *this;
 }
 
-Sequence& Sequence::Append(const Tween& tween) {
+TweenSequence& TweenSequence::Append(const Tween& tween) {
     if (!_core) return *this;
     return Place(_core->duration, tween);
 }
 
-Sequence& Sequence::Join(const Tween& tween) {
+TweenSequence& TweenSequence::Join(const Tween& tween) {
     if (!_core) return *this;
     return Place(AsSequence(_core)->lastInsert, tween);
 }
 
-Sequence& Sequence::Insert(float at, const Tween& tween) {
+TweenSequence& TweenSequence::Insert(float at, const Tween& tween) {
     return Place(at > 0 ? at : 0, tween);
 }
 
-Sequence& Sequence::AppendInterval(float seconds) {
+TweenSequence& TweenSequence::AppendInterval(float seconds) {
     if (!_core || seconds <= 0) return *this;
     CheckOpen(AsSequence(_core));
     _core->duration += seconds;
     return *this;
 }
 
-Sequence& Sequence::PrependInterval(float seconds) {
+TweenSequence& TweenSequence::PrependInterval(float seconds) {
     if (!_core || seconds <= 0) return *this;
     SequenceCore* s = AsSequence(_core);
     CheckOpen(s);
@@ -209,16 +210,16 @@ Sequence& Sequence::PrependInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+TweenSequence& TweenSequence::AppendCallback(std::function<void()> callback) {
     if (!_core) return *this;
     return PlaceCallback(_core->duration, std::move(callback));
 }
 
-Sequence& Sequence::InsertCallback(float at, std::function<void()> callback) {
+TweenSequence& TweenSequence::InsertCallback(float at, std::function<void()> callback) {
     return PlaceCallback(at > 0 ? at : 0, std::move(callback));
 }
 
-Sequence& Sequence::PlaceCallback(double at, std::function<void()> callback) {
+TweenSequence& TweenSequence::PlaceCallback(double at, std::function<void()> callback) {
     if (!_core) return *this;
     SequenceCore* s = AsSequence(_core);
     CheckOpen(s);
