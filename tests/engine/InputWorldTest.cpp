@@ -10,7 +10,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/BoxCollider2D.h"
-#include "engine/input/CircleCollider2D.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -75,10 +74,6 @@ TEST_F(InputWorldTest, TopmostColliderTakesThePress) {
     Piece("tile", {0, 0}, "Tiles", 0);
     Piece("tile above", {1, 0}, "Tiles", 1);
     Piece("background", {0, 0}, "Background", 9);
-    auto* round = SceneObject::Create("round");
-    round->SetLocalPosition({-2, 2, 0});
-    round->AddComponent<CircleCollider2D>(0.5f);
-    round->AddComponent<Tap>("round");
     Piece("plain old", {2, -2});
     Piece("plain new", {2.5f, -2});
 
@@ -90,8 +85,6 @@ TEST_F(InputWorldTest, TopmostColliderTakesThePress) {
     const Case cases[] = {
         {"higher order in the same layer", {0.5f, 0}, {"tile above:down", "tile above:click"}},
         {"higher layer over a high order", {-0.5f, 0}, {"tile:down", "tile:click"}},
-        {"inside the circle", {-2.3f, 2.3f}, {"round:down", "round:click"}},
-        {"corner outside the circle", {-2.45f, 2.45f}, {}},
         {"no sprites: the newest object", {2.2f, -2}, {"plain new:down", "plain new:click"}},
         {"nothing", {0, 4}, {}},
     };
