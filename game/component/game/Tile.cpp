@@ -139,7 +139,7 @@ void Tile::ShowWrong() {
     const float x = _wrongHome.x;
     // A fifteenth of a cell each way: plainly a shake, never a step to a neighbour.
     const float swing = TileBackground::CellSize() / 15.0f;
-    _wrongShake = Sequence::Create();
+    _wrongShake = TweenSequence::Create();
     _wrongShake.Append(Tweens::LocalMoveX(Object(), x + swing, 0.05f));
     _wrongShake.Append(Tweens::LocalMoveX(Object(), x - swing, 0.1f));
     _wrongShake.Append(Tweens::LocalMoveX(Object(), x + swing * 0.5f, 0.08f));
@@ -149,7 +149,7 @@ void Tile::ShowWrong() {
     auto tint = [self](float t) {
         if (self) self->Tint(t);
     };
-    _wrongFlash = Sequence::Create();
+    _wrongFlash = TweenSequence::Create();
     _wrongFlash.Append(Tweens::ToFloat([] { return 0.0f; }, tint, 1.0f, 0.06f));
     _wrongFlash.AppendInterval(0.09f);
     _wrongFlash.Append(Tweens::ToFloat([] { return 1.0f; }, tint, 0.0f, 0.2f));

@@ -114,8 +114,8 @@ class Tile : public engine::Component, public engine::IPointerHandler {
     engine::TweenSequence _clickSequence;
     engine::TweenSequence _hintSequence;
     engine::Tween _showTween;
-    engine::Sequence _wrongShake;
-    engine::Sequence _wrongFlash;
+    engine::TweenSequence _wrongShake;
+    engine::TweenSequence _wrongFlash;
     engine::Vec3 _wrongHome{};
     engine::Coroutine _hintRoutine;
     engine::Ref<engine::Collider2D> _collider;

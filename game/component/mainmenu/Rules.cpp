@@ -47,7 +47,7 @@ void Rules::Hide() {
 void Rules::Show() {
     Hide();
     Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::OpenRules);
-    _sequence = engine::Sequence::Create();
+    _sequence = engine::TweenSequence::Create();
     if (auto* text = rulesText.Get()) _sequence.Append(text->Print());
     if (auto* picture = rulesImage.Get()) _sequence.Append(picture->Shake());
     if (auto* button = backButton.Get()) _sequence.Append(button->Shake());

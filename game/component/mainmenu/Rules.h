@@ -12,7 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/input/IPointerHandler.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenSequence.h"
 #include "game/component/mainmenu/AbstractWindow.h"
 
 namespace App::Component::Common {
@@ -48,7 +48,7 @@ class Rules : public AbstractWindow, public engine::IPointerHandler {
     void Opened();
     void Complete();
 
-    engine::Sequence _sequence;
+    engine::TweenSequence _sequence;
 };
 
 }  // namespace App::Component::MainMenu
