@@ -125,10 +125,9 @@ engine::Task SceneLoader::Fade(float alpha, bool unscaled) {
 void SceneLoader::Loaded(const std::string& sceneName) {
     OnLoad();
     Managers::EventManager::Instance().Logger().LogEvent(Logger::Events::OpenScene, "scene_name", sceneName);
-    // The new scene's clock starts at full speed and free of the load's hold;
-    // holds of the old scene ended with its objects.
+    // The new scene's clock starts free of the load's hold; holds of the old
+    // scene ended with its objects.
     _hold.Release();
-    engine::Engine::Current().SetTimeScale(1);
 }
 
 engine::Task SceneLoader::Load(std::string sceneName) {

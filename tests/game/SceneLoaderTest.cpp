@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/core/ClockHold.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -47,6 +48,13 @@ void Note(const std::string& what) {
 struct Probe : engine::Component {
     std::string scene;
     void Start() override { Note("start " + scene); }
+};
+
+// A component that stands its scene's clock still for as long as it lives,
+// as an open pause window does.
+struct Paused : engine::Component {
+    engine::ClockHold hold;
+    void OnEnable() override { hold = HoldClock("paused"); }
 };
 
 void BuildProbeScene(const std::string& name) {
@@ -171,7 +179,9 @@ TEST_F(SceneLoaderTest, TheCurtainCatchesTapsOnlyWhileAChangeRuns) {
 }
 
 TEST_F(SceneLoaderTest, LeavingAPausedSceneStillChangesAndStartsTheNewSceneAtFullSpeed) {
-    runner.engine().SetTimeScale(0);
+    SceneObject::Create("Pause")->AddComponent<Paused>();
+    runner.Frames(1);
+    ASSERT_EQ(runner.engine().TimeScale(), 0.0f);
     const double t0 = runner.engine().RealtimeSinceStartup();
     Loader().LoadScene("next");
     runner.Seconds(0.5f);
@@ -179,7 +189,7 @@ TEST_F(SceneLoaderTest, LeavingAPausedSceneStillChangesAndStartsTheNewSceneAtFul
     EXPECT_GT(Loader().CurtainAlpha(), 0.95f);
     ASSERT_TRUE(RunUntilMarked("hide", 3));
 
-    EXPECT_EQ(Find("load")->timeScale, 0.0f);  // raised before the clock is reset
+    EXPECT_EQ(Find("load")->timeScale, 0.0f);  // raised while the old scene's hold stands
     EXPECT_EQ(Find("start next")->timeScale, 1.0f);
     EXPECT_EQ(Find("hide")->timeScale, 1.0f);
     EXPECT_LE(Find("hide")->at - t0, 1.2 + 6 * engine::HeadlessRunner::kFrame);
