@@ -251,6 +251,8 @@ engine::Task GameManager::Game() {
     if (auto* slider = bonusSlider.Get()) slider->StartBonus();
     _status = StatusList::Start;
     OnStart();
+    // The window lost during the level's arrival: play begins paused.
+    if (!engine::Application::HasFocus()) FocusChanged(false);
     co_await engine::WaitUntil([this] { return GameOver(); });
 
     _status = StatusList::Stop;

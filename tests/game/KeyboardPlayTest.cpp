@@ -66,5 +66,24 @@ TEST(KeyboardPlay, LosingTheWindowPausesATimedLevelUntilThePlayerGoesOn) {
     EXPECT_EQ(e.TimeScale(), 1.0f);
 }
 
+TEST(KeyboardPlay, AWindowLostBeforePlayBeginsPausesTheLevelAsPlayBegins) {
+    // The player taps Start and turns away while the level still comes in:
+    // the countdown must not run without them once the board is drawn.
+    LevelSceneRun run(540, 960);
+    run.HandIn(LevelJson(3, 3, 3, {{"type", 1}, {"time", 30}}));
+    run.runner.LoadScene(App::Scenes::LevelScene::kName);
+    run.runner.Frames(2);
+    ASSERT_EQ(run.Manager()->GetStatus(), Status::None);
+    run.runner.SetFocus(false);
+    ASSERT_TRUE(run.runner.RunUntil([&] { return run.Manager()->GetStatus() == Status::Start; }, 15));
+    auto* window = run.Find("PauseWindow")->GetComponent<App::Component::Game::LevelPause>();
+    run.runner.Seconds(0.6f);
+    EXPECT_TRUE(window->IsPaused());
+    const float gameTime = run.runner.engine().GameTime();
+    run.runner.Seconds(5);
+    EXPECT_EQ(run.runner.engine().GameTime(), gameTime);
+    run.runner.SetFocus(true);
+}
+
 }  // namespace
 }  // namespace level_scene_test
