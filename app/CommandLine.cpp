@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/entity/LevelCheck.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/Scenes.h"
 #include "game/tools/TextFilter.h"
 
 namespace App {
@@ -200,12 +202,19 @@ std::string Usage() {
            "  --scene NAME         the scene to start in (default: the game's start scene)\n"
            "  --screenshot FILE    save a PNG of the screen, then exit\n"
            "  --delay SECONDS      when to take the screenshot, in game seconds after the start (default 1)\n"
-           "  --level FILE         play this level file (put under the store key \"test_level\")\n"
+           "  --level FILE         play this level file: the run starts in the level scene, which takes\n"
+           "                       it from the store key \"test_level\"\n"
            "  --frames N           run N frames and exit (with --screenshot: take it after the last)\n"
            "  --window WxH         the window size in points (default 540x960)\n"
            "  --tour               headless: save a screenshot of each of the first screens in the\n"
            "                       data folder's screenshots/ and exit (what a run without a display does)\n"
            "  --tap X,Y@F[;...]    touch the screen at X,Y after frame F, let go a frame later\n";
+}
+
+std::string FirstScene(const CommandLine& options) {
+    if (options.scene) return *options.scene;
+    if (options.level) return Scenes::LevelScene::kName;
+    return Scenes::StartScene();
 }
 
 namespace {

@@ -54,6 +54,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 // The text of --help.
 std::string Usage();
 
+// The scene a run starts in: the one --scene names, else the level scene when
+// --level hands in a level (which that scene plays, through the store's
+// "test_level"), else the game's start scene.
+std::string FirstScene(const CommandLine& options);
+
 // The largest --level file read; a level file is a few KB.
 constexpr size_t kMaxLevelFileBytes = 256 * 1024;
 

@@ -138,7 +138,7 @@ int Run(App::CommandLine cl) {
             "virtual one: xvfb-run ./dev run\n");
         return shots.empty() ? 1 : 0;
     }
-    std::string scene = cl.scene ? *cl.scene : App::Scenes::StartScene();
+    const std::string scene = App::FirstScene(cl);
     if (!engine.HasScene(scene)) {
         std::fprintf(stderr, "pairhunt: --scene names no scene of the game, got '%s'\n", scene.c_str());
         return 2;

@@ -68,8 +68,11 @@ set(WEB_PAGE_LINK ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=
     "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans.ttf"
     "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans-Bold.ttf"
     "--exclude-file=*.md")
+# The suites read what the code says on stderr through GoogleTest's capture,
+# which needs dup and dup2 of the standard streams (web/node-stdio.js).
 set(WEB_NODE_LINK ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
-    "--pre-js=${CMAKE_SOURCE_DIR}/web/node-pre.js")
+    "--pre-js=${CMAKE_SOURCE_DIR}/web/node-pre.js" "--js-library=${CMAKE_SOURCE_DIR}/web/node-stdio.js")
+set(WEB_NODE_DEPENDS "${CMAKE_SOURCE_DIR}/web/node-pre.js" "${CMAKE_SOURCE_DIR}/web/node-stdio.js")
 # What the page's link reads besides the objects: a change to any of these
 # links it again.
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")

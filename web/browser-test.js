@@ -2,18 +2,23 @@
 // starts Debian's headless Chromium and drives it over its DevTools protocol
 // (node's `ws` from Debian's node-ws), as a phone player would:
 //
-//   1. a level played to its end by touches on the real clock (the pair
+//   1. a level handed in (?level=, as --level natively) played to its end by
+//      touches on the real clock, its first-visit tutorial followed (the pair
 //      tiles are found through the page's test functions), sound starting
 //      with the first touch, the store written, the page reloaded and the
 //      store found again;
 //   2. the page reloaded without a network: the service worker serves it;
-//   3. the first screen of a seed, held at a frame, against the native
-//      headless screenshot of the same seed and frame (on another origin, so
-//      another store);
-//   4. a touch on the board's pair tile, against the native run given the
-//      same touch (--tap) at the same frame;
+//   3. the first screen of a seed (the main menu), held at a frame, against
+//      the native headless screenshot of the same seed and frame (on another
+//      origin, so another store);
+//   4. a touch on the pair tile of a catalogue level handed in, against the
+//      native run given the same level and touch (--level, --tap) at the
+//      same frame;
 //   5. a landscape page against a native landscape window;
 //   6. the busiest level on the real clock, to measure the frame cost.
+//
+// Every wait is for a condition (a frame count, an object on the screen),
+// with room for a slow machine; nothing assumes the page's speed.
 //
 //   node web/browser-test.js SITE_DIR NATIVE_PROGRAM OUT_DIR ASSETS_DIR
 //
@@ -39,8 +44,15 @@ fs.mkdirSync(outDir, {recursive: true});
 const WIDTH = 540;
 const HEIGHT = 960;
 const SEED = 7;
-const START_FRAME = 480;  // the first screen: 8 s in, the board dealt
+const START_FRAME = 480;  // the first screen: 8 s in, the main menu up
+const LEVEL_FRAME = 480;  // a level page: 8 s in, the board dealt and the first tutorial step shown
 const AFTER_TAP = 30;     // frames between the touch and its screenshot
+const TAP_LEVEL = "1.json";  // the level of the touch, from the catalogue
+// Every wait is for a condition, with room for a slow machine: on two cores
+// the wasm compiles and SwiftShader draws many times slower than here.
+const LOAD_MS = 180000;  // a page to load, compile and start
+const WAIT_MS = 120000;  // anything else the page is waited on for
+const PLAY_MS = 300000;  // the test level played to its end on the real clock
 // Three pairs to find on a small board, and a star for each.
 const TEST_LEVEL = {key: "1", columns: 3, rows: 3, field: [1, 1, 1, 1, 1, 1, 1, 1, 1], type: 0, turn: 3,
   stars: [30, 60, 90], tileSize: 3, pairScore: 30, tileScore: 10, hintTime: 5, delayTime: 0.05};
@@ -98,9 +110,11 @@ async function launchChromium(profile) {
   let stderr = "";
   child.stderr.on("data", (d) => (stderr += d));
   const portFile = path.join(profile, "DevToolsActivePort");
-  for (let i = 0; i < 300 && !fs.existsSync(portFile); i++) await sleep(100);
-  if (!fs.existsSync(portFile)) throw new Error("chromium did not start:\n" + stderr.slice(-2000));
-  await sleep(100);
+  // The file holds the port and the browser's path once it is written whole.
+  const written = () => fs.existsSync(portFile) && fs.readFileSync(portFile, "utf8").trim().split("\n").length === 2;
+  const end = Date.now() + WAIT_MS;
+  while (!written() && Date.now() < end) await sleep(100);
+  if (!written()) throw new Error("chromium did not start:\n" + stderr.slice(-2000));
   const [port, wsPath] = fs.readFileSync(portFile, "utf8").trim().split("\n");
   return {child, url: `ws://127.0.0.1:${port}${wsPath}`};
 }
@@ -130,7 +144,7 @@ class Cdp {
       ws.on("error", reject);
     });
   }
-  // Every command answers within a minute, or the test stops naming it.
+  // Every command answers within WAIT_MS, or the test stops naming it.
   send(method, params = {}, sessionId) {
     const id = this.next++;
     this.ws.send(JSON.stringify({id, method, params, sessionId}));
@@ -138,7 +152,7 @@ class Cdp {
       const timer = setTimeout(() => {
         this.pending.delete(id);
         reject(new Error(`${method} got no answer from the browser`));
-      }, 60000);
+      }, WAIT_MS);
       this.pending.set(id, {
         resolve: (v) => (clearTimeout(timer), resolve(v)),
         reject: (e) => (clearTimeout(timer), reject(e)),
@@ -230,7 +244,7 @@ class Page {
     await this.eval("window.pairhuntOldPage = true");
     await this.send(url ? "Page.navigate" : "Page.reload", url ? {url} : {});
     await this.waitFor("!window.pairhuntOldPage && typeof Module === 'object' && Module.calledRun === true && " +
-      "Module._PairHuntTest_Frames() > 0", 60000, "the program to start");
+      "Module._PairHuntTest_Frames() > 0", LOAD_MS, "the program to start");
   }
   reload() {
     return this.go(null);
@@ -240,7 +254,20 @@ class Page {
   }
   async holdAt(frame) {
     await this.eval(`Module._PairHuntTest_HoldAt(${frame})`);
-    if (frame > 0) await this.waitFor(`Module._PairHuntTest_Frames() >= ${frame}`, 60000, `frame ${frame}`);
+    if (frame > 0) await this.waitFor(`Module._PairHuntTest_Frames() >= ${frame}`, WAIT_MS, `frame ${frame}`);
+  }
+  // Waits until the page has drawn `count` more frames, however long they take.
+  async waitFrames(count, what) {
+    const from = await this.frames();
+    await this.waitFor(`Module._PairHuntTest_Frames() >= ${from + count}`, WAIT_MS, what || `${count} frames`);
+  }
+  // Leaves the origin's page and forgets what it kept (store, service worker,
+  // cache): the next page of it starts as a first visit, as a native run in
+  // a fresh data folder does.
+  async forget(origin) {
+    await this.send("Page.navigate", {url: "about:blank"});
+    await this.waitFor("location.href === 'about:blank'", WAIT_MS, "a blank page");
+    await this.send("Storage.clearDataForOrigin", {origin, storageTypes: "all"});
   }
   where(query) {
     return this.eval(`JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], [${JSON.stringify(query)}]))`);
@@ -354,10 +381,54 @@ function native(name, extra, size = `${WIDTH}x${HEIGHT}`) {
 
 // ---- the run ----
 
-async function tapAt(page, x, y, gapMs) {
+const WHERE = (query) => `JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], ` +
+  `[${JSON.stringify(query)}]))`;
+
+// A tap as a finger makes it: down, held while the page draws two frames, up,
+// and two frames more; the game sees the press and the release in frames of
+// their own however slowly the page runs.
+async function tapAt(page, x, y) {
   await page.touch("touchStart", x, y);
-  await sleep(gapMs);
+  await page.waitFrames(2, "the frames after a touch");
   await page.touch("touchEnd", x, y);
+  await page.waitFrames(2, "the frames after a touch");
+}
+
+// Plays the level on the page to its end as a player who knows the pair:
+// once the board stands still (the same pair in the same places over ten
+// frames: dealt, nothing flying), taps the pair's two tiles; when a tutorial
+// box shows after that, taps the box (the one that says the pair was found
+// waits for a tap, the game's clock standing still meanwhile). Answers the
+// outcome and the times the pair was tapped.
+async function playToTheEnd(page) {
+  const finished = `(() => ${WHERE("name:WinWindow")}.length ? 'won' : ` +
+    `${WHERE("name:DefeatWindow")}.length ? 'lost' : '')()`;
+  let taps = 0;
+  let outcome = "";
+  let seen = "";          // the pair as last looked at
+  let last = "";          // what was tapped last: "pair" or "box"
+  const end = Date.now() + PLAY_MS;
+  while (!(outcome = await page.eval(finished)) && Date.now() < end) {
+    const pair = await page.where("TilePair");
+    const key = JSON.stringify(pair);
+    if (pair.length !== 2 || key !== seen) {
+      seen = key;
+      await page.waitFrames(10, "the board to stand still");
+      continue;
+    }
+    const box = await page.where("name:Tutorial");
+    if (box.length && last === "pair") {
+      await tapAt(page, box[0][0], box[0][1]);
+      last = "box";
+    } else {
+      for (const [x, y] of pair) await tapAt(page, x, y);
+      last = "pair";
+      taps++;
+    }
+    seen = "";
+    await page.waitFrames(10, "the board after a tap");
+  }
+  return {outcome, turns: taps};
 }
 
 async function main() {
@@ -373,41 +444,26 @@ async function main() {
     const fixed = `${other}/?seed=${SEED}&lang=en&fixed-step&window=${WIDTH}x${HEIGHT}`;
 
     // 1. A level played to its end by touches, on the real clock with sound:
-    // a short turn level handed in as a level file (?level=), the pair tiles
-    // found through the page. Sound may start only with the first touch.
+    // a short turn level handed in as a level file (?level=, as --level
+    // natively), the pair tiles found through the page. A first visit: the
+    // tutorial of the pair shows and is followed. Sound may start only with
+    // the first touch.
     const played = page;
     await played.go(`${origin}/?lang=en&level=/test-level.json`);
-    await played.waitFor("JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], ['TilePair'])).length === 2",
-      30000, "the test level's board");
+    await played.waitFor(`${WHERE("TilePair")}.length === 2`, WAIT_MS, "the test level's board");
     const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
     const soundBefore = await played.eval(audioState);
-    const finished = "(() => { const w = (n) => JSON.parse(Module.ccall('PairHuntTest_Where', 'string', " +
-      "['string'], ['name:' + n])).length > 0; return w('WinWindow') ? 'won' : w('DefeatWindow') ? 'lost' : ''; })()";
-    let turns = 0;
-    let outcome = "";
-    const end = Date.now() + 60000;
-    while (!(outcome = await played.eval(finished)) && Date.now() < end) {
-      const targets = await played.where("TilePair");
-      if (targets.length < 2) {
-        await sleep(100);
-        continue;
-      }
-      for (const [tx, ty] of targets) {
-        await tapAt(page, tx, ty, 40);
-        await sleep(80);
-      }
-      turns++;
-      await sleep(600);  // the pair leaves, new tiles come
-    }
-    check("a level is played to its end by touches", outcome === "won", `${turns} pairs found, ${outcome || "no end"}`);
+    const {outcome, turns} = await playToTheEnd(played);
+    check("a level is played to its end by touches", outcome === "won",
+      `the pair tapped ${turns} times, ${outcome || "no end"}`);
     const soundAfter = await played.eval(audioState);
     check("sound starts with the first touch", soundBefore !== "running" && soundAfter === "running",
       `audio ${soundBefore} before the first touch, ${soundAfter} after`);
-    await sleep(1500);
+    await played.waitFrames(90, "the result window");
     await played.screenshot(path.join(outDir, "web-finished.png"));
 
     // The store reaches IndexedDB after its writes; a reload reads it back.
-    await played.waitFor("Module.pairhuntFlushes > 0 && !Module.pairhuntFlushing()", 10000, "the flush");
+    await played.waitFor("Module.pairhuntFlushes > 0 && !Module.pairhuntFlushing()", WAIT_MS, "the flush");
     const keys = ["session_count", "progress", "music_volume"];
     const before = {};
     for (const k of keys) before[k] = await played.store(k);
@@ -424,7 +480,7 @@ async function main() {
 
     // 2. Offline: the service worker of the first load serves the reload.
     await played.waitFor("navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null)",
-      30000, "the service worker");
+      WAIT_MS, "the service worker");
     await played.send("Network.emulateNetworkConditions",
       {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
     let offline = true;
@@ -438,31 +494,37 @@ async function main() {
     await played.send("Network.emulateNetworkConditions",
       {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
 
-    // 3. The first screen, on another origin (another store, without the
-    // level file handed in above).
+    // 3. The first screen (the loading screen gone, the main menu up), on
+    // another origin: another store, a first visit as natively.
     await page.go(`${fixed}&hold=${START_FRAME}`);
-    const firstFrame = await page.waitFor("Module.pairhuntFirstFrame", 30000, "the first frame");
+    const firstFrame = await page.waitFor("Module.pairhuntFirstFrame", WAIT_MS, "the first frame");
     await page.holdAt(START_FRAME);
     const startShot = path.join(outDir, "web-start.png");
     await page.screenshot(startShot);
     compareShots("first screen looks as natively", startShot, native("start", ["--frames", String(START_FRAME)]));
 
-    // 4. A touch on a pair tile, pressed in the frame after START_FRAME and
-    // let go in the next, as --tap does natively.
+    // 4. A touch on a pair tile of a level handed in, pressed in the frame
+    // after LEVEL_FRAME and let go in the next, as --tap does natively. A
+    // first visit again: the tutorial shows the tile to tap.
+    await page.forget(other);
+    await page.go(`${fixed}&level=/levels/${TAP_LEVEL}&hold=${LEVEL_FRAME}`);
+    await page.holdAt(LEVEL_FRAME);
     const pair = await page.where("TilePair");
     check("the board shows its pair", pair.length === 2, JSON.stringify(pair));
-    const [x, y] = pair[0];
+    const [x, y] = pair[0] || [0, 0];
     await page.touch("touchStart", x, y);
-    await page.holdAt(START_FRAME + 1);
+    await page.holdAt(LEVEL_FRAME + 1);
     await page.touch("touchEnd", x, y);
-    await page.holdAt(START_FRAME + AFTER_TAP);
+    await page.holdAt(LEVEL_FRAME + AFTER_TAP);
     const tapShot = path.join(outDir, "web-tap.png");
     await page.screenshot(tapShot);
-    const px = `${x.toFixed(1)},${y.toFixed(1)}@${START_FRAME}`;
+    const px = `${x.toFixed(1)},${y.toFixed(1)}@${LEVEL_FRAME}`;
     compareShots("a touched tile looks as natively", tapShot,
-      native("tap", ["--tap", px, "--frames", String(START_FRAME + AFTER_TAP)]));
+      native("tap", ["--level", path.join(assetsDir, "Levels", TAP_LEVEL), "--tap", px,
+        "--frames", String(LEVEL_FRAME + AFTER_TAP)]));
 
     // 5. A landscape browser: the same layout as a native window of that shape.
+    await page.forget(other);
     await page.send("Emulation.setDeviceMetricsOverride", {width: HEIGHT, height: WIDTH, deviceScaleFactor: 1,
       mobile: false});
     await page.go(`${other}/?seed=${SEED}&lang=en&fixed-step&window=${HEIGHT}x${WIDTH}&hold=${START_FRAME}`);
@@ -488,13 +550,13 @@ async function main() {
       `of which the wasm ${(wasmGz / 1e6).toFixed(2)} MB`);
     console.log(`measure: first frame ${firstFrame.toFixed(0)} ms after the page was asked for (fixed step, ` +
       `served from 127.0.0.1)`);
-    console.log(`measure: level ${busy.level} on the real clock: ${busy.frames} frames, ` +
-      `${busy.mean.toFixed(2)} ms a frame on average, ${busy.max.toFixed(2)} ms at most`);
+    console.log(`measure: level ${busy.level} on the real clock: ${busy.frames} frames in ` +
+      `${(busy.seconds).toFixed(1)} s, ${busy.mean.toFixed(2)} ms a frame on average, ${busy.max.toFixed(2)} ms at most`);
   } finally {
     fs.writeFileSync(path.join(outDir, "console.txt"), allConsole.join("\n") + "\n");
     browser.child.kill();
     server.close();
-    await sleep(200);
+    await new Promise((r) => (browser.child.exitCode !== null ? r() : browser.child.once("exit", r)));
     fs.rmSync(profile, {recursive: true, force: true});
   }
   const passed = results.filter((r) => r.ok).length;
@@ -502,8 +564,8 @@ async function main() {
   process.exit(failures ? 1 : 0);
 }
 
-// The busiest level (the most tiles), free-running for five
-// seconds; the engine's own time per frame, without the browser's waiting.
+// The busiest level (the most tiles), free-running for 300 frames; the
+// engine's own time per frame, without the browser's waiting.
 async function measureBusiest(page, origin) {
   let best = null;
   for (const f of fs.readdirSync(path.join(assetsDir, "Levels"))) {
@@ -513,13 +575,14 @@ async function measureBusiest(page, origin) {
     if (!best || tiles > best.tiles) best = {tiles, file: f, key: level.key};
   }
   await page.go(`${origin}/?seed=${SEED}&lang=en&no-offline&window=${WIDTH}x${HEIGHT}&level=/levels/${best.file}`);
-  await page.waitFor("JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], ['TilePair'])).length === 2",
-  30000, "the busiest level's board");
+  await page.waitFor(`${WHERE("TilePair")}.length === 2`, WAIT_MS, "the busiest level's board");
   await page.eval("Module.ccall('PairHuntTest_FrameCost', 'string', [], [])");
-  await sleep(5000);
+  const started = Date.now();
+  await page.waitFrames(300, "300 frames of the busiest level");
+  const seconds = (Date.now() - started) / 1000;
   const cost = JSON.parse(await page.eval("Module.ccall('PairHuntTest_FrameCost', 'string', [], [])"));
-  check("the busiest level runs", cost.frames > 60, `${cost.frames} frames in 5 s`);
-  return {level: best.key, ...cost};
+  check("the busiest level runs", cost.frames >= 300, `${cost.frames} frames in ${seconds.toFixed(1)} s`);
+  return {level: best.key, seconds, ...cost};
 }
 
 main().catch((e) => {

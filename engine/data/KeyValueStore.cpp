@@ -140,24 +140,46 @@ void KeyValueStore::WriteNow() {
     bool locked = false;
     bool ok = Commit(clearAll, batch, error, failedKey, locked);
     lock.lock();
+    // A refused batch waits for the next write, which tries again.
+    Settle(ok, clearAll, batch, error, failedKey, locked);
+#endif
+}
+
+void KeyValueStore::Settle(bool ok, bool clearAll, std::map<std::string, std::optional<Value>>& batch,
+                           const std::string& error, const std::string& failedKey, bool locked) {
     ++_attempts;
     if (ok) {
         _failing = false;
+        if (_reportedLock) {
+            _reportedLock = false;
+            std::cerr << "store: " << _file.string()
+                      << " is free again; the values kept meanwhile are saved\n";
+        }
         return;
     }
-    // Kept for the next write, which tries again.
+    // Back in the queue under what was written since, to go with it next time.
     if (!_pendingClearAll) {
         for (auto& [key, value] : batch) _pending.try_emplace(key, std::move(value));
         _pendingClearAll = clearAll;
     }
-    if (!_failing)
-        Report("cannot save \"" + failedKey + "\" to " + _file.string() + ": " + error +
-               "; the value holds until the game is closed");
+    if (!_failing || (locked && !_reportedLock)) {
+        if (locked) {
+            _reportedLock = true;
+            Report(_file.string() + " is locked by another program (" + error +
+                   "); the values are kept in memory and saved when it is free");
+        } else {
+            Report("cannot save \"" + failedKey + "\" to " + _file.string() + ": " + error +
+                   "; the value holds until the game is closed");
+        }
+    }
     _failing = true;
-#endif
 }
 
 void KeyValueStore::StopWorker() {
+#if defined(PAIRHUNT_WEB)
+    // One last attempt on the way out, as the worker makes.
+    WriteNow();
+#else
     if (!_worker.joinable()) return;
     {
         std::lock_guard lock(_mutex);
@@ -165,6 +187,7 @@ void KeyValueStore::StopWorker() {
     }
     _wake.notify_all();
     _worker.join();
+#endif
     std::lock_guard lock(_mutex);
     if (!_pending.empty() || _pendingClearAll)
         Report("closing with " + std::to_string(_pending.size()) + " value(s) that " + _file.string() +
@@ -186,33 +209,8 @@ void KeyValueStore::Work() {
         bool ok = Commit(clearAll, batch, error, failedKey, locked);
         lock.lock();
         _writing = false;
-        ++_attempts;
-        if (ok) {
-            _failing = false;
-            delay = std::chrono::milliseconds(250);
-            if (_reportedLock) {
-                _reportedLock = false;
-                std::cerr << "store: " << _file.string()
-                          << " is free again; the values kept meanwhile are saved\n";
-            }
-        } else {
-            // Back in the queue under what was written since, to go with it next time.
-            if (!_pendingClearAll) {
-                for (auto& [key, value] : batch) _pending.try_emplace(key, std::move(value));
-                _pendingClearAll = clearAll;
-            }
-            if (!_failing || (locked && !_reportedLock)) {
-                if (locked) {
-                    _reportedLock = true;
-                    Report(_file.string() + " is locked by another program (" + error +
-                           "); the values are kept in memory and saved when it is free");
-                } else {
-                    Report("cannot save \"" + failedKey + "\" to " + _file.string() + ": " + error +
-                           "; the value holds until the game is closed");
-                }
-            }
-            _failing = true;
-        }
+        Settle(ok, clearAll, batch, error, failedKey, locked);
+        if (ok) delay = std::chrono::milliseconds(250);
         _done.notify_all();
         if (!ok) {
             if (_stop) return;
@@ -222,9 +220,9 @@ void KeyValueStore::Work() {
             delay = std::min(delay * 2, std::chrono::milliseconds(4000));
             if (_stop) {
                 // One last attempt on the way out.
-                lock.unlock();
                 auto last = std::exchange(_pending, {});
                 bool lastClear = std::exchange(_pendingClearAll, false);
+                lock.unlock();
                 std::string e2, k2;
                 bool l2 = false;
                 if (!Commit(lastClear, last, e2, k2, l2)) {

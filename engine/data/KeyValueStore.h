@@ -99,6 +99,12 @@ class KeyValueStore : public Service {
     // The web build's write path: the pending values committed at once (a
     // no-op natively, where the worker writes them).
     void WriteNow();
+    // After an attempt at a batch (with _mutex held): a success ends a spell of
+    // failures (a lock reported is said to be over); a refused batch goes back
+    // under what was written since, and its failure is reported once (a lock
+    // once per spell of locking).
+    void Settle(bool ok, bool clearAll, std::map<std::string, std::optional<Value>>& batch,
+                const std::string& error, const std::string& failedKey, bool locked);
     // Writes one batch in one transaction; false (with `error`) when refused.
     bool Commit(bool clearAll, const std::map<std::string, std::optional<Value>>& batch, std::string& error,
                 std::string& failedKey, bool& locked);

@@ -173,6 +173,27 @@ TEST(CommandLine, UsageNamesEveryOption) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
+// A level handed in is played: the run goes to the level scene (which takes it
+// from the store), not to the start scene, where it would wait unplayed.
+TEST(CommandLine, ARunStartsWhereItsLevelIsPlayed) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string scene;
+    };
+    const Case cases[] = {
+        {{}, "loading"},
+        {{"--level", "a.json"}, "level"},
+        {{"--headless", "--level", "a.json", "--frames", "9"}, "level"},
+        {{"--scene", "mainMenu", "--level", "a.json"}, "mainMenu"},
+        {{"--scene", "levelMap"}, "levelMap"},
+    };
+    for (const Case& c : cases) {
+        auto result = ParseCommandLine(c.args);
+        ASSERT_TRUE(result.options) << result.error;
+        EXPECT_EQ(App::FirstScene(*result.options), c.scene) << testing::PrintToString(c.args);
+    }
+}
+
 TEST(CommandLine, LevelFileMustBeAReadableJsonObject) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(::testing::TempDir()) / "commandline_level";

@@ -232,12 +232,17 @@ TEST_F(StoreFiles, FailedWriteIsReportedAndHoldsForTheRun) {
     s.SetString("kept", "yes");
     s.SimulateDiskFullForTesting();
     const std::string big(200000, 'z');
-    EXPECT_TRUE(s.SetString("big", big));  // taken; the file refuses it later
+    // Taken at once, whatever the answer: the file refuses it as the write
+    // reaches it (on the worker natively, a moment later; inline on the web).
+    s.SetString("big", big);
     EXPECT_FALSE(s.Flush());
     ASSERT_TRUE(s.Problem());
     EXPECT_NE(s.Problem()->find("\"big\""), std::string::npos) << *s.Problem();
     EXPECT_NE(s.Problem()->find("full"), std::string::npos) << *s.Problem();
     EXPECT_EQ(s.GetString("big"), big);
+    // While the file refuses, a write says so, and is held too.
+    EXPECT_FALSE(s.SetInt("after", 1));
+    EXPECT_EQ(s.GetInt("after"), 1);
 
     KeyValueStore other(file);
     EXPECT_FALSE(other.Problem()) << *other.Problem();
