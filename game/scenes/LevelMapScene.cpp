@@ -1,10 +1,9 @@
 // The level map's object tree and its wiring.
 //
 // Components that read their settings when they wake are made on an inactive
-// object, given their settings, and woken by activating it (Wake below).
+// object, given their settings, and woken by activating it (Kit::Wake).
 #include "game/scenes/LevelMapScene.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/i18n/LocalizedText.h"
@@ -62,11 +61,7 @@ constexpr float kPagesY = -640;       // the page indicators and the arrows
 constexpr Vec2 kRubies{320, 140};     // the ruby pill, top right
 constexpr Vec2 kRubiesAt{350, -140};  // its centre from the top edge's middle
 
-void Wake(SceneObject* object, const std::function<void()>& setup) {
-    object->SetActive(false);
-    setup();
-    object->SetActive(true);
-}
+using Kit::Wake;
 
 struct Screen {
     SceneObject* controller = nullptr;  // the map's controller and the scene changes
@@ -92,14 +87,12 @@ void BuildTop(Screen& s) {
 
     // The rubies: the same pill the pop-ups' ruby count covers; a tap opens the shop.
     auto* rubies = Kit::Node("Rubies", top, {0.5f, 1}, {0.5f, 0.5f}, kRubiesAt, kRubies);
-    Kit::AddSliced(rubies, "Ui/panel", {192, 192}, {64, 64}, 0.7f, P::Navy);
+    Kit::AddPanel(rubies, P::Navy, 0.7f);
     auto* ruby = Kit::Node("Ruby", rubies, {0, 0.5f}, {0, 0.5f}, {22, 0}, {90, 90});
     Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
     auto* countObject = Kit::Node("Value", rubies, {0, 0.5f}, {0, 0.5f}, {124, 0}, {120, 90});
     auto* count = Kit::AddText(countObject, "0", 60, P::White, true, engine::TextAnchor::MiddleLeft);
-    count->wrap = false;
-    count->bestFit = true;
-    count->minFontSize = 40;
+    Kit::OneLine(count);
     rubies->AddComponent<Common::RubyCount>()->countText = count;
     auto* plus = Kit::Node("Plus", rubies, {1, 0.5f}, {0.5f, 0.5f}, {-44, 0}, {64, 64});
     Kit::AddImage(plus, "Ui/badge", P::Accent)->raycastTarget = false;
@@ -110,9 +103,7 @@ void BuildTop(Screen& s) {
 
     auto* title = Kit::Node("Title", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -290}, {900, 90});
     auto* titleText = Kit::AddLabel(title, "Localization/levelMap.title", 68, P::White)->Target();
-    titleText->wrap = false;
-    titleText->bestFit = true;
-    titleText->minFontSize = 44;
+    Kit::OneLine(titleText, 44);
 
     // The total score: a star, the caption and the sum of the best scores.
     auto* total = Kit::Node("TotalScore", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -410}, {640, 100});
@@ -126,8 +117,7 @@ void BuildTop(Screen& s) {
         ->bestFit = true;
     auto* value = Kit::Node("Value", total, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {190, 80});
     auto* valueText = Kit::AddText(value, "0", 56, P::Gold, true, engine::TextAnchor::MiddleRight);
-    valueText->wrap = false;
-    valueText->bestFit = true;
+    Kit::OneLine(valueText);
     total->AddComponent<Level::LevelTotalScore>()->scoreText = valueText;
 }
 
@@ -142,9 +132,7 @@ SceneObject* LevelButtonDesign() {
         // The number sits at 0.36 of the node's height from the top, the stars at 0.68.
         auto* number = Kit::Node("Number", root, {0.5f, 0.64f}, {0.5f, 0.5f}, {0, 0}, {200, 110});
         auto* text = Kit::AddText(number, "", 90, P::Ink);
-        text->wrap = false;
-        text->bestFit = true;
-        text->minFontSize = 44;
+        Kit::OneLine(text, 44);
         auto* row = Kit::Node("Stars", root, {0.5f, 0.32f}, {0.5f, 0.5f}, {0, 0}, {180, 56});
         auto* level = root->AddComponent<Level::LevelButton>();
         for (int i = 0; i < 3; ++i) {
@@ -244,29 +232,6 @@ void BuildMap(Screen& s) {
 
 // ---- the level information panel ----
 
-// The three stars of the level: dark slots with the gold stars.
-Level::LevelStars* BuildStarRow(SceneObject* parent, float y) {
-    auto* row = Kit::Node("Stars", parent, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {600, 200});
-    auto* stars = row->AddComponent<Level::LevelStars>();
-    const Vec2 places[3] = {{-180, -14}, {0, 12}, {180, -14}};
-    const float sides[3] = {160, 190, 160};
-    for (int i = 0; i < 3; ++i) {
-        const Vec2 side{sides[i], sides[i]};
-        auto* slot = Kit::Centered("Slot" + std::to_string(i + 1), row, places[i], side);
-        Kit::AddImage(slot, "Item/star_empty")->raycastTarget = false;
-        auto* star = Kit::Centered("Star" + std::to_string(i + 1), row, places[i], side);
-        Wake(star, [&] {
-            Kit::AddImage(star, "Item/star_full")->raycastTarget = false;
-            star->AddComponent<engine::CanvasGroup>();
-            auto* drop = star->AddComponent<Common::UpRiseAnimation>();
-            drop->isIndependentUpdate = true;
-            drop->easeType = engine::Ease::OutBack;
-            stars->stars[static_cast<size_t>(i)] = drop;
-        });
-    }
-    return stars;
-}
-
 // A booster card: the switch over the whole card with its check box, the
 // booster's picture and name, the stock badge and the add button.
 Level::BoosterToggle* BuildBoosterRow(Screen& s, SceneObject* parent, const std::string& key, int type,
@@ -282,17 +247,12 @@ Level::BoosterToggle* BuildBoosterRow(Screen& s, SceneObject* parent, const std:
         Kit::AddImage(badge, "Ui/badge", P::Red)->raycastTarget = false;
         auto* countObject = Kit::Stretch("Value", badge);
         auto* count = Kit::AddText(countObject, "0", 36, P::White);
-        count->wrap = false;
-        count->bestFit = true;
-        count->minFontSize = 24;
+        Kit::OneLine(count, 24);
         auto* name = Kit::Node("Name", card, {0.5f, 1}, {0.5f, 1}, {0, -178}, {270, 100});
         Kit::AddLabel(name, "Localization/booster.type." + key, 40, P::Ink);
 
         auto* check = Kit::Node("Check", card, {0, 0}, {0.5f, 0.5f}, {78, 70}, {96, 96});
-        Kit::AddImage(check, "Ui/check_off")->raycastTarget = false;
-        auto* mark = Kit::Stretch("On", check);
-        auto* on = Kit::AddImage(mark, "Ui/check_on");
-        on->raycastTarget = false;
+        engine::Image* on = Kit::AddCheckBox(check).on;
 
         auto* add = Kit::RoundButton("Add", card, {1, 0}, {-74, 72}, "plus", P::Accent, 0.78f);
         Component::Booster::PurchaseBooster* purchase = s.shop.purchase;
@@ -327,7 +287,7 @@ void BuildInfo(Screen& s) {
 
     auto* root = Kit::Centered("LevelInfo", s.windows, {0, 0}, {960, 1440});
     Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        Kit::AddPanel(root, P::Ivory);
         root->AddComponent<engine::CanvasGroup>();
         auto* move = root->AddComponent<Common::Move>();
         // From below any window's bottom to just under the middle.
@@ -336,19 +296,13 @@ void BuildInfo(Screen& s) {
         move->duration = 0.45f;
         move->easeType = engine::Ease::OutCubic;
 
-        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {700, 250});
-        Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 250.0f / 176.0f, P::Accent)
-            ->raycastTarget = false;
-        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {480, 96});
+        auto* titleObject = Kit::Ribbon(root, 0, {700, 250}, {480, 96}, P::Accent);
         auto* title = Kit::AddLabel(titleObject, "", 60, P::AccentInk);
-        title->Target()->wrap = false;
-        title->Target()->bestFit = true;
+        Kit::OneLine(title);
         title->SetArguments(std::string());
         title->SetAsset("Localization/levelInfo.title");
 
-        auto* close = Kit::Node("Close", root, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
-        Kit::AddImage(close, "Ui/button_close");
-        auto* closeButton = close->AddComponent<engine::Button>();
+        auto* closeButton = Kit::CloseButton(root);
         // The shop, in the other corner: boosters for the level in the making.
         auto* shopButton = Kit::RoundButton("Shop", root, {0, 1}, {30, -30}, "shop", P::Gold, 0.9f);
         Component::Shop::ShopWindow* shop = s.shop.shop;
@@ -364,7 +318,10 @@ void BuildInfo(Screen& s) {
         auto* limitText = Kit::AddLabel(limitObject, "", 48, P::Ink, true, engine::TextAnchor::MiddleLeft);
         limitText->SetArguments(std::string());
 
-        auto* stars = BuildStarRow(root, -330);
+        // The three stars of the level, smaller than a result window's.
+        auto* stars = Kit::StarRow(
+            root, -330,
+            {.row = {600, 200}, .spacing = 180, .drop = 14, .rise = 12, .side = 160, .middleSide = 190});
 
         auto* box = Kit::Node("ScoreBox", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -530}, {600, 170});
         Kit::AddSliced(box, "Ui/panel_inset", {96, 96}, {32, 32}, 1.0f, engine::Color::White())
@@ -377,8 +334,7 @@ void BuildInfo(Screen& s) {
 
         auto* boosterObject = Kit::Node("BoosterTitle", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -680}, {880, 70});
         auto* boosterTitle = Kit::AddLabel(boosterObject, "", 46, P::Ink);
-        boosterTitle->Target()->wrap = false;
-        boosterTitle->Target()->bestFit = true;
+        Kit::OneLine(boosterTitle);
 
         using Flags = Entity::Level::Boosters;
         auto* freeze = BuildBoosterRow(s, root, "freeze", Flags::Freeze, -305);

@@ -40,14 +40,10 @@ SceneObject* BuildBar(SceneObject* canvas) {
     auto* fill = Kit::AddImage(fillObject, "Ui/loading_bar_fill", P::Accent);
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->raycastTarget = false;
-    auto* slider = bar->AddComponent<engine::Slider>();
+    // The bar shows progress; the player cannot drag it.
+    auto* slider = Kit::AddGauge(bar, fill);
     slider->minValue = 0;
     slider->maxValue = 100;
-    slider->fillImage = fill;
-    // The bar shows progress; the player cannot drag it.
-    slider->interactable = false;
-    slider->disabledTint = engine::Color::White();
-    slider->targetGraphic = fill;
     bar->AddComponent<Component::Loading::LoadSlider>();
     return bar;
 }
@@ -64,9 +60,7 @@ void BuildScreen() {
     Kit::AddLabel(title, "Localization/loading.title", 120, P::White);
     // One line in every language: a longer title is set smaller.
     auto* titleText = title->GetComponent<engine::Text>();
-    titleText->wrap = false;
-    titleText->bestFit = true;
-    titleText->minFontSize = 64;
+    Kit::OneLine(titleText, 64);
 
     SceneObject* bar = BuildBar(canvas);
     auto* progress = Kit::Centered("Progress", canvas, {0, -440}, {900, 70});

@@ -4,7 +4,6 @@
 // object, given their settings, and woken by activating it.
 #include "game/scenes/ShopSection.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/i18n/LocalizedText.h"
@@ -32,31 +31,20 @@ namespace P = Kit::Palette;
 namespace Common = Component::Common;
 using Component::Booster::PurchaseBooster;
 
-void Wake(SceneObject* object, const std::function<void()>& setup) {
-    object->SetActive(false);
-    setup();
-    object->SetActive(true);
-}
+using Kit::Wake;
 
 // The close button in a pop-up's corner.
 void CloseButton(SceneObject* panel, Common::ModalWindow* window) {
-    auto* object = Kit::Node("Close", panel, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
-    Kit::AddImage(object, "Ui/button_close");
-    Kit::OnClick(object->AddComponent<engine::Button>(), window, &Common::ModalWindow::Hide);
+    Kit::OnClick(Kit::CloseButton(panel), window, &Common::ModalWindow::Hide);
 }
 
 // The pop-up's ribbon with its title, narrower than the panel by the close
 // button's width, so that the button in the corner stays clear of its tail.
 engine::LocalizedText* Ribbon(SceneObject* panel, const std::string& title, engine::Color tint,
                               engine::Color ink, float size) {
-    auto* ribbonObject = Kit::Node("Ribbon", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {660, 246});
-    Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, tint)->raycastTarget =
-        false;
-    auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {460, 96});
+    auto* titleObject = Kit::Ribbon(panel, 0, {660, 246}, {460, 96}, tint);
     auto* label = Kit::AddLabel(titleObject, title, size, ink);
-    label->Target()->wrap = false;
-    label->Target()->bestFit = true;
-    label->Target()->minFontSize = 40;
+    Kit::OneLine(label);
     return label;
 }
 
@@ -65,7 +53,7 @@ PurchaseBooster* BuildPurchase(SceneObject* windows, Common::Fader* fader,
     auto* root = Kit::Centered(name, windows, {0, 0}, {840, 1000});
     PurchaseBooster* purchase = nullptr;
     Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        Kit::AddPanel(root, P::Ivory);
         auto* window = root->AddComponent<Common::ModalWindow>();
         window->fader = fader;
         window->stopTimer = settings.stopTimer;
@@ -131,7 +119,7 @@ Common::ModalWindow* BuildShop(SceneObject* windows, Common::Fader* fader,
     auto* root = Kit::Centered("ShopWindow", windows, {0, 0}, {900, 1280});
     Common::ModalWindow* window = nullptr;
     Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        Kit::AddPanel(root, P::Ivory);
         window = root->AddComponent<Common::ModalWindow>();
         window->fader = fader;
         window->stopTimer = settings.stopTimer;
@@ -187,14 +175,12 @@ SceneObject* BuildRubyCount(SceneObject* windows, const ShopSection::Settings& s
     auto* root = Kit::Node("Rubies", windows, settings.rubyAnchor, {0.5f, 0.5f}, settings.rubyPosition,
                            settings.rubySize);
     Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 0.7f, P::Navy)->raycastTarget = false;
+        Kit::AddPanel(root, P::Navy, 0.7f)->raycastTarget = false;
         auto* ruby = Kit::Node("Ruby", root, {0.5f, 0.5f}, {1, 0.5f}, {-36, 0}, {110, 110});
         Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
         auto* valueObject = Kit::Node("Value", root, {0.5f, 0.5f}, {0, 0.5f}, {-16, 0}, {230, 100});
         auto* value = Kit::AddText(valueObject, "0", 72, P::White, true, engine::TextAnchor::MiddleLeft);
-        value->wrap = false;
-        value->bestFit = true;
-        value->minFontSize = 44;
+        Kit::OneLine(value, 44);
         root->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
         root->AddComponent<Common::Alpha>();
         root->AddComponent<Common::ModalRubyCount>();
