@@ -60,6 +60,11 @@ constexpr float kArrowX = 390;        // the arrows' centres, either side of the
 constexpr float kPagesY = -640;       // the page indicators and the arrows
 constexpr Vec2 kRubies{320, 140};     // the ruby pill, top right
 constexpr Vec2 kRubiesAt{350, -140};  // its centre from the top edge's middle
+// The level information panel's booster rows: the first one's top from the
+// panel's top edge, their size and the room between them.
+constexpr float kBoostersTop = 740;
+constexpr Vec2 kBoosterRow{860, 136};
+constexpr float kBoosterRowGap = 14;
 
 using Kit::Wake;
 
@@ -232,29 +237,30 @@ void BuildMap(Screen& s) {
 
 // ---- the level information panel ----
 
-// A booster card: the switch over the whole card with its check box, the
-// booster's picture and name, the stock badge and the add button.
+// A booster row: the switch over the whole row with its check box, the
+// booster's picture with the stock badge, its name on one line and the add
+// button at the right end.
 Level::BoosterToggle* BuildBoosterRow(Screen& s, SceneObject* parent, const std::string& key, int type,
-                                      float x) {
-    auto* card = Kit::Node("Booster_" + key, parent, {0.5f, 1}, {0.5f, 1}, {x, -760}, {290, 420});
+                                      int index) {
+    const float top = kBoostersTop + static_cast<float>(index) * (kBoosterRow.y + kBoosterRowGap);
+    auto* card = Kit::Node("Booster_" + key, parent, {0.5f, 1}, {0.5f, 1}, {0, -top}, kBoosterRow);
     Level::BoosterToggle* row = nullptr;
     Wake(card, [&] {
         auto* face = Kit::AddSliced(card, "Ui/panel_inset", {96, 96}, {32, 32}, 1.0f, engine::Color::White());
         card->AddComponent<engine::CanvasGroup>();
-        auto* picture = Kit::Node("Picture", card, {0.5f, 1}, {0.5f, 1}, {0, -22}, {150, 150});
+        auto* check = Kit::Node("Check", card, {0, 0.5f}, {0, 0.5f}, {20, 0}, {96, 96});
+        engine::Image* on = Kit::AddCheckBox(check).on;
+        auto* picture = Kit::Node("Picture", card, {0, 0.5f}, {0, 0.5f}, {136, 0}, {112, 112});
         Kit::AddImage(picture, "Item/booster_" + key)->raycastTarget = false;
-        auto* badge = Kit::Node("Count", picture, {0.9f, 0.9f}, {0.5f, 0.5f}, {0, 0}, {64, 64});
+        auto* badge = Kit::Node("Count", picture, {0.9f, 0.9f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
         Kit::AddImage(badge, "Ui/badge", P::Red)->raycastTarget = false;
         auto* countObject = Kit::Stretch("Value", badge);
-        auto* count = Kit::AddText(countObject, "0", 36, P::White);
-        Kit::OneLine(count, 24);
-        auto* name = Kit::Node("Name", card, {0.5f, 1}, {0.5f, 1}, {0, -178}, {270, 100});
-        Kit::AddLabel(name, "Localization/booster.type." + key, 40, P::Ink);
+        auto* count = Kit::OneLine(Kit::AddText(countObject, "0", 36, P::White), 24);
+        auto* name = Kit::Node("Name", card, {0, 0.5f}, {0, 0.5f}, {280, 0}, {440, 80});
+        Kit::OneLine(Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
+                                   engine::TextAnchor::MiddleLeft));
 
-        auto* check = Kit::Node("Check", card, {0, 0}, {0.5f, 0.5f}, {78, 70}, {96, 96});
-        engine::Image* on = Kit::AddCheckBox(check).on;
-
-        auto* add = Kit::RoundButton("Add", card, {1, 0}, {-74, 72}, "plus", P::Accent, 0.78f);
+        auto* add = Kit::RoundButton("Add", card, {1, 0.5f}, {-76, 4}, "plus", P::Accent, 0.78f);
         Component::Booster::PurchaseBooster* purchase = s.shop.purchase;
         add->onClick.Add([purchase, key] { purchase->Open(key); });
 
@@ -337,9 +343,9 @@ void BuildInfo(Screen& s) {
         Kit::OneLine(boosterTitle);
 
         using Flags = Entity::Level::Boosters;
-        auto* freeze = BuildBoosterRow(s, root, "freeze", Flags::Freeze, -305);
-        auto* help = BuildBoosterRow(s, root, "help", Flags::Help, 0);
-        auto* x2 = BuildBoosterRow(s, root, "x2", Flags::X2, 305);
+        auto* freeze = BuildBoosterRow(s, root, "freeze", Flags::Freeze, 0);
+        auto* help = BuildBoosterRow(s, root, "help", Flags::Help, 1);
+        auto* x2 = BuildBoosterRow(s, root, "x2", Flags::X2, 2);
 
         auto* start = Kit::PillButton("Start", root, {0, -590}, {540, 170}, "Localization/levelInfo.start",
                                       P::Accent, P::AccentInk);

@@ -442,7 +442,7 @@ Panel BuildPanel(Screen& s, const std::string& name, Vec2 size, const std::strin
     auto* root = Kit::Centered(name, s.windows, {0, 0}, size);
     root->SetActive(false);
     Kit::AddPanel(root, P::Ivory);
-    auto* titleObject = Kit::Ribbon(root, 0, {800, 260}, {600, 100}, ribbon);
+    auto* titleObject = Kit::Ribbon(root, 0, {800, 260}, {560, 100}, ribbon);
     Kit::OneLine(Kit::AddText(titleObject, "", 56, ribbonInk));
     auto* text = titleObject->AddComponent<engine::LocalizedText>();
     // The window gives the level number when it opens; until then the title

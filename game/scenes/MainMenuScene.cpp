@@ -303,12 +303,13 @@ void AddRules(Screen& s) {
     auto* rules = MainMenuScene::AddWindow<Menu::Rules>(w);
 
     // The text is long: it takes the column's width (40 units from each edge)
-    // and the room down to the picture, at the smallest size a text may have.
-    auto* textObject = Kit::Node("Text", w.column, {0.5f, 1}, {0.5f, 1}, {0, -320}, {1000, 1090});
+    // and the room down to the picture, at the smallest size a text may have;
+    // the picture stands 20 units clear of it and of the back button.
+    auto* textObject = Kit::Node("Text", w.column, {0.5f, 1}, {0.5f, 1}, {0, -310}, {1000, 1130});
     Kit::AddLabel(textObject, "Localization/rules.text", 40, P::Ivory, false, engine::TextAnchor::UpperLeft);
     rules->rulesText = textObject->AddComponent<Common::PrintText>();
 
-    auto* picture = Kit::Centered("Picture", w.column, {0, -578}, {384, 240});
+    auto* picture = Kit::Centered("Picture", w.column, {0, -600}, {320, 200});
     Kit::AddImage(picture, "Menu/rules_picture")->raycastTarget = false;
     Wake(picture, [&] {
         auto* pop = picture->AddComponent<Common::ShakeScale>();

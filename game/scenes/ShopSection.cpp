@@ -92,24 +92,29 @@ PurchaseBooster* BuildPurchase(SceneObject* windows, Common::Fader* fader,
     return purchase;
 }
 
-// One offer of a shop row: a pill with the quantity, a ruby and the price.
+// The shop's rows: their size, and the pictures and offers in them (the
+// offers' left edges from the row's, their size).
+constexpr Vec2 kShopRow{840, 230};
+constexpr float kPictureSide = 150;
+constexpr float kOffersLeft = 186;
+constexpr Vec2 kOffer{312, 124};
+
+// One offer of a shop row: a pill with the quantity at its left end and the
+// price with its ruby at the right, both well inside the pill's ends.
 engine::Button* OfferButton(SceneObject* row, const std::string& name, float x, int count, int price) {
-    auto* object = Kit::Node(name, row, {0, 0}, {0, 0}, {x, 22}, {290, 124});
-    Kit::AddSliced(object, "Ui/button_pill", {384, 136}, {64, 0}, 124.0f / 136.0f, P::Accent);
+    auto* object = Kit::Node(name, row, {0, 0}, {0, 0}, {x, 22}, kOffer);
+    Kit::AddSliced(object, "Ui/button_pill", {384, 136}, {64, 0}, kOffer.y / 136.0f, P::Accent);
     auto* button = object->AddComponent<engine::Button>();
     // The pill's face: its lip takes the bottom of the sprite.
-    auto* face = Kit::Node("Face", object, {0.5f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {250, 80});
-    auto* quantity = Kit::Node("Count", face, {0, 0.5f}, {0, 0.5f}, {0, 0}, {72, 80});
-    auto* quantityText = Kit::AddText(quantity, "×" + std::to_string(count), 48, P::AccentInk, true,
-                                      engine::TextAnchor::MiddleLeft);
-    quantityText->wrap = false;
-    auto* ruby = Kit::Node("Ruby", face, {0, 0.5f}, {0, 0.5f}, {74, 0}, {58, 58});
+    auto* face = Kit::Node("Face", object, {0.5f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {kOffer.x - 72, 80});
+    auto* quantity = Kit::Node("Count", face, {0, 0.5f}, {0, 0.5f}, {0, 0}, {80, 80});
+    Kit::OneLine(Kit::AddText(quantity, "×" + std::to_string(count), 44, P::AccentInk, true,
+                              engine::TextAnchor::MiddleLeft));
+    auto* ruby = Kit::Node("Ruby", face, {1, 0.5f}, {1, 0.5f}, {0, 0}, {54, 54});
     Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
-    auto* cost = Kit::Node("Price", face, {1, 0.5f}, {1, 0.5f}, {0, 0}, {112, 80});
-    auto* costText =
-        Kit::AddText(cost, std::to_string(price), 48, P::AccentInk, true, engine::TextAnchor::MiddleRight);
-    costText->wrap = false;
-    costText->bestFit = true;
+    auto* cost = Kit::Node("Price", face, {1, 0.5f}, {1, 0.5f}, {-58, 0}, {110, 80});
+    Kit::OneLine(
+        Kit::AddText(cost, std::to_string(price), 44, P::AccentInk, true, engine::TextAnchor::MiddleRight));
     return button;
 }
 
@@ -140,22 +145,23 @@ Common::ModalWindow* BuildShop(SceneObject* windows, Common::Fader* fader,
             const App::Entity::Booster* booster = data.GetBooster(key);
             if (!booster) continue;  // a catalogue without it offers nothing for it
             auto* row = Kit::Node("Row" + std::to_string(shown + 1), root, {0.5f, 1}, {0.5f, 1},
-                                  {0, -310 - 250.0f * static_cast<float>(shown)}, {820, 230});
+                                  {0, -310 - 250.0f * static_cast<float>(shown)}, kShopRow);
             ++shown;
             Kit::AddSliced(row, "Ui/panel_inset", {96, 96}, {32, 32}, 1.0f, engine::Color::White())
                 ->raycastTarget = false;
-            auto* picture = Kit::Node("Picture", row, {0, 0.5f}, {0, 0.5f}, {20, 0}, {170, 170});
+            auto* picture =
+                Kit::Node("Picture", row, {0, 0.5f}, {0, 0.5f}, {18, 0}, {kPictureSide, kPictureSide});
             Kit::AddImage(picture, "Item/booster_" + key)->raycastTarget = false;
-            auto* name = Kit::Node("Name", row, {0, 1}, {0, 1}, {210, -14}, {590, 60});
-            Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
-                          engine::TextAnchor::MiddleLeft)
-                ->Target()
-                ->bestFit = true;
-            OfferButton(row, "Single", 210, 1, booster->oneCost)->onClick.Add([window, single, key] {
+            auto* name = Kit::Node("Name", row, {0, 1}, {0, 1}, {kOffersLeft + 10, -14},
+                                   {kShopRow.x - kOffersLeft - 30, 60});
+            Kit::OneLine(Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
+                                       engine::TextAnchor::MiddleLeft));
+            const float packLeft = kShopRow.x - 16 - kOffer.x;
+            OfferButton(row, "Single", kOffersLeft, 1, booster->oneCost)->onClick.Add([window, single, key] {
                 window->Hide();
                 single->Open(key);
             });
-            OfferButton(row, "Pack", 514, booster->packCount, booster->packCost)
+            OfferButton(row, "Pack", packLeft, booster->packCount, booster->packCost)
                 ->onClick.Add([window, pack, key] {
                     window->Hide();
                     pack->Open(key);
