@@ -606,7 +606,6 @@ void BuildNewAchievement(Screen& s) {
         banner->localizedNameText = name;
         banner->localizedDescriptionText = goal;
     });
-    root->SetLocalPosition({Game::NewAchievement::kHidePosition.x, Game::NewAchievement::kHidePosition.y, 0});
     auto* tracker = SceneObject::Create("AchievementManager")->AddComponent<Managers::AchievementManager>();
     tracker->newAchievement = banner;
 }
