@@ -165,11 +165,7 @@ void BuildPanel(Screen& s, Controller::LoadController* load) {
         s.panel->alpha = alpha;
     });
     s.column = Column("Column", s.panelRoot);
-
-    auto* logo = Kit::Centered("Logo", s.column, {0, 470}, {620, 484});
-    Kit::AddImage(logo, "Menu/logo")->raycastTarget = false;
-    auto* title = Kit::Centered("Title", s.column, {0, 160}, {1000, 160});
-    OneLine(Kit::AddLabel(title, "Localization/menu.title", 120, P::White), 64);
+    Kit::Masthead(s.column, "Localization/menu.title");
 
     engine::Button* play = Kit::PillButton("Play", s.column, {0, -110}, {640, 190},
                                            "Localization/menu.button.play", P::Accent, P::AccentInk);

@@ -190,6 +190,14 @@ Component::Level::LevelStars* StarRow(engine::SceneObject* parent, float y, cons
     return stars;
 }
 
+engine::SceneObject* Masthead(engine::SceneObject* column, const std::string& title) {
+    auto* logo = Centered("Logo", column, {0, 470}, {620, 484});
+    AddImage(logo, "Menu/logo")->raycastTarget = false;
+    auto* name = Centered("Title", column, {0, 160}, {1000, 160});
+    OneLine(AddLabel(name, title, 120, Palette::White), 64);
+    return name;
+}
+
 engine::Button* RoundButton(const std::string& name, engine::SceneObject* parent, engine::Vec2 anchor,
                             engine::Vec2 position, const std::string& icon, engine::Color tint, float scale) {
     const engine::Vec2 size{144 * scale, 153 * scale};

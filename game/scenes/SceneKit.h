@@ -121,6 +121,12 @@ struct StarRowSizes {
 };
 Component::Level::LevelStars* StarRow(engine::SceneObject* parent, float y, const StarRowSizes& sizes);
 
+// The game's logo with a title under it, where the loading screen and the
+// main menu both show them, so that they stand still from one to the other:
+// on `column`, the screen's 1080-unit-wide middle, in both window shapes.
+// Returns the title's object.
+engine::SceneObject* Masthead(engine::SceneObject* column, const std::string& title);
+
 // A round icon button (144 × 153 at scale 1): the tinted base with the white
 // icon on its face.
 engine::Button* RoundButton(const std::string& name, engine::SceneObject* parent, engine::Vec2 anchor,

@@ -1,6 +1,7 @@
 // The main menu and the level map follow the window: after each resize every
 // button the player can reach lies wholly on the screen, none covers
-// another, and the same buttons stay within reach.
+// another, and the same buttons stay within reach. The logo of the loading
+// screen stands where the main menu shows it.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +9,8 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/ui/FocusNavigator.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "tests/game/LevelMapFixture.h"
 
 namespace level_map_test {
@@ -50,6 +53,25 @@ TEST(MenuResize, MenuAndMapKeepEveryButtonOnScreenAndApart) {
             }
             EXPECT_EQ(names, first);
         }
+    }
+}
+
+TEST(MenuResize, TheLogoStandsStillFromTheLoadingScreenToTheMenu) {
+    for (auto [w, h] :
+         {std::pair{540, 960}, std::pair{400, 800}, std::pair{960, 540}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        MapRun run({}, w, h);
+        run.runner.LoadScene(App::Scenes::LoadingScene::kName);
+        run.runner.Frames(2);
+        const engine::Rect loading = run.ScreenRect(run.Find("Logo"));
+        ASSERT_TRUE(run.runner.RunUntil(
+            [&] { return run.runner.engine().CurrentSceneName() == App::Scenes::MainMenuScene::kName; }, 10));
+        run.runner.Frames(2);
+        const engine::Rect menu = run.ScreenRect(run.Find("Logo"));
+        EXPECT_NEAR(loading.x, menu.x, 0.5f);
+        EXPECT_NEAR(loading.y, menu.y, 0.5f);
+        EXPECT_NEAR(loading.w, menu.w, 0.5f);
+        EXPECT_NEAR(loading.h, menu.h, 0.5f);
     }
 }
 
