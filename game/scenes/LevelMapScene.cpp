@@ -33,6 +33,8 @@
 #include "game/controller/LoadController.h"
 #include "game/entity/Level.h"
 #include "game/managers/EventManager.h"
+#include "game/scenes/CoverTarget.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/PageGrid.h"
@@ -60,6 +62,14 @@ constexpr float kArrowX = 390;        // the arrows' centres, either side of the
 constexpr float kPagesY = -640;       // the page indicators and the arrows
 constexpr Vec2 kRubies{320, 140};     // the ruby pill, top right
 constexpr Vec2 kRubiesAt{350, -140};  // its centre from the top edge's middle
+// The same in a landscape window (a 1920 × 1080 canvas).
+constexpr float kLandscapeMapY = -70;
+constexpr float kLandscapeMapScale = 0.7f;
+constexpr float kLandscapeArrowX = 560;
+constexpr float kLandscapePagesY = -460;
+// The windows' canvas's height in a landscape window: the level information
+// panel where it comes to rest, its ribbon, and 40 units clear of the edges.
+constexpr float kLandscapeWindowsHeight = 1730;
 // The level information panel's booster rows: the first one's top from the
 // panel's top edge, their size and the room between them.
 constexpr float kBoostersTop = 740;
@@ -124,6 +134,22 @@ void BuildTop(Screen& s) {
     auto* valueText = Kit::AddText(value, "0", 56, P::Gold, true, engine::TextAnchor::MiddleRight);
     Kit::OneLine(valueText);
     total->AddComponent<Level::LevelTotalScore>()->scoreText = valueText;
+    // The pop-ups' ruby count lies over this one.
+    s.shop.rubies->AddComponent<CoverTarget>()->target = rubies;
+
+    // In a landscape window the top is one band across the screen: the back
+    // button and the rubies in its corners, the title and the total score
+    // between them.
+    auto* landscape = LandscapeLayout::Of(s.canvas);
+    auto topBand = LandscapeLayout::Placement::At({0.5f, 1}, {0.5f, 1}, {0, 0}, {0, 480});
+    topBand.rect.anchorMin = {0, 1};
+    topBand.rect.anchorMax = {1, 1};
+    landscape->Place(top, topBand);
+    landscape->Place(back->Object(), {0, 1}, {0.5f, 0.5f}, {130, -110},
+                     back->Object()->EnsureRect().sizeDelta);
+    landscape->Place(rubies, {1, 1}, {0.5f, 0.5f}, {-210, -110}, kRubies);
+    landscape->Place(title, {0.5f, 1}, {0.5f, 0.5f}, {0, -95}, {900, 90});
+    landscape->Place(total, {0.5f, 1}, {0.5f, 0.5f}, {0, -200}, {640, 100});
 }
 
 // ---- the paged view ----
@@ -225,6 +251,16 @@ void BuildMap(Screen& s) {
     });
     Kit::OnClick(left, panel, &Common::ScrollPanel::PrevPage);
     Kit::OnClick(right, panel, &Common::ScrollPanel::NextPage);
+
+    // In a landscape window the page is set smaller under the top band, the
+    // arrows either side of it and the indicators under it.
+    auto* landscape = LandscapeLayout::Of(s.canvas);
+    landscape->Place(view, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kLandscapeMapY}, kPage, kLandscapeMapScale);
+    landscape->Place(pages, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kLandscapePagesY}, {560, 96});
+    landscape->Place(pageNumber, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kLandscapePagesY}, {400, 60});
+    const Vec2 arrow = left->Object()->EnsureRect().sizeDelta;
+    landscape->Place(left->Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-kLandscapeArrowX, kLandscapeMapY}, arrow);
+    landscape->Place(right->Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {kLandscapeArrowX, kLandscapeMapY}, arrow);
 
     SceneObject* object = s.controller;
     Wake(object, [&] {
@@ -404,7 +440,10 @@ void LevelMapScene::Build() {
     // comes before the panel's and the map's in every frame. A pop-up puts
     // the backdrop and itself above the panel when it opens.
     s.windows = Kit::MakeCanvas("Windows", 20);
+    // The level information is the tallest pop-up here.
+    LandscapeLayout::Add(s.windows, {1920, kLandscapeWindowsHeight});
     s.canvas = Kit::MakeCanvas("LevelMapScreen", 0);
+    LandscapeLayout::Add(s.canvas);
     s.fader = ShopSection::MakeBackdrop(s.windows);
     ShopSection::Settings shop;
     shop.rubyAnchor = {0.5f, 1};

@@ -53,6 +53,7 @@
 #include "game/scenes/BoosterRowLayout.h"
 #include "game/scenes/DestroyWith.h"
 #include "game/scenes/FieldFit.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/LevelMapScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SceneKit.h"
@@ -81,6 +82,8 @@ constexpr float kTopPanelHeight = 400;
 constexpr float kRoomTop = 522;     // below the multiplier bar
 constexpr float kRoomBottom = 296;  // above the booster row
 constexpr float kRoomSide = 40;
+// The width of the column of the panels beside the board in a landscape window.
+constexpr float kHudWidth = 1080;
 constexpr float kBoosterRowHeight = 280;
 constexpr float kBoosterSide = 200;
 constexpr float kBoosterGap = 150;  // each button's centre from the middle
@@ -232,7 +235,7 @@ void BuildScoreBar(Screen& s) {
 }
 
 void BuildTopPanel(Screen& s) {
-    s.top = Kit::Node("Top", s.canvas, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, kTopPanelHeight});
+    s.top = Kit::Node("Top", s.hud, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, kTopPanelHeight});
     s.pause = Kit::RoundButton("Pause", s.top, {0.5f, 1}, {-424, -147}, "pause", P::Indigo, 1.05f);
     auto* wobble = s.pause->Object()->AddComponent<Common::ShakeScale>();
     wobble->shakeDelay = 0.5f;
@@ -246,7 +249,7 @@ void BuildTopPanel(Screen& s) {
 // ---- the multiplier ----
 
 void BuildBonusBar(Screen& s) {
-    auto* panel = Kit::Node("Bonus", s.canvas, {0.5f, 1}, {0.5f, 0.5f}, {0, -446}, {940, 120});
+    auto* panel = Kit::Node("Bonus", s.hud, {0.5f, 1}, {0.5f, 0.5f}, {0, -446}, {940, 120});
     Game::BonusSlider* bonus = nullptr;
     Wake(panel, [&] {
         panel->AddComponent<engine::CanvasGroup>();
@@ -355,7 +358,7 @@ Pool::Template FlyingBooster(const std::string& picture) {
 }
 
 void BuildBoosterRow(Screen& s) {
-    auto* panel = Kit::Node("Boosters", s.canvas, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, kBoosterRowHeight});
+    auto* panel = Kit::Node("Boosters", s.hud, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, kBoosterRowHeight});
     Game::Boosters* boosters = nullptr;
     Wake(panel, [&] {
         auto* first = Kit::Centered("FirstPosition", panel, {-kBoosterGap, 0}, {kBoosterSide, kBoosterSide});
@@ -570,6 +573,8 @@ void BuildDefeat(Screen& s) {
 
 void BuildFader(Screen& s) {
     s.windows = Kit::MakeCanvas("Windows", 20);
+    // Before the banners: on a resize they park beyond the canvas's new edges.
+    LandscapeLayout::Add(s.windows, {1920, ShopSection::kLandscapeHeight});
     s.fader = ShopSection::MakeBackdrop(s.windows, true);
 }
 
@@ -634,6 +639,8 @@ void BuildTutorial(Screen& s) {
     // backdrop, which ends the step.
     auto* modalCanvas = Kit::MakeCanvas("TutorialModal", 21);
     modalCanvas->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    // The parts it lifts keep their size: it is laid out as the level screen.
+    LandscapeLayout::Add(modalCanvas);
     auto* modal = Kit::Stretch("Modal", modalCanvas);
 
     auto* manager = SceneObject::Create("TutorialManager")->AddComponent<Managers::TutorialManager>();
@@ -641,6 +648,15 @@ void BuildTutorial(Screen& s) {
     manager->modal = modal;
     manager->timer = s.timePlate;
     manager->bonus = s.bonusPanel;
+    // The room between the multiplier and the booster row, which only a
+    // landscape window gives (the column beside the board): the text box
+    // stands there, clear of the board.
+    if (s.hud) {
+        auto* aside = Kit::Centered("TutorialPlace", s.hud, {0, 0}, {0, 0});
+        LandscapeLayout::Of(s.hud)->Place(
+            aside, LandscapeLayout::Placement::Inset(kRoomSide, kBoosterRowHeight + 20, kRoomSide, kRoomTop));
+        manager->aside = aside;
+    }
 }
 
 void BuildWindowsSection(Screen& s) {
@@ -699,14 +715,27 @@ void LevelScene::BuildManager(Parts& s) {
 
 void LevelScene::BuildCanvases(Parts& s) {
     // Flying effects find their canvas when they wake.
+    // The effects fly between the board and the level screen, at its size:
+    // both are laid out alike for the window's shape.
     s.effects = Kit::MakeCanvas("Effects", 10);
     s.effects->SetTag("CanvasEffect");
+    LandscapeLayout::Add(s.effects);
 
     s.canvas = Kit::MakeCanvas("LevelScreen", 0);
+    auto* layout = LandscapeLayout::Add(s.canvas);
     s.canvasSize = s.canvas->GetComponent<engine::Canvas>()->Size();
+    // The top panel, the multiplier and the booster row: over the whole
+    // screen in an upright window, a column down its right side in a
+    // landscape one, the board beside it.
+    s.hud = Kit::Stretch("Hud", s.canvas);
+    auto column = LandscapeLayout::Placement::At({1, 0.5f}, {1, 0.5f}, {0, 0}, {kHudWidth, 0});
+    column.rect.anchorMin = {1, 0};
+    column.rect.anchorMax = {1, 1};
+    layout->Place(s.hud, column);
     // Where the board is to appear; the camera fits the board into the field,
     // which takes the board's shape inside the room when the level is set.
     auto* room = Kit::StretchEdges("BoardRoom", s.canvas, kRoomSide, kRoomBottom, kRoomSide, kRoomTop);
+    layout->Place(room, LandscapeLayout::Placement::Inset(kRoomSide, kRoomSide, kHudWidth, kRoomSide));
     s.field = Kit::Stretch("Field", room);
     s.field->AddComponent<FieldFit>()->room = room;
 }

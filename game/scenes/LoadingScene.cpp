@@ -20,6 +20,7 @@
 #include "game/managers/MusicManager.h"
 #include "game/scenes/ActivateWhenClipsReady.h"
 #include "game/scenes/DestroyWith.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/SceneKit.h"
 #include "game/services/SceneLoader.h"
 
@@ -53,6 +54,7 @@ constexpr const char* kCanvasTag = "LoadingCanvas";
 void BuildScreen() {
     auto* canvas = Kit::MakeCanvas("Canvas", 0);
     canvas->SetTag(kCanvasTag);
+    auto* layout = LandscapeLayout::Add(canvas);
 
     // The logo and the title stand where the main menu shows them, and the
     // bar where its play button comes up.
@@ -63,6 +65,8 @@ void BuildScreen() {
     // The bar leaves once the loading is done; "Loading..." goes with it, so a
     // screen held for a notice does not read as still loading.
     progress->AddComponent<DestroyWith>()->target = bar;
+    layout->Place(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {720, 72});
+    layout->Place(progress, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {900, 70});
 
     auto* version = Kit::Node("Version", canvas, {0.5f, 0}, {0.5f, 0}, {0, 60}, {900, 60});
     Kit::AddText(version, "", 40, P::Muted, false)->color.a = 0.7f;
@@ -127,6 +131,8 @@ void LoadingScene::Build() {
     if (data.ProgressProblem()) {
         auto* canvas = engine::SceneObject::FindWithTag(kCanvasTag);
         auto* notice = Kit::Centered("ProgressNotice", canvas, {0, -420}, {940, 200});
+        if (auto* layout = LandscapeLayout::Of(canvas))
+            layout->Place(notice, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -370}, {940, 200});
         // The light red of the palette: the deep red is too dark to read on the background.
         Kit::AddLabel(notice, Managers::DataManager::ProgressUnreadableText, 44, engine::Color::Hex(0xFF8A70),
                       false);

@@ -43,6 +43,7 @@
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
 #include "game/scenes/AchievementsSection.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/services/SceneLoader.h"
@@ -66,6 +67,8 @@ constexpr float kHalfHeight = 960;
 // so that five of them keep 40 units from the column's edges.
 constexpr float kRoundScale = 1.2f;
 constexpr float kRowSpacing = 30;
+// The canvas's height in a landscape window.
+constexpr float kLandscapeHeight = 1080;
 // Where the gift box stands, from the bottom right corner of the screen.
 constexpr Vec2 kGiftPlace{-220, 230};
 
@@ -94,6 +97,7 @@ engine::Button* RowButton(Screen& s, const std::string& name, const std::string&
 
 void BuildRubies(Screen& s) {
     auto* plate = Kit::Node("Rubies", s.panelRoot, {1, 1}, {0.5f, 0.5f}, {-220, -120}, {340, 150});
+    s.rubies = plate;
     Kit::AddSliced(plate, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
     auto* ruby = Kit::Node("Ruby", plate, {0, 0.5f}, {0, 0.5f}, {22, 0}, {110, 110});
     Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
@@ -134,6 +138,9 @@ void BuildGift(Screen& s) {
     auto* noteObject = Kit::Node("GiftNote", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 400}, {1000, 130});
     auto* note = Kit::AddLabel(noteObject, "", 46, P::Gold);
     noteObject->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    // In a landscape window the foot of the column is taken: the note stands
+    // in the room above the box.
+    LandscapeLayout::Of(s.canvas)->Place(noteObject, {1, 0}, {0.5f, 0}, {kGiftPlace.x, 360}, {380, 240});
 
     Menu::Gift* gift = nullptr;
     Wake(root, [&] {
@@ -176,6 +183,11 @@ void BuildPanel(Screen& s, Controller::LoadController* load) {
     auto* layout = s.buttonRow->AddComponent<engine::HorizontalLayoutGroup>();
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
     layout->spacing = kRowSpacing;
+
+    // In a landscape window the column keeps its order, closer together.
+    auto* landscape = LandscapeLayout::Of(s.canvas);
+    landscape->Place(play->Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {640, 190});
+    landscape->Place(s.buttonRow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -380}, {1000, 200});
 
     BuildRubies(s);
     BuildVersion(s);
@@ -381,6 +393,7 @@ void AddShop(Screen& s) {
     settings.rubyAnchor = {1, 1};
     settings.rubyPosition = {-220, -120};
     settings.rubySize = {340, 150};
+    settings.rubyCover = s.rubies;
     s.shop = ShopSection::Build(s.popups, s.fader, settings);
 
     engine::Button* button = RowButton(s, "ShopButton", "shop", P::Red);
@@ -428,6 +441,10 @@ MainMenuScene::Window MainMenuScene::MakeWindow(Screen& s, const std::string& na
     // Taps anywhere on an open window stay on it: nothing of the panel below reacts.
     AddHitArea(w.root);
     w.column = Column("Column", w.root);
+    // A landscape window shows the upright column whole, as tall as the window.
+    LandscapeLayout::Of(s.canvas)->Place(w.column, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                         engine::Canvas::kReferenceSize,
+                                         kLandscapeHeight / engine::Canvas::kReferenceSize.y);
     auto* titleObject = Kit::Ribbon(w.column, -170, {800, 260}, {600, 100}, ribbon);
     OneLine(Kit::AddLabel(titleObject, title, 64, P::White));
     return w;
@@ -472,12 +489,14 @@ void MainMenuScene::Build() {
     // objects were made, and Escape must reach an open pop-up's backdrop
     // (which closes it) before the windows and the exit question look at it.
     s.popups = Kit::MakeCanvas("Popups", 20);
+    LandscapeLayout::Add(s.popups, {1920, ShopSection::kLandscapeHeight});
     s.fader = ShopSection::MakeBackdrop(s.popups);
 
     auto* controller = SceneObject::Create("LoadController");
     auto* load = controller->AddComponent<Controller::LoadController>();
 
     s.canvas = Kit::MakeCanvas("MenuCanvas", 0);
+    LandscapeLayout::Add(s.canvas, {1920, kLandscapeHeight});
     BuildPanel(s, load);
     s.windows = Kit::Stretch("Windows", s.canvas);
 

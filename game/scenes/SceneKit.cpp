@@ -15,6 +15,7 @@
 #include "game/component/level/LevelStars.h"
 #include "game/managers/MusicManager.h"
 #include "game/scenes/CameraBackground.h"
+#include "game/scenes/LandscapeLayout.h"
 
 namespace App::Scenes::Kit {
 
@@ -195,6 +196,12 @@ engine::SceneObject* Masthead(engine::SceneObject* column, const std::string& ti
     AddImage(logo, "Menu/logo")->raycastTarget = false;
     auto* name = Centered("Title", column, {0, 160}, {1000, 160});
     OneLine(AddLabel(name, title, 120, Palette::White), 64);
+    // In a landscape window the logo is smaller, to leave the room under the
+    // title that the upright column has.
+    if (auto* layout = LandscapeLayout::Of(column)) {
+        layout->Place(logo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {434, 339});
+        layout->Place(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {1000, 160});
+    }
     return name;
 }
 

@@ -19,6 +19,8 @@
 #include "game/component/shop/RubyCount.h"
 #include "game/component/shop/ShopWindow.h"
 #include "game/managers/DataManager.h"
+#include "game/scenes/CoverTarget.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/SceneKit.h"
 
 namespace App::Scenes {
@@ -191,7 +193,12 @@ SceneObject* BuildRubyCount(SceneObject* windows, const ShopSection::Settings& s
         root->AddComponent<Common::Alpha>();
         root->AddComponent<Common::ModalRubyCount>();
         root->AddComponent<Common::RubyCount>()->countText = value;
+        if (settings.rubyCover) root->AddComponent<CoverTarget>()->target = settings.rubyCover;
     });
+    if (!settings.rubyCover)
+        if (auto* layout = LandscapeLayout::Of(windows))
+            layout->Place(root, {1, 1}, {0.5f, 0.5f}, {-40 - settings.rubySize.x * 0.5f, -120},
+                          settings.rubySize);
     return root;
 }
 
