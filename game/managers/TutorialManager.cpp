@@ -108,10 +108,35 @@ void TutorialManager::PlaceAt(engine::Vec2 position) {
     if (auto* overlay = tutorial.Get()) overlay->Object()->SetLocalPosition({position.x, position.y, 0});
 }
 
+void TutorialManager::PlaceCentred() {
+    if (!PlaceAside()) PlaceAt(kCenter);
+}
+
+bool TutorialManager::PlaceAside() {
+    auto* overlay = tutorial.Get();
+    engine::SceneObject* room = aside.Get();
+    if (!overlay || !room || !room->ActiveInHierarchy()) return false;
+    engine::SceneObject* box = overlay->Object();
+    engine::Canvas* boxCanvas = engine::Canvas::Of(box);
+    engine::Canvas* roomCanvas = engine::Canvas::Of(room);
+    if (!boxCanvas || !roomCanvas) return false;
+    // The box's size on the screen at rest (it may be growing in now).
+    const engine::Rect boxSize = engine::UiLayout::LocalRect(box);
+    const float scale = boxCanvas->Scale();
+    const engine::Rect space = roomCanvas->ScreenRectOf(room);
+    if (boxSize.w * scale > space.w || boxSize.h * scale > space.h) return false;
+    const engine::Vec2 centre =
+        boxCanvas->ScreenToCanvas(engine::Vec2{space.x + space.w * 0.5f, space.y + space.h * 0.5f});
+    const engine::Vec2 size = boxCanvas->Size();
+    PlaceAt({centre.x - size.x * 0.5f, centre.y - size.y * 0.5f});
+    return true;
+}
+
 void TutorialManager::PlaceBeside(Tile* tile) {
     auto* overlay = tutorial.Get();
     engine::Camera* camera = engine::Camera::Main();
     if (!overlay || !tile || !camera) return;
+    if (PlaceAside()) return;
     const engine::Vec3 world = tile->Object()->Position();
     const engine::Vec2 spot = camera->WorldToViewportPoint(world).y > 0.5f ? kBottom : kTop;
     PlaceAt(spot);
@@ -244,7 +269,7 @@ void TutorialManager::SearchTileClick(Tile* /*tile*/) {
     } else if (_step == 2) {
         _step = 3;
         tutorial->CanHide(true);
-        PlaceAt(kCenter);
+        PlaceCentred();
         Show(TutorialType::Search, 3);
         engine::Prefs().SetInt(SearchKey, 1);
     }
@@ -278,7 +303,7 @@ void TutorialManager::StartSingleStep(TutorialType type, const char* key, engine
     if (!MayStartAtPlay()) return;
     _step = 1;
     _type = type;
-    PlaceAt(kCenter);
+    PlaceCentred();
     tutorial->CanHide(true);
     Show(type, 1);
     engine::Prefs().SetInt(key, 1);

@@ -51,6 +51,10 @@ class TutorialManager : public engine::Component {
     engine::Ref<engine::SceneObject> modal;  // drawn above the dimming
     engine::Ref<engine::SceneObject> timer;  // the time limit's display
     engine::Ref<engine::SceneObject> bonus;  // the multiplier bar
+    // A room of the screen beside the board (on any canvas): when it is
+    // large enough for the text box, as in a landscape window, the box stands
+    // there rather than over the board.
+    engine::Ref<engine::SceneObject> aside;
 
     static constexpr const char* SearchKey = "tutorial_search";
     static constexpr const char* TimeKey = "tutorial_time";
@@ -102,6 +106,9 @@ class TutorialManager : public engine::Component {
     void Show(TutorialType type, int step);
     void PlaceBeside(App::Component::Game::Tile* tile);
     void PlaceAt(engine::Vec2 position);
+    // The box in the room aside when it fits there; else in the middle.
+    void PlaceCentred();
+    bool PlaceAside();
     void LiftTile(App::Component::Game::Tile* tile);
     void LowerTiles();
     void Lift(engine::SceneObject* element);

@@ -29,13 +29,7 @@ namespace Ach = Component::MainMenu::Achievements;
 constexpr float kListTop = 440;
 constexpr float kListBottom = 270;
 
-// A text that keeps to one line, set smaller when it is too long.
-engine::Text* OneLine(engine::Text* text) {
-    text->wrap = false;
-    text->bestFit = true;
-    text->minFontSize = 40;
-    return text;
-}
+using Kit::OneLine;
 
 // The progress along the foot of a row: the bar, and the value and goal at
 // its right end.
@@ -49,12 +43,7 @@ engine::Slider* ProgressBar(SceneObject* row, engine::Text** valueText) {
     fill->raycastTarget = false;
     auto* valueObject = Kit::Node("Value", bar, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {280, 60});
     *valueText = OneLine(Kit::AddText(valueObject, "", 40, P::White, true, engine::TextAnchor::MiddleRight));
-    auto* slider = bar->AddComponent<engine::Slider>();
-    slider->fillImage = fill;
-    slider->interactable = false;
-    slider->disabledTint = engine::Color::White();
-    slider->targetGraphic = fill;
-    return slider;
+    return Kit::AddGauge(bar, fill);
 }
 
 // The collect button in the row's top right corner: a ruby and the tier's rubies.
@@ -103,7 +92,7 @@ SceneObject* AchievementsSection::Row() {
     auto* row = Kit::Node("Achievement", nullptr, {0.5f, 1}, {0.5f, 1}, {0, 0}, kRowSize);
     row->SetActive(false);
     // The row lets a drag through to the list around it.
-    Kit::AddSliced(row, "Ui/panel", {192, 192}, {64, 64}, 0.8f, P::Navy);
+    Kit::AddPanel(row, P::Navy, 0.8f);
 
     auto* frame = Kit::Node("Frame", row, {0, 0.5f}, {0, 0.5f}, {24, 0}, {190, 190});
     Kit::AddImage(frame, "Menu/achievement_frame")->raycastTarget = false;

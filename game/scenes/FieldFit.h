@@ -5,7 +5,9 @@
 // frame, rim included, fits the room between the panels, centred in it.
 //
 // It listens to the level before the board does (the scene enables it
-// first), so the field has its size when the board lays itself out.
+// first), so the field has its size when the board lays itself out; and it
+// fits the field again whenever the window changes size, before the camera
+// fits itself to the field.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -26,6 +28,13 @@ class FieldFit : public engine::Component {
 
   protected:
     void OnEnable() override;
+
+  private:
+    void Fit();
+    void Resized(engine::Vec2 pixels);
+
+    // The board area of the level, in cells (none before the level is set).
+    engine::Vec2 _cells{};
 };
 
 }  // namespace App::Scenes

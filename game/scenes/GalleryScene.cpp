@@ -50,17 +50,14 @@ constexpr float kScrollTop = 1155, kScrollHeight = 270;
 constexpr float kControlsTop = 1440, kControlsHeight = 270;
 constexpr float kButtonTop = 1728, kButtonHeight = 136;
 
-// A see-through hit area: catches the pointer without drawing anything.
-engine::Image* AddHitArea(SceneObject* object) {
-    return Kit::AddImage(object, "", Color{1, 1, 1, 0});
-}
+using Kit::AddHitArea;
 
 SceneObject* Row(const std::string& name, SceneObject* column, float top, float height) {
     return Kit::Node(name, column, {0.5f, 1}, {0.5f, 1}, {0, -top}, {kWidth, height});
 }
 
 engine::Image* AddPanel(SceneObject* object, Color tint) {
-    auto* panel = Kit::AddSliced(object, "Ui/panel", {192, 192}, {64, 64}, 1, tint);
+    auto* panel = Kit::AddPanel(object, tint);
     panel->raycastTarget = false;
     return panel;
 }
@@ -211,7 +208,7 @@ void BuildScroll(GalleryScene& g, SceneObject* column) {
     };
     for (const auto& item : items) {
         auto* card = Kit::Node(item.label, content, {0, 1}, {0.5f, 0.5f}, {0, 0}, {270, 230});
-        Kit::AddSliced(card, "Ui/panel", {192, 192}, {64, 64}, 0.6f, P::Ivory)->raycastTarget = false;
+        Kit::AddPanel(card, P::Ivory, 0.6f)->raycastTarget = false;
         auto* picture = Kit::Node("Picture", card, {0.5f, 1}, {0.5f, 1}, {0, -16}, {96, 96});
         auto* image = Kit::AddImage(picture, item.sprite);
         image->preserveAspect = true;
@@ -253,15 +250,11 @@ void BuildControls(GalleryScene& g, SceneObject* column) {
     auto* name = Kit::Node("Name", language, {1, 0.5f}, {1, 0.5f}, {-190, 0}, {300, 80});
     g.languageName = Kit::AddLabel(name, "Localization/settings.language.en", 44, P::Muted, false,
                                    engine::TextAnchor::MiddleRight);
-    auto* knob = Kit::Node("Switch", language, {1, 0.5f}, {1, 0.5f}, {0, 0}, {160, 96});
-    auto* off = Kit::AddImage(knob, "Ui/toggle_off");
-    off->raycastTarget = false;
-    auto* onObject = Kit::Stretch("On", knob);
-    auto* on = Kit::AddImage(onObject, "Ui/toggle_on");
-    on->raycastTarget = false;
+    const Kit::OnOff knob =
+        Kit::AddSwitch(Kit::Node("Switch", language, {1, 0.5f}, {1, 0.5f}, {0, 0}, {160, 96}));
     auto* toggle = language->AddComponent<engine::Toggle>();
-    toggle->graphic = on;
-    toggle->targetGraphic = off;
+    toggle->graphic = knob.on;
+    toggle->targetGraphic = knob.off;
     g.languageToggle = toggle;
 
     engine::Image* musicIcon = nullptr;
@@ -272,18 +265,7 @@ void BuildControls(GalleryScene& g, SceneObject* column) {
     auto* sliderObject = Kit::Node("Slider", music, {1, 0.5f}, {1, 0.5f}, {0, 0}, {540, 125});
     AddHitArea(sliderObject);
     auto* track = Kit::Node("Track", sliderObject, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {480, 48});
-    Kit::AddSliced(track, "Ui/slider_track", {480, 48}, {24, 0})->raycastTarget = false;
-    auto* fillObject = Kit::Stretch("Fill", track);
-    auto* fill = Kit::AddImage(fillObject, "Ui/slider_fill", P::Accent);
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    fill->raycastTarget = false;
-    auto* handle = Kit::Node("Handle", track, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
-    auto* knobImage = Kit::AddImage(handle, "Ui/slider_handle");
-    knobImage->raycastTarget = false;
-    auto* slider = sliderObject->AddComponent<engine::Slider>();
-    slider->fillImage = fill;
-    slider->handleRect = handle;
-    slider->targetGraphic = knobImage;
+    auto* slider = Kit::AddSlider(sliderObject, track, 80);
     slider->SetValueWithoutNotify(GalleryScene::kMusicVolume);
     g.musicSlider = slider;
 }
@@ -306,10 +288,7 @@ void BuildWindow(GalleryScene& g) {
 
     auto* panel = Kit::Centered("Window", windows, {0, 0}, {900, 780});
     AddPanel(panel, P::Ivory)->raycastTarget = true;  // taps on the panel stay on it
-    auto* ribbon = Kit::Node("Ribbon", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -10}, {620, 192});
-    Kit::AddSliced(ribbon, "Ui/ribbon", {512, 176}, {128, 0}, 192.0f / 176.0f, P::Indigo)->raycastTarget =
-        false;
-    auto* title = Kit::Node("Title", ribbon, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {440, 90});
+    auto* title = Kit::Ribbon(panel, -10, {620, 192}, {440, 90}, P::Indigo);
     Kit::AddLabel(title, "Localization/mods.title", 56, P::White);
     auto* logo = Kit::Node("Logo", panel, {0.5f, 1}, {0.5f, 1}, {0, -120}, {384, 300});
     Kit::AddImage(logo, "Menu/logo")->raycastTarget = false;

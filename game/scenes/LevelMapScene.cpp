@@ -1,10 +1,9 @@
 // The level map's object tree and its wiring.
 //
 // Components that read their settings when they wake are made on an inactive
-// object, given their settings, and woken by activating it (Wake below).
+// object, given their settings, and woken by activating it (Kit::Wake).
 #include "game/scenes/LevelMapScene.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/i18n/LocalizedText.h"
@@ -34,6 +33,8 @@
 #include "game/controller/LoadController.h"
 #include "game/entity/Level.h"
 #include "game/managers/EventManager.h"
+#include "game/scenes/CoverTarget.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/PageGrid.h"
@@ -61,12 +62,21 @@ constexpr float kArrowX = 390;        // the arrows' centres, either side of the
 constexpr float kPagesY = -640;       // the page indicators and the arrows
 constexpr Vec2 kRubies{320, 140};     // the ruby pill, top right
 constexpr Vec2 kRubiesAt{350, -140};  // its centre from the top edge's middle
+// The same in a landscape window (a 1920 × 1080 canvas).
+constexpr float kLandscapeMapY = -70;
+constexpr float kLandscapeMapScale = 0.7f;
+constexpr float kLandscapeArrowX = 560;
+constexpr float kLandscapePagesY = -460;
+// The windows' canvas's height in a landscape window: the level information
+// panel where it comes to rest, its ribbon, and 40 units clear of the edges.
+constexpr float kLandscapeWindowsHeight = 1730;
+// The level information panel's booster rows: the first one's top from the
+// panel's top edge, their size and the room between them.
+constexpr float kBoostersTop = 740;
+constexpr Vec2 kBoosterRow{860, 136};
+constexpr float kBoosterRowGap = 14;
 
-void Wake(SceneObject* object, const std::function<void()>& setup) {
-    object->SetActive(false);
-    setup();
-    object->SetActive(true);
-}
+using Kit::Wake;
 
 struct Screen {
     SceneObject* controller = nullptr;  // the map's controller and the scene changes
@@ -92,14 +102,12 @@ void BuildTop(Screen& s) {
 
     // The rubies: the same pill the pop-ups' ruby count covers; a tap opens the shop.
     auto* rubies = Kit::Node("Rubies", top, {0.5f, 1}, {0.5f, 0.5f}, kRubiesAt, kRubies);
-    Kit::AddSliced(rubies, "Ui/panel", {192, 192}, {64, 64}, 0.7f, P::Navy);
+    Kit::AddPanel(rubies, P::Navy, 0.7f);
     auto* ruby = Kit::Node("Ruby", rubies, {0, 0.5f}, {0, 0.5f}, {22, 0}, {90, 90});
     Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
     auto* countObject = Kit::Node("Value", rubies, {0, 0.5f}, {0, 0.5f}, {124, 0}, {120, 90});
     auto* count = Kit::AddText(countObject, "0", 60, P::White, true, engine::TextAnchor::MiddleLeft);
-    count->wrap = false;
-    count->bestFit = true;
-    count->minFontSize = 40;
+    Kit::OneLine(count);
     rubies->AddComponent<Common::RubyCount>()->countText = count;
     auto* plus = Kit::Node("Plus", rubies, {1, 0.5f}, {0.5f, 0.5f}, {-44, 0}, {64, 64});
     Kit::AddImage(plus, "Ui/badge", P::Accent)->raycastTarget = false;
@@ -110,9 +118,7 @@ void BuildTop(Screen& s) {
 
     auto* title = Kit::Node("Title", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -290}, {900, 90});
     auto* titleText = Kit::AddLabel(title, "Localization/levelMap.title", 68, P::White)->Target();
-    titleText->wrap = false;
-    titleText->bestFit = true;
-    titleText->minFontSize = 44;
+    Kit::OneLine(titleText, 44);
 
     // The total score: a star, the caption and the sum of the best scores.
     auto* total = Kit::Node("TotalScore", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -410}, {640, 100});
@@ -126,9 +132,24 @@ void BuildTop(Screen& s) {
         ->bestFit = true;
     auto* value = Kit::Node("Value", total, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {190, 80});
     auto* valueText = Kit::AddText(value, "0", 56, P::Gold, true, engine::TextAnchor::MiddleRight);
-    valueText->wrap = false;
-    valueText->bestFit = true;
+    Kit::OneLine(valueText);
     total->AddComponent<Level::LevelTotalScore>()->scoreText = valueText;
+    // The pop-ups' ruby count lies over this one.
+    s.shop.rubies->AddComponent<CoverTarget>()->target = rubies;
+
+    // In a landscape window the top is one band across the screen: the back
+    // button and the rubies in its corners, the title and the total score
+    // between them.
+    auto* landscape = LandscapeLayout::Of(s.canvas);
+    auto topBand = LandscapeLayout::Placement::At({0.5f, 1}, {0.5f, 1}, {0, 0}, {0, 480});
+    topBand.rect.anchorMin = {0, 1};
+    topBand.rect.anchorMax = {1, 1};
+    landscape->Place(top, topBand);
+    landscape->Place(back->Object(), {0, 1}, {0.5f, 0.5f}, {130, -110},
+                     back->Object()->EnsureRect().sizeDelta);
+    landscape->Place(rubies, {1, 1}, {0.5f, 0.5f}, {-210, -110}, kRubies);
+    landscape->Place(title, {0.5f, 1}, {0.5f, 0.5f}, {0, -95}, {900, 90});
+    landscape->Place(total, {0.5f, 1}, {0.5f, 0.5f}, {0, -200}, {640, 100});
 }
 
 // ---- the paged view ----
@@ -142,9 +163,7 @@ SceneObject* LevelButtonDesign() {
         // The number sits at 0.36 of the node's height from the top, the stars at 0.68.
         auto* number = Kit::Node("Number", root, {0.5f, 0.64f}, {0.5f, 0.5f}, {0, 0}, {200, 110});
         auto* text = Kit::AddText(number, "", 90, P::Ink);
-        text->wrap = false;
-        text->bestFit = true;
-        text->minFontSize = 44;
+        Kit::OneLine(text, 44);
         auto* row = Kit::Node("Stars", root, {0.5f, 0.32f}, {0.5f, 0.5f}, {0, 0}, {180, 56});
         auto* level = root->AddComponent<Level::LevelButton>();
         for (int i = 0; i < 3; ++i) {
@@ -233,6 +252,16 @@ void BuildMap(Screen& s) {
     Kit::OnClick(left, panel, &Common::ScrollPanel::PrevPage);
     Kit::OnClick(right, panel, &Common::ScrollPanel::NextPage);
 
+    // In a landscape window the page is set smaller under the top band, the
+    // arrows either side of it and the indicators under it.
+    auto* landscape = LandscapeLayout::Of(s.canvas);
+    landscape->Place(view, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kLandscapeMapY}, kPage, kLandscapeMapScale);
+    landscape->Place(pages, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kLandscapePagesY}, {560, 96});
+    landscape->Place(pageNumber, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kLandscapePagesY}, {400, 60});
+    const Vec2 arrow = left->Object()->EnsureRect().sizeDelta;
+    landscape->Place(left->Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-kLandscapeArrowX, kLandscapeMapY}, arrow);
+    landscape->Place(right->Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {kLandscapeArrowX, kLandscapeMapY}, arrow);
+
     SceneObject* object = s.controller;
     Wake(object, [&] {
         s.window = object->AddComponent<Level::LevelWindow>();
@@ -244,57 +273,30 @@ void BuildMap(Screen& s) {
 
 // ---- the level information panel ----
 
-// The three stars of the level: dark slots with the gold stars.
-Level::LevelStars* BuildStarRow(SceneObject* parent, float y) {
-    auto* row = Kit::Node("Stars", parent, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {600, 200});
-    auto* stars = row->AddComponent<Level::LevelStars>();
-    const Vec2 places[3] = {{-180, -14}, {0, 12}, {180, -14}};
-    const float sides[3] = {160, 190, 160};
-    for (int i = 0; i < 3; ++i) {
-        const Vec2 side{sides[i], sides[i]};
-        auto* slot = Kit::Centered("Slot" + std::to_string(i + 1), row, places[i], side);
-        Kit::AddImage(slot, "Item/star_empty")->raycastTarget = false;
-        auto* star = Kit::Centered("Star" + std::to_string(i + 1), row, places[i], side);
-        Wake(star, [&] {
-            Kit::AddImage(star, "Item/star_full")->raycastTarget = false;
-            star->AddComponent<engine::CanvasGroup>();
-            auto* drop = star->AddComponent<Common::UpRiseAnimation>();
-            drop->isIndependentUpdate = true;
-            drop->easeType = engine::Ease::OutBack;
-            stars->stars[static_cast<size_t>(i)] = drop;
-        });
-    }
-    return stars;
-}
-
-// A booster card: the switch over the whole card with its check box, the
-// booster's picture and name, the stock badge and the add button.
+// A booster row: the switch over the whole row with its check box, the
+// booster's picture with the stock badge, its name on one line and the add
+// button at the right end.
 Level::BoosterToggle* BuildBoosterRow(Screen& s, SceneObject* parent, const std::string& key, int type,
-                                      float x) {
-    auto* card = Kit::Node("Booster_" + key, parent, {0.5f, 1}, {0.5f, 1}, {x, -760}, {290, 420});
+                                      int index) {
+    const float top = kBoostersTop + static_cast<float>(index) * (kBoosterRow.y + kBoosterRowGap);
+    auto* card = Kit::Node("Booster_" + key, parent, {0.5f, 1}, {0.5f, 1}, {0, -top}, kBoosterRow);
     Level::BoosterToggle* row = nullptr;
     Wake(card, [&] {
         auto* face = Kit::AddSliced(card, "Ui/panel_inset", {96, 96}, {32, 32}, 1.0f, engine::Color::White());
         card->AddComponent<engine::CanvasGroup>();
-        auto* picture = Kit::Node("Picture", card, {0.5f, 1}, {0.5f, 1}, {0, -22}, {150, 150});
+        auto* check = Kit::Node("Check", card, {0, 0.5f}, {0, 0.5f}, {20, 0}, {96, 96});
+        engine::Image* on = Kit::AddCheckBox(check).on;
+        auto* picture = Kit::Node("Picture", card, {0, 0.5f}, {0, 0.5f}, {136, 0}, {112, 112});
         Kit::AddImage(picture, "Item/booster_" + key)->raycastTarget = false;
-        auto* badge = Kit::Node("Count", picture, {0.9f, 0.9f}, {0.5f, 0.5f}, {0, 0}, {64, 64});
+        auto* badge = Kit::Node("Count", picture, {0.9f, 0.9f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
         Kit::AddImage(badge, "Ui/badge", P::Red)->raycastTarget = false;
         auto* countObject = Kit::Stretch("Value", badge);
-        auto* count = Kit::AddText(countObject, "0", 36, P::White);
-        count->wrap = false;
-        count->bestFit = true;
-        count->minFontSize = 24;
-        auto* name = Kit::Node("Name", card, {0.5f, 1}, {0.5f, 1}, {0, -178}, {270, 100});
-        Kit::AddLabel(name, "Localization/booster.type." + key, 40, P::Ink);
+        auto* count = Kit::OneLine(Kit::AddText(countObject, "0", 36, P::White), 24);
+        auto* name = Kit::Node("Name", card, {0, 0.5f}, {0, 0.5f}, {280, 0}, {440, 80});
+        Kit::OneLine(Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
+                                   engine::TextAnchor::MiddleLeft));
 
-        auto* check = Kit::Node("Check", card, {0, 0}, {0.5f, 0.5f}, {78, 70}, {96, 96});
-        Kit::AddImage(check, "Ui/check_off")->raycastTarget = false;
-        auto* mark = Kit::Stretch("On", check);
-        auto* on = Kit::AddImage(mark, "Ui/check_on");
-        on->raycastTarget = false;
-
-        auto* add = Kit::RoundButton("Add", card, {1, 0}, {-74, 72}, "plus", P::Accent, 0.78f);
+        auto* add = Kit::RoundButton("Add", card, {1, 0.5f}, {-76, 4}, "plus", P::Accent, 0.78f);
         Component::Booster::PurchaseBooster* purchase = s.shop.purchase;
         add->onClick.Add([purchase, key] { purchase->Open(key); });
 
@@ -327,7 +329,7 @@ void BuildInfo(Screen& s) {
 
     auto* root = Kit::Centered("LevelInfo", s.windows, {0, 0}, {960, 1440});
     Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        Kit::AddPanel(root, P::Ivory);
         root->AddComponent<engine::CanvasGroup>();
         auto* move = root->AddComponent<Common::Move>();
         // From below any window's bottom to just under the middle.
@@ -336,19 +338,13 @@ void BuildInfo(Screen& s) {
         move->duration = 0.45f;
         move->easeType = engine::Ease::OutCubic;
 
-        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {700, 250});
-        Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 250.0f / 176.0f, P::Accent)
-            ->raycastTarget = false;
-        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {480, 96});
+        auto* titleObject = Kit::Ribbon(root, 0, {700, 250}, {480, 96}, P::Accent);
         auto* title = Kit::AddLabel(titleObject, "", 60, P::AccentInk);
-        title->Target()->wrap = false;
-        title->Target()->bestFit = true;
+        Kit::OneLine(title);
         title->SetArguments(std::string());
         title->SetAsset("Localization/levelInfo.title");
 
-        auto* close = Kit::Node("Close", root, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
-        Kit::AddImage(close, "Ui/button_close");
-        auto* closeButton = close->AddComponent<engine::Button>();
+        auto* closeButton = Kit::CloseButton(root);
         // The shop, in the other corner: boosters for the level in the making.
         auto* shopButton = Kit::RoundButton("Shop", root, {0, 1}, {30, -30}, "shop", P::Gold, 0.9f);
         Component::Shop::ShopWindow* shop = s.shop.shop;
@@ -364,7 +360,10 @@ void BuildInfo(Screen& s) {
         auto* limitText = Kit::AddLabel(limitObject, "", 48, P::Ink, true, engine::TextAnchor::MiddleLeft);
         limitText->SetArguments(std::string());
 
-        auto* stars = BuildStarRow(root, -330);
+        // The three stars of the level, smaller than a result window's.
+        auto* stars = Kit::StarRow(
+            root, -330,
+            {.row = {600, 200}, .spacing = 180, .drop = 14, .rise = 12, .side = 160, .middleSide = 190});
 
         auto* box = Kit::Node("ScoreBox", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -530}, {600, 170});
         Kit::AddSliced(box, "Ui/panel_inset", {96, 96}, {32, 32}, 1.0f, engine::Color::White())
@@ -377,13 +376,12 @@ void BuildInfo(Screen& s) {
 
         auto* boosterObject = Kit::Node("BoosterTitle", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -680}, {880, 70});
         auto* boosterTitle = Kit::AddLabel(boosterObject, "", 46, P::Ink);
-        boosterTitle->Target()->wrap = false;
-        boosterTitle->Target()->bestFit = true;
+        Kit::OneLine(boosterTitle);
 
         using Flags = Entity::Level::Boosters;
-        auto* freeze = BuildBoosterRow(s, root, "freeze", Flags::Freeze, -305);
-        auto* help = BuildBoosterRow(s, root, "help", Flags::Help, 0);
-        auto* x2 = BuildBoosterRow(s, root, "x2", Flags::X2, 305);
+        auto* freeze = BuildBoosterRow(s, root, "freeze", Flags::Freeze, 0);
+        auto* help = BuildBoosterRow(s, root, "help", Flags::Help, 1);
+        auto* x2 = BuildBoosterRow(s, root, "x2", Flags::X2, 2);
 
         auto* start = Kit::PillButton("Start", root, {0, -590}, {540, 170}, "Localization/levelInfo.start",
                                       P::Accent, P::AccentInk);
@@ -442,7 +440,10 @@ void LevelMapScene::Build() {
     // comes before the panel's and the map's in every frame. A pop-up puts
     // the backdrop and itself above the panel when it opens.
     s.windows = Kit::MakeCanvas("Windows", 20);
+    // The level information is the tallest pop-up here.
+    LandscapeLayout::Add(s.windows, {1920, kLandscapeWindowsHeight});
     s.canvas = Kit::MakeCanvas("LevelMapScreen", 0);
+    LandscapeLayout::Add(s.canvas);
     s.fader = ShopSection::MakeBackdrop(s.windows);
     ShopSection::Settings shop;
     shop.rubyAnchor = {0.5f, 1};

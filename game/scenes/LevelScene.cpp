@@ -1,10 +1,9 @@
 // The level scene's object tree and its wiring.
 //
 // Components that read their settings when they wake are made on an inactive
-// object, given their settings, and woken by activating it (Wake below).
+// object, given their settings, and woken by activating it (Kit::Wake).
 #include "game/scenes/LevelScene.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/i18n/LocalizedText.h"
@@ -54,6 +53,7 @@
 #include "game/scenes/BoosterRowLayout.h"
 #include "game/scenes/DestroyWith.h"
 #include "game/scenes/FieldFit.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/LevelMapScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SceneKit.h"
@@ -82,17 +82,13 @@ constexpr float kTopPanelHeight = 400;
 constexpr float kRoomTop = 522;     // below the multiplier bar
 constexpr float kRoomBottom = 296;  // above the booster row
 constexpr float kRoomSide = 40;
+// The width of the column of the panels beside the board in a landscape window.
+constexpr float kHudWidth = 1080;
 constexpr float kBoosterRowHeight = 280;
 constexpr float kBoosterSide = 200;
 constexpr float kBoosterGap = 150;  // each button's centre from the middle
 
-// Makes `object` inactive for `setup` (which adds and sets components) and
-// activates it afterwards, so the components wake with their settings.
-void Wake(SceneObject* object, const std::function<void()>& setup) {
-    object->SetActive(false);
-    setup();
-    object->SetActive(true);
-}
+using Kit::Wake;
 
 using Screen = LevelScene::Parts;
 
@@ -146,9 +142,7 @@ void BuildScorePill(Screen& s) {
     Kit::AddLabel(scoreTitle, "Localization/game.score", 40, P::Muted, false);
     auto* scoreValue = Kit::Node("ScoreValue", pill, {0.36f, 0}, {0.5f, 0}, {0, 24}, {330, 96});
     auto* scoreText = Kit::AddText(scoreValue, "0", 80, P::White);
-    scoreText->wrap = false;
-    scoreText->bestFit = true;
-    scoreText->minFontSize = 44;
+    Kit::OneLine(scoreText, 44);
     auto* scoreCounter = scoreValue->AddComponent<Common::Counter>();
 
     auto* rule = Kit::Node("Rule", pill, {0.655f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {3, 112});
@@ -158,9 +152,7 @@ void BuildScorePill(Screen& s) {
     Kit::AddLabel(goalTitle, "Localization/game.goal", 40, P::Muted, false);
     auto* goalValue = Kit::Node("GoalValue", pill, {0.82f, 0}, {0.5f, 0}, {0, 30}, {200, 84});
     auto* goalText = Kit::AddText(goalValue, "0", 56, P::Gold);
-    goalText->wrap = false;
-    goalText->bestFit = true;
-    goalText->minFontSize = 40;
+    Kit::OneLine(goalText);
     auto* goalCounter = goalValue->AddComponent<Common::Counter>();
 
     s.manager->scoreCounter = scoreCounter;
@@ -179,9 +171,7 @@ SceneObject* BuildLimitPlate(Screen& s, const std::string& name, const std::stri
     // little smaller rather than touching the plate's edges.
     auto* value = Kit::Node("Value", plate, {0.5f, 0}, {0.5f, 0}, {0, 16}, {164, 76});
     auto* number = Kit::AddText(value, "", 56, P::White);
-    number->wrap = false;
-    number->bestFit = true;
-    number->minFontSize = 40;
+    Kit::OneLine(number);
     plate->AddComponent<DestroyWith>()->target = value;
     return value;
 }
@@ -236,11 +226,7 @@ void BuildScoreBar(Screen& s) {
         auto* fill = Kit::AddImage(fillObject, "Hud/score_bar_fill", P::Gold);
         fill->fillMethod = engine::FillMethod::Horizontal;
         fill->raycastTarget = false;
-        auto* slider = bar->AddComponent<engine::Slider>();
-        slider->fillImage = fill;
-        slider->interactable = false;
-        slider->disabledTint = engine::Color::White();
-        slider->targetGraphic = fill;
+        Kit::AddGauge(bar, fill);
         scoreSlider = bar->AddComponent<Game::ScoreSlider>();
         for (int i = 0; i < 3; ++i) scoreSlider->stars[static_cast<size_t>(i)] = BuildStarMark(bar, i);
         scoreSlider->starPool = MakePool("FlyingStars", s.effects, Game::ScoreSlider::StarDesign(), 3);
@@ -249,7 +235,7 @@ void BuildScoreBar(Screen& s) {
 }
 
 void BuildTopPanel(Screen& s) {
-    s.top = Kit::Node("Top", s.canvas, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, kTopPanelHeight});
+    s.top = Kit::Node("Top", s.hud, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, kTopPanelHeight});
     s.pause = Kit::RoundButton("Pause", s.top, {0.5f, 1}, {-424, -147}, "pause", P::Indigo, 1.05f);
     auto* wobble = s.pause->Object()->AddComponent<Common::ShakeScale>();
     wobble->shakeDelay = 0.5f;
@@ -263,7 +249,7 @@ void BuildTopPanel(Screen& s) {
 // ---- the multiplier ----
 
 void BuildBonusBar(Screen& s) {
-    auto* panel = Kit::Node("Bonus", s.canvas, {0.5f, 1}, {0.5f, 0.5f}, {0, -446}, {940, 120});
+    auto* panel = Kit::Node("Bonus", s.hud, {0.5f, 1}, {0.5f, 0.5f}, {0, -446}, {940, 120});
     Game::BonusSlider* bonus = nullptr;
     Wake(panel, [&] {
         panel->AddComponent<engine::CanvasGroup>();
@@ -290,11 +276,7 @@ void BuildBonusBar(Screen& s) {
         auto* frostObject = Kit::Stretch("Frost", bar);
         auto* frost = Kit::AddImage(frostObject, "Hud/bonus_bar_frost");
         frost->raycastTarget = false;
-        auto* slider = bar->AddComponent<engine::Slider>();
-        slider->fillImage = fill;
-        slider->interactable = false;
-        slider->disabledTint = engine::Color::White();
-        slider->targetGraphic = fill;
+        auto* slider = Kit::AddGauge(bar, fill);
 
         auto* badge = Kit::Node("Badge", panel, {0, 0.5f}, {0, 0.5f}, {0, 0}, {196, 112});
         Kit::AddSliced(badge, "Ui/button_pill", {384, 136}, {64, 0}, 112.0f / 136.0f, P::Accent)
@@ -303,9 +285,7 @@ void BuildBonusBar(Screen& s) {
         Kit::AddText(times, "×", 46, P::AccentInk);
         auto* valueObject = Kit::Node("Value", badge, {0.6f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {126, 64});
         auto* value = Kit::AddText(valueObject, "1.0", 50, P::AccentInk);
-        value->wrap = false;
-        value->bestFit = true;
-        value->minFontSize = 40;
+        Kit::OneLine(value);
 
         bonus = panel->AddComponent<Game::BonusSlider>();
         bonus->slider = slider;
@@ -378,7 +358,7 @@ Pool::Template FlyingBooster(const std::string& picture) {
 }
 
 void BuildBoosterRow(Screen& s) {
-    auto* panel = Kit::Node("Boosters", s.canvas, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, kBoosterRowHeight});
+    auto* panel = Kit::Node("Boosters", s.hud, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, kBoosterRowHeight});
     Game::Boosters* boosters = nullptr;
     Wake(panel, [&] {
         auto* first = Kit::Centered("FirstPosition", panel, {-kBoosterGap, 0}, {kBoosterSide, kBoosterSide});
@@ -418,9 +398,7 @@ Game::LayerInfo* BuildBanner(Screen& s, const std::string& name, const std::stri
                                       {0, withNumber ? 52.0f : 0.0f}, {1000, 90});
         // One line across the band in every language: a longer text is set smaller.
         auto* titleText = Kit::AddLabel(titleObject, title, withNumber ? 60.0f : 76.0f, P::White)->Target();
-        titleText->wrap = false;
-        titleText->bestFit = true;
-        titleText->minFontSize = 44;
+        Kit::OneLine(titleText, 44);
         layer = banner->AddComponent<Game::LayerInfo>();
         if (withNumber) {
             auto* row = Kit::Node("Row", banner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -52}, {420, 100});
@@ -466,12 +444,9 @@ Panel BuildPanel(Screen& s, const std::string& name, Vec2 size, const std::strin
                  engine::Color ribbon, engine::Color ribbonInk) {
     auto* root = Kit::Centered(name, s.windows, {0, 0}, size);
     root->SetActive(false);
-    Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
-    auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {800, 260});
-    Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 260.0f / 176.0f, ribbon)->raycastTarget =
-        false;
-    auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {600, 100});
-    Kit::AddText(titleObject, "", 56, ribbonInk)->bestFit = true;
+    Kit::AddPanel(root, P::Ivory);
+    auto* titleObject = Kit::Ribbon(root, 0, {800, 260}, {560, 100}, ribbon);
+    Kit::OneLine(Kit::AddText(titleObject, "", 56, ribbonInk));
     auto* text = titleObject->AddComponent<engine::LocalizedText>();
     // The window gives the level number when it opens; until then the title
     // has an empty one, so that it is never made without its argument.
@@ -480,27 +455,11 @@ Panel BuildPanel(Screen& s, const std::string& name, Vec2 size, const std::strin
     return {root, text};
 }
 
-// The three stars of a result: dark slots with the gold stars that drop in.
+// The three stars of a result.
 Component::Level::LevelStars* BuildStarRow(SceneObject* parent, float y) {
-    auto* row = Kit::Node("Stars", parent, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {640, 230});
-    auto* stars = row->AddComponent<Component::Level::LevelStars>();
-    const Vec2 places[3] = {{-200, -16}, {0, 14}, {200, -16}};
-    const float sides[3] = {180, 216, 180};
-    for (int i = 0; i < 3; ++i) {
-        const Vec2 side{sides[i], sides[i]};
-        auto* slot = Kit::Centered("Slot" + std::to_string(i + 1), row, places[i], side);
-        Kit::AddImage(slot, "Item/star_empty")->raycastTarget = false;
-        auto* star = Kit::Centered("Star" + std::to_string(i + 1), row, places[i], side);
-        Wake(star, [&] {
-            Kit::AddImage(star, "Item/star_full")->raycastTarget = false;
-            star->AddComponent<engine::CanvasGroup>();
-            auto* drop = star->AddComponent<Common::UpRiseAnimation>();
-            drop->isIndependentUpdate = true;
-            drop->easeType = engine::Ease::OutBack;
-            stars->stars[static_cast<size_t>(i)] = drop;
-        });
-    }
-    return stars;
+    return Kit::StarRow(
+        parent, y,
+        {.row = {640, 230}, .spacing = 200, .drop = 16, .rise = 14, .side = 180, .middleSide = 216});
 }
 
 // The score box of a window, its number counting up on real time.
@@ -614,6 +573,8 @@ void BuildDefeat(Screen& s) {
 
 void BuildFader(Screen& s) {
     s.windows = Kit::MakeCanvas("Windows", 20);
+    // Before the banners: on a resize they park beyond the canvas's new edges.
+    LandscapeLayout::Add(s.windows, {1920, ShopSection::kLandscapeHeight});
     s.fader = ShopSection::MakeBackdrop(s.windows, true);
 }
 
@@ -624,15 +585,9 @@ void BuildNewAchievement(Screen& s) {
     auto* root = Kit::Centered("NewAchievement", s.windows, {0, 0}, {860, 820});
     Game::NewAchievement* banner = nullptr;
     Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory)->raycastTarget = false;
-        auto* ribbonObject = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {760, 240});
-        Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 240.0f / 176.0f, P::Gold)
-            ->raycastTarget = false;
-        auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {560, 96});
-        auto* title = Kit::AddLabel(titleObject, "Localization/achievements.new", 56, P::GoldInk)->Target();
-        title->wrap = false;
-        title->bestFit = true;
-        title->minFontSize = 40;
+        Kit::AddPanel(root, P::Ivory)->raycastTarget = false;
+        auto* titleObject = Kit::Ribbon(root, 0, {760, 240}, {560, 96}, P::Gold);
+        Kit::OneLine(Kit::AddLabel(titleObject, "Localization/achievements.new", 56, P::GoldInk));
         auto* rays = Kit::Node("Light", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {470, 470});
         Kit::AddImage(rays, "Effect/light_rays", engine::Color::Hex(0xFFE594, 0.85f))->raycastTarget = false;
         auto* iconObject = Kit::Node("Icon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {290, 290});
@@ -641,9 +596,7 @@ void BuildNewAchievement(Screen& s) {
         icon->preserveAspect = true;
         auto* nameObject = Kit::Node("Name", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 250}, {760, 84});
         auto* name = Kit::AddLabel(nameObject, "", 60, P::Ink);
-        name->Target()->wrap = false;
-        name->Target()->bestFit = true;
-        name->Target()->minFontSize = 40;
+        Kit::OneLine(name);
         auto* goalObject = Kit::Node("Goal", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 120}, {760, 140});
         auto* goal = Kit::AddLabel(goalObject, "", 46, P::Grey, false);
         goal->Target()->bestFit = true;
@@ -658,7 +611,6 @@ void BuildNewAchievement(Screen& s) {
         banner->localizedNameText = name;
         banner->localizedDescriptionText = goal;
     });
-    root->SetLocalPosition({Game::NewAchievement::kHidePosition.x, Game::NewAchievement::kHidePosition.y, 0});
     auto* tracker = SceneObject::Create("AchievementManager")->AddComponent<Managers::AchievementManager>();
     tracker->newAchievement = banner;
 }
@@ -670,7 +622,7 @@ void BuildTutorial(Screen& s) {
     Game::Tutorial* overlay = nullptr;
     Wake(box, [&] {
         // The panel catches the tap that ends a step.
-        Kit::AddSliced(box, "Ui/panel", {192, 192}, {64, 64}, 0.8f, P::Ivory);
+        Kit::AddPanel(box, P::Ivory, 0.8f);
         auto* bar = Kit::Node("Accent", box, {0.5f, 1}, {0.5f, 1}, {0, -22}, {180, 12});
         Kit::AddSliced(bar, "Ui/button_pill", {384, 136}, {64, 0}, 12.0f / 136.0f, P::Accent)->raycastTarget =
             false;
@@ -687,6 +639,8 @@ void BuildTutorial(Screen& s) {
     // backdrop, which ends the step.
     auto* modalCanvas = Kit::MakeCanvas("TutorialModal", 21);
     modalCanvas->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    // The parts it lifts keep their size: it is laid out as the level screen.
+    LandscapeLayout::Add(modalCanvas);
     auto* modal = Kit::Stretch("Modal", modalCanvas);
 
     auto* manager = SceneObject::Create("TutorialManager")->AddComponent<Managers::TutorialManager>();
@@ -694,6 +648,15 @@ void BuildTutorial(Screen& s) {
     manager->modal = modal;
     manager->timer = s.timePlate;
     manager->bonus = s.bonusPanel;
+    // The room between the multiplier and the booster row, which only a
+    // landscape window gives (the column beside the board): the text box
+    // stands there, clear of the board.
+    if (s.hud) {
+        auto* aside = Kit::Centered("TutorialPlace", s.hud, {0, 0}, {0, 0});
+        LandscapeLayout::Of(s.hud)->Place(
+            aside, LandscapeLayout::Placement::Inset(kRoomSide, kBoosterRowHeight + 20, kRoomSide, kRoomTop));
+        manager->aside = aside;
+    }
 }
 
 void BuildWindowsSection(Screen& s) {
@@ -752,14 +715,27 @@ void LevelScene::BuildManager(Parts& s) {
 
 void LevelScene::BuildCanvases(Parts& s) {
     // Flying effects find their canvas when they wake.
+    // The effects fly between the board and the level screen, at its size:
+    // both are laid out alike for the window's shape.
     s.effects = Kit::MakeCanvas("Effects", 10);
     s.effects->SetTag("CanvasEffect");
+    LandscapeLayout::Add(s.effects);
 
     s.canvas = Kit::MakeCanvas("LevelScreen", 0);
+    auto* layout = LandscapeLayout::Add(s.canvas);
     s.canvasSize = s.canvas->GetComponent<engine::Canvas>()->Size();
+    // The top panel, the multiplier and the booster row: over the whole
+    // screen in an upright window, a column down its right side in a
+    // landscape one, the board beside it.
+    s.hud = Kit::Stretch("Hud", s.canvas);
+    auto column = LandscapeLayout::Placement::At({1, 0.5f}, {1, 0.5f}, {0, 0}, {kHudWidth, 0});
+    column.rect.anchorMin = {1, 0};
+    column.rect.anchorMax = {1, 1};
+    layout->Place(s.hud, column);
     // Where the board is to appear; the camera fits the board into the field,
     // which takes the board's shape inside the room when the level is set.
     auto* room = Kit::StretchEdges("BoardRoom", s.canvas, kRoomSide, kRoomBottom, kRoomSide, kRoomTop);
+    layout->Place(room, LandscapeLayout::Placement::Inset(kRoomSide, kRoomSide, kHudWidth, kRoomSide));
     s.field = Kit::Stretch("Field", room);
     s.field->AddComponent<FieldFit>()->room = room;
 }

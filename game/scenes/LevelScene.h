@@ -1,14 +1,17 @@
-// The scene in which a level is played, laid out for a phone held upright.
+// The scene in which a level is played, laid out for a phone held upright
+// and, in a landscape window, with the board on the left and the panels in a
+// column down the right side (LandscapeLayout).
 //
 // The world holds the board (its frame, tiles, pools and the board's
 // component) in front of the deep background; the camera fits itself to the
 // board so that the board fills the field between the top panel and the
-// booster row. Above the world lie the canvases: the level screen (the top
-// panel with the pause button, score, goal, the turn or time display and the
-// score bar with its star marks; the multiplier bar; the booster row), the
-// effects canvas tagged "CanvasEffect" that hosts every flying label and
-// floating score, and the windows' canvas with the shared backdrop, the
-// banners and the result, pause and purchase windows.
+// booster row (beside them in a landscape window). Above the world lie the
+// canvases: the level screen (the top panel with the pause button, score,
+// goal, the turn or time display and the score bar with its star marks; the
+// multiplier bar; the booster row), the effects canvas tagged "CanvasEffect"
+// that hosts every flying label and floating score, and the windows' canvas
+// with the shared backdrop, the banners and the result, pause and purchase
+// windows.
 //
 // The game manager chooses the level (the data store's start level, the
 // "test_level" key, or the "level" resource), configures every part of the
@@ -60,6 +63,7 @@ class LevelScene {
         engine::SceneObject* effects = nullptr;  // the effects canvas
         engine::SceneObject* canvas = nullptr;   // the level screen's canvas
         engine::Vec2 canvasSize{1080, 1920};
+        engine::SceneObject* hud = nullptr;    // the parent of the top panel, the multiplier and the boosters
         engine::SceneObject* field = nullptr;  // where the board appears
         engine::SceneObject* top = nullptr;
         engine::Button* pause = nullptr;

@@ -20,6 +20,7 @@
 #include "game/managers/MusicManager.h"
 #include "game/scenes/ActivateWhenClipsReady.h"
 #include "game/scenes/DestroyWith.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/SceneKit.h"
 #include "game/services/SceneLoader.h"
 
@@ -34,20 +35,16 @@ namespace P = Kit::Palette;
 // The loading bar: a track, an accent fill that the slider crops, the bar's
 // component. Its maximum is 100, one unit per percent of the data loaded.
 SceneObject* BuildBar(SceneObject* canvas) {
-    auto* bar = Kit::Centered("LoadingBar", canvas, {0, -330}, {720, 72});
+    auto* bar = Kit::Centered("LoadingBar", canvas, {0, -110}, {720, 72});
     Kit::AddSliced(bar, "Ui/loading_bar_frame", {640, 64}, {36, 0}, 72.0f / 64.0f)->raycastTarget = false;
     auto* fillObject = Kit::Stretch("Fill", bar);
     auto* fill = Kit::AddImage(fillObject, "Ui/loading_bar_fill", P::Accent);
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->raycastTarget = false;
-    auto* slider = bar->AddComponent<engine::Slider>();
+    // The bar shows progress; the player cannot drag it.
+    auto* slider = Kit::AddGauge(bar, fill);
     slider->minValue = 0;
     slider->maxValue = 100;
-    slider->fillImage = fill;
-    // The bar shows progress; the player cannot drag it.
-    slider->interactable = false;
-    slider->disabledTint = engine::Color::White();
-    slider->targetGraphic = fill;
     bar->AddComponent<Component::Loading::LoadSlider>();
     return bar;
 }
@@ -57,23 +54,19 @@ constexpr const char* kCanvasTag = "LoadingCanvas";
 void BuildScreen() {
     auto* canvas = Kit::MakeCanvas("Canvas", 0);
     canvas->SetTag(kCanvasTag);
+    auto* layout = LandscapeLayout::Add(canvas);
 
-    auto* logo = Kit::Centered("Logo", canvas, {0, 330}, {640, 500});
-    Kit::AddImage(logo, "Menu/logo")->raycastTarget = false;
-    auto* title = Kit::Centered("Title", canvas, {0, -10}, {960, 150});
-    Kit::AddLabel(title, "Localization/loading.title", 120, P::White);
-    // One line in every language: a longer title is set smaller.
-    auto* titleText = title->GetComponent<engine::Text>();
-    titleText->wrap = false;
-    titleText->bestFit = true;
-    titleText->minFontSize = 64;
-
+    // The logo and the title stand where the main menu shows them, and the
+    // bar where its play button comes up.
+    Kit::Masthead(canvas, "Localization/loading.title");
     SceneObject* bar = BuildBar(canvas);
-    auto* progress = Kit::Centered("Progress", canvas, {0, -440}, {900, 70});
+    auto* progress = Kit::Centered("Progress", canvas, {0, -210}, {900, 70});
     Kit::AddLabel(progress, "Localization/loading.progress", 46, P::Muted, false);
     // The bar leaves once the loading is done; "Loading..." goes with it, so a
     // screen held for a notice does not read as still loading.
     progress->AddComponent<DestroyWith>()->target = bar;
+    layout->Place(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {720, 72});
+    layout->Place(progress, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {900, 70});
 
     auto* version = Kit::Node("Version", canvas, {0.5f, 0}, {0.5f, 0}, {0, 60}, {900, 60});
     Kit::AddText(version, "", 40, P::Muted, false)->color.a = 0.7f;
@@ -137,7 +130,9 @@ void LoadingScene::Build() {
     // player is told so here, in one line under the bar.
     if (data.ProgressProblem()) {
         auto* canvas = engine::SceneObject::FindWithTag(kCanvasTag);
-        auto* notice = Kit::Centered("ProgressNotice", canvas, {0, -600}, {940, 200});
+        auto* notice = Kit::Centered("ProgressNotice", canvas, {0, -420}, {940, 200});
+        if (auto* layout = LandscapeLayout::Of(canvas))
+            layout->Place(notice, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -370}, {940, 200});
         // The light red of the palette: the deep red is too dark to read on the background.
         Kit::AddLabel(notice, Managers::DataManager::ProgressUnreadableText, 44, engine::Color::Hex(0xFF8A70),
                       false);

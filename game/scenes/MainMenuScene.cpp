@@ -1,13 +1,12 @@
 // The main menu's object tree and its wiring.
 //
 // Components that read their settings when they wake are made on an inactive
-// object, given their settings, and woken by activating it (Wake below).
+// object, given their settings, and woken by activating it (Kit::Wake).
 #include "game/scenes/MainMenuScene.h"
 
 // Text first: LocalizedText.h uses it in an inline member.
 #include "engine/ui/Text.h"
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -44,6 +43,7 @@
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
 #include "game/scenes/AchievementsSection.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/services/SceneLoader.h"
@@ -67,39 +67,19 @@ constexpr float kHalfHeight = 960;
 // so that five of them keep 40 units from the column's edges.
 constexpr float kRoundScale = 1.2f;
 constexpr float kRowSpacing = 30;
+// The canvas's height in a landscape window.
+constexpr float kLandscapeHeight = 1080;
 // Where the gift box stands, from the bottom right corner of the screen.
 constexpr Vec2 kGiftPlace{-220, 230};
 
-void Wake(SceneObject* object, const std::function<void()>& setup) {
-    object->SetActive(false);
-    setup();
-    object->SetActive(true);
-}
+using Kit::Wake;
 
 SceneObject* Column(const std::string& name, SceneObject* parent) {
     return Kit::Centered(name, parent, {0, 0}, engine::Canvas::kReferenceSize);
 }
 
-// A see-through rectangle that catches the pointer.
-engine::Image* AddHitArea(SceneObject* object) {
-    return Kit::AddImage(object, "", Color{1, 1, 1, 0});
-}
-
-// A text that keeps to one line, set smaller when it is too long.
-engine::LocalizedText* OneLine(engine::LocalizedText* label, float minSize = 40) {
-    engine::Text* text = label->Target();
-    text->wrap = false;
-    text->bestFit = true;
-    text->minFontSize = minSize;
-    return label;
-}
-
-engine::Button* AccentPill(const std::string& name, SceneObject* parent, Vec2 position, Vec2 size,
-                           const std::string& label, Color tint = P::Accent, Color ink = P::AccentInk) {
-    engine::Button* button = Kit::PillButton(name, parent, position, size, label, tint, ink);
-    OneLine(button->Object()->FindChild("Label")->GetComponent<engine::LocalizedText>());
-    return button;
-}
+using Kit::AddHitArea;
+using Kit::OneLine;
 
 // ---- the main panel ----
 
@@ -117,14 +97,13 @@ engine::Button* RowButton(Screen& s, const std::string& name, const std::string&
 
 void BuildRubies(Screen& s) {
     auto* plate = Kit::Node("Rubies", s.panelRoot, {1, 1}, {0.5f, 0.5f}, {-220, -120}, {340, 150});
+    s.rubies = plate;
     Kit::AddSliced(plate, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
     auto* ruby = Kit::Node("Ruby", plate, {0, 0.5f}, {0, 0.5f}, {22, 0}, {110, 110});
     Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
     auto* valueObject = Kit::Node("Value", plate, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {180, 100});
     auto* value = Kit::AddText(valueObject, "0", 68, P::White, true, engine::TextAnchor::MiddleCenter);
-    value->wrap = false;
-    value->bestFit = true;
-    value->minFontSize = 40;
+    Kit::OneLine(value);
     Wake(valueObject, [&] { valueObject->AddComponent<Common::RubyCount>()->countText = value; });
 }
 
@@ -159,6 +138,9 @@ void BuildGift(Screen& s) {
     auto* noteObject = Kit::Node("GiftNote", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 400}, {1000, 130});
     auto* note = Kit::AddLabel(noteObject, "", 46, P::Gold);
     noteObject->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    // In a landscape window the foot of the column is taken: the note stands
+    // in the room above the box.
+    LandscapeLayout::Of(s.canvas)->Place(noteObject, {1, 0}, {0.5f, 0}, {kGiftPlace.x, 360}, {380, 240});
 
     Menu::Gift* gift = nullptr;
     Wake(root, [&] {
@@ -190,14 +172,10 @@ void BuildPanel(Screen& s, Controller::LoadController* load) {
         s.panel->alpha = alpha;
     });
     s.column = Column("Column", s.panelRoot);
+    Kit::Masthead(s.column, "Localization/menu.title");
 
-    auto* logo = Kit::Centered("Logo", s.column, {0, 470}, {620, 484});
-    Kit::AddImage(logo, "Menu/logo")->raycastTarget = false;
-    auto* title = Kit::Centered("Title", s.column, {0, 160}, {1000, 160});
-    OneLine(Kit::AddLabel(title, "Localization/menu.title", 120, P::White), 64);
-
-    engine::Button* play =
-        AccentPill("Play", s.column, {0, -110}, {640, 190}, "Localization/menu.button.play");
+    engine::Button* play = Kit::PillButton("Play", s.column, {0, -110}, {640, 190},
+                                           "Localization/menu.button.play", P::Accent, P::AccentInk);
     play->Object()->AddComponent<Common::ShakeScale>()->shakeDelay = 0.1f;
     play->onClick.Add([load] { load->LoadScene(MainMenuScene::PlaySceneName()); });
 
@@ -205,6 +183,11 @@ void BuildPanel(Screen& s, Controller::LoadController* load) {
     auto* layout = s.buttonRow->AddComponent<engine::HorizontalLayoutGroup>();
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
     layout->spacing = kRowSpacing;
+
+    // In a landscape window the column keeps its order, closer together.
+    auto* landscape = LandscapeLayout::Of(s.canvas);
+    landscape->Place(play->Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {640, 190});
+    landscape->Place(s.buttonRow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -380}, {1000, 200});
 
     BuildRubies(s);
     BuildVersion(s);
@@ -230,15 +213,10 @@ SceneObject* ControlRow(SceneObject* panel, const std::string& name, float top, 
 engine::Toggle* Switch(SceneObject* row) {
     auto* knob = Kit::Node("Switch", row, {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 120});
     AddHitArea(knob);
-    auto* offObject = Kit::Centered("Off", knob, {0, 0}, {176, 106});
-    auto* off = Kit::AddImage(offObject, "Ui/toggle_off");
-    off->raycastTarget = false;
-    auto* onObject = Kit::Stretch("On", offObject);
-    auto* on = Kit::AddImage(onObject, "Ui/toggle_on");
-    on->raycastTarget = false;
+    const Kit::OnOff pictures = Kit::AddSwitch(Kit::Centered("Off", knob, {0, 0}, {176, 106}));
     auto* toggle = knob->AddComponent<engine::Toggle>();
-    toggle->graphic = on;
-    toggle->targetGraphic = off;
+    toggle->graphic = pictures.on;
+    toggle->targetGraphic = pictures.off;
     return toggle;
 }
 
@@ -247,19 +225,7 @@ engine::Slider* VolumeSlider(SceneObject* panel, const std::string& name, float 
     auto* object = Kit::Node(name, panel, {0.5f, 1}, {0.5f, 1}, {0, -top}, {860, 130});
     AddHitArea(object);
     auto* track = Kit::Node("Track", object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {780, 52});
-    Kit::AddSliced(track, "Ui/slider_track", {480, 48}, {24, 0}, 52.0f / 48.0f)->raycastTarget = false;
-    auto* fillObject = Kit::Stretch("Fill", track);
-    auto* fill = Kit::AddImage(fillObject, "Ui/slider_fill", P::Accent);
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    fill->raycastTarget = false;
-    auto* handle = Kit::Node("Handle", track, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
-    auto* knob = Kit::AddImage(handle, "Ui/slider_handle");
-    knob->raycastTarget = false;
-    auto* slider = object->AddComponent<engine::Slider>();
-    slider->fillImage = fill;
-    slider->handleRect = handle;
-    slider->targetGraphic = knob;
-    return slider;
+    return Kit::AddSlider(object, track, 96);
 }
 
 Menu::ControlSlider* VolumeControl(SceneObject* panel, const std::string& type, float top) {
@@ -287,23 +253,19 @@ Menu::ControlSlider* VolumeControl(SceneObject* panel, const std::string& type, 
 engine::Toggle* LanguageChoice(SceneObject* row, const std::string& name, float x, const std::string& label) {
     auto* object = Kit::Node(name, row, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {410, 130});
     AddHitArea(object);
-    auto* box = Kit::Node("Box", object, {0, 0.5f}, {0, 0.5f}, {10, 0}, {96, 96});
-    auto* off = Kit::AddImage(box, "Ui/check_off");
-    off->raycastTarget = false;
-    auto* onObject = Kit::Stretch("On", box);
-    auto* on = Kit::AddImage(onObject, "Ui/check_on");
-    on->raycastTarget = false;
+    const Kit::OnOff box =
+        Kit::AddCheckBox(Kit::Node("Box", object, {0, 0.5f}, {0, 0.5f}, {10, 0}, {96, 96}));
     auto* text = Kit::Node("Label", object, {0, 0.5f}, {0, 0.5f}, {130, 0}, {270, 90});
     OneLine(Kit::AddLabel(text, label, 52, P::White, false, engine::TextAnchor::MiddleLeft));
     auto* toggle = object->AddComponent<engine::Toggle>();
-    toggle->graphic = on;
-    toggle->targetGraphic = off;
+    toggle->graphic = box.on;
+    toggle->targetGraphic = box.off;
     return toggle;
 }
 
 SceneObject* DarkPanel(SceneObject* column, const std::string& name, float y, Vec2 size) {
     auto* panel = Kit::Centered(name, column, {0, y}, size);
-    Kit::AddSliced(panel, "Ui/panel", {192, 192}, {64, 64}, 1, P::Navy)->raycastTarget = false;
+    Kit::AddPanel(panel, P::Navy)->raycastTarget = false;
     return panel;
 }
 
@@ -349,12 +311,13 @@ void AddRules(Screen& s) {
     auto* rules = MainMenuScene::AddWindow<Menu::Rules>(w);
 
     // The text is long: it takes the column's width (40 units from each edge)
-    // and the room down to the picture, at the smallest size a text may have.
-    auto* textObject = Kit::Node("Text", w.column, {0.5f, 1}, {0.5f, 1}, {0, -320}, {1000, 1090});
+    // and the room down to the picture, at the smallest size a text may have;
+    // the picture stands 20 units clear of it and of the back button.
+    auto* textObject = Kit::Node("Text", w.column, {0.5f, 1}, {0.5f, 1}, {0, -310}, {1000, 1130});
     Kit::AddLabel(textObject, "Localization/rules.text", 40, P::Ivory, false, engine::TextAnchor::UpperLeft);
     rules->rulesText = textObject->AddComponent<Common::PrintText>();
 
-    auto* picture = Kit::Centered("Picture", w.column, {0, -578}, {384, 240});
+    auto* picture = Kit::Centered("Picture", w.column, {0, -600}, {320, 200});
     Kit::AddImage(picture, "Menu/rules_picture")->raycastTarget = false;
     Wake(picture, [&] {
         auto* pop = picture->AddComponent<Common::ShakeScale>();
@@ -400,18 +363,13 @@ void AddMods(Screen& s) {
     float top = 0;
     for (const Menu::BoardTheme& theme : Menu::BoardTheme::All()) {
         auto* row = Kit::Node("Theme_" + theme.key, list, {0.5f, 1}, {0.5f, 1}, {0, -top}, {920, 230});
-        auto* face = Kit::AddSliced(row, "Ui/panel", {192, 192}, {64, 64}, 0.8f, P::Navy);
+        auto* face = Kit::AddPanel(row, P::Navy, 0.8f);
         ThemePreview(row, theme);
         auto* name = Kit::Node("Name", row, {0, 0.5f}, {0, 0.5f}, {250, 0}, {470, 100});
         OneLine(Kit::AddLabel(name, theme.NamePath(), 60, P::White, true, engine::TextAnchor::MiddleLeft));
         auto* box = Kit::Node("Box", row, {1, 0.5f}, {1, 0.5f}, {-50, 0}, {104, 104});
-        auto* off = Kit::AddImage(box, "Ui/check_off");
-        off->raycastTarget = false;
-        auto* onObject = Kit::Stretch("On", box);
-        auto* on = Kit::AddImage(onObject, "Ui/check_on");
-        on->raycastTarget = false;
         auto* toggle = row->AddComponent<engine::Toggle>();
-        toggle->graphic = on;
+        toggle->graphic = Kit::AddCheckBox(box).on;
         toggle->targetGraphic = face;
         toggle->SetGroup(group);
         const std::string key = theme.key;
@@ -435,6 +393,7 @@ void AddShop(Screen& s) {
     settings.rubyAnchor = {1, 1};
     settings.rubyPosition = {-220, -120};
     settings.rubySize = {340, 150};
+    settings.rubyCover = s.rubies;
     s.shop = ShopSection::Build(s.popups, s.fader, settings);
 
     engine::Button* button = RowButton(s, "ShopButton", "shop", P::Red);
@@ -445,25 +404,22 @@ void AddShop(Screen& s) {
 void AddExit(Screen& s) {
     auto* root = Kit::Centered("ExitWindow", s.popups, {0, 0}, {860, 660});
     Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        Kit::AddPanel(root, P::Ivory);
         auto* window = root->AddComponent<Common::ModalWindow>();
         window->fader = s.fader;
-        auto* ribbon = Kit::Node("Ribbon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {760, 246});
-        Kit::AddSliced(ribbon, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, P::Red)->raycastTarget =
-            false;
         // Narrower than the ribbon's face, so a long title keeps clear of its ends.
-        auto* titleObject = Kit::Node("Title", ribbon, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {500, 96});
+        auto* titleObject = Kit::Ribbon(root, 0, {760, 246}, {500, 96}, P::Red);
         OneLine(Kit::AddLabel(titleObject, "Localization/exit.title", 60, P::White));
         auto* picture = Kit::Node("Icon", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -230}, {110, 110});
         Kit::AddImage(picture, "Icon/exit", P::Grey)->raycastTarget = false;
         auto* text = Kit::Node("Text", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -345}, {760, 80});
         OneLine(Kit::AddLabel(text, "Localization/exit.text", 46, P::Ink, false));
         auto* exit = root->AddComponent<Menu::ExitWindow>();
-        Kit::OnClick(AccentPill("Stay", root, {-200, -200}, {360, 150}, "Localization/exit.button.stay",
-                                P::Accent, P::AccentInk),
+        Kit::OnClick(Kit::PillButton("Stay", root, {-200, -200}, {360, 150}, "Localization/exit.button.stay",
+                                     P::Accent, P::AccentInk),
                      window, &Common::ModalWindow::Hide);
-        Kit::OnClick(AccentPill("Quit", root, {200, -200}, {360, 150}, "Localization/exit.button.quit",
-                                P::Red, P::White),
+        Kit::OnClick(Kit::PillButton("Quit", root, {200, -200}, {360, 150}, "Localization/exit.button.quit",
+                                     P::Red, P::White),
                      exit, &Menu::ExitWindow::Quit);
     });
 }
@@ -485,10 +441,11 @@ MainMenuScene::Window MainMenuScene::MakeWindow(Screen& s, const std::string& na
     // Taps anywhere on an open window stay on it: nothing of the panel below reacts.
     AddHitArea(w.root);
     w.column = Column("Column", w.root);
-    auto* ribbonObject = Kit::Node("Ribbon", w.column, {0.5f, 1}, {0.5f, 0.5f}, {0, -170}, {800, 260});
-    Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 260.0f / 176.0f, ribbon)->raycastTarget =
-        false;
-    auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {600, 100});
+    // A landscape window shows the upright column whole, as tall as the window.
+    LandscapeLayout::Of(s.canvas)->Place(w.column, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                         engine::Canvas::kReferenceSize,
+                                         kLandscapeHeight / engine::Canvas::kReferenceSize.y);
+    auto* titleObject = Kit::Ribbon(w.column, -170, {800, 260}, {600, 100}, ribbon);
     OneLine(Kit::AddLabel(titleObject, title, 64, P::White));
     return w;
 }
@@ -509,8 +466,8 @@ engine::Button* MainMenuScene::AddMenuButton(Screen& s, const std::string& name,
 }
 
 engine::Button* MainMenuScene::AddBackButton(Window& w, Menu::AbstractWindow* window, bool popsIn) {
-    engine::Button* back = AccentPill("Back", w.column, {0, -kHalfHeight + 160}, {500, 160},
-                                      "Localization/common.button.back", P::Indigo, P::White);
+    engine::Button* back = Kit::PillButton("Back", w.column, {0, -kHalfHeight + 160}, {500, 160},
+                                           "Localization/common.button.back", P::Indigo, P::White);
     auto* wobble = back->Object()->AddComponent<Common::ShakeScale>();
     wobble->eventDisabled = !popsIn;
     wobble->shakeDelay = 0.1f;
@@ -532,12 +489,14 @@ void MainMenuScene::Build() {
     // objects were made, and Escape must reach an open pop-up's backdrop
     // (which closes it) before the windows and the exit question look at it.
     s.popups = Kit::MakeCanvas("Popups", 20);
+    LandscapeLayout::Add(s.popups, {1920, ShopSection::kLandscapeHeight});
     s.fader = ShopSection::MakeBackdrop(s.popups);
 
     auto* controller = SceneObject::Create("LoadController");
     auto* load = controller->AddComponent<Controller::LoadController>();
 
     s.canvas = Kit::MakeCanvas("MenuCanvas", 0);
+    LandscapeLayout::Add(s.canvas, {1920, kLandscapeHeight});
     BuildPanel(s, load);
     s.windows = Kit::Stretch("Windows", s.canvas);
 

@@ -13,6 +13,10 @@
 // `AddBackButton`, and finally activates the window's root (every window must
 // be active when the scene loads, so that its first frame hides it).
 //
+// In a landscape window the panel's column stands as tall as the window
+// (its parts closer together) and each window shows its upright column
+// whole (LandscapeLayout).
+//
 // Escape (or Backspace) goes back: an open pop-up closes first, then an open
 // window, and on the bare panel the exit question opens. The backdrop is made
 // before every other part of the scene, so that on one press it acts first.
@@ -54,6 +58,7 @@ class MainMenuScene {
         engine::SceneObject* panelRoot = nullptr;  // the main panel, over the whole canvas
         engine::SceneObject* column = nullptr;     // the panel's 1080 × 1920 middle
         engine::SceneObject* buttonRow = nullptr;  // the panel's row of window buttons
+        engine::SceneObject* rubies = nullptr;     // the panel's ruby count
         engine::SceneObject* windows = nullptr;    // the parent of the full-screen windows
         engine::SceneObject* popups = nullptr;     // the pop-up canvas
         Component::Common::Fader* fader = nullptr;

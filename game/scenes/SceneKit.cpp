@@ -7,10 +7,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/component/common/UpRiseAnimation.h"
+#include "game/component/level/LevelStars.h"
 #include "game/managers/MusicManager.h"
 #include "game/scenes/CameraBackground.h"
+#include "game/scenes/LandscapeLayout.h"
 
 namespace App::Scenes::Kit {
 
@@ -84,6 +89,122 @@ engine::LocalizedText* AddLabel(engine::SceneObject* object, const std::string& 
     return localized;
 }
 
+engine::Text* OneLine(engine::Text* text, float minSize) {
+    text->wrap = false;
+    text->bestFit = true;
+    text->minFontSize = minSize;
+    return text;
+}
+
+engine::LocalizedText* OneLine(engine::LocalizedText* label, float minSize) {
+    OneLine(label->Target(), minSize);
+    return label;
+}
+
+engine::Image* AddHitArea(engine::SceneObject* object) {
+    return AddImage(object, "", engine::Color{1, 1, 1, 0});
+}
+
+engine::Image* AddPanel(engine::SceneObject* object, engine::Color tint, float scale) {
+    return AddSliced(object, "Ui/panel", {192, 192}, {64, 64}, scale, tint);
+}
+
+engine::SceneObject* Ribbon(engine::SceneObject* parent, float y, engine::Vec2 size, engine::Vec2 titleSize,
+                            engine::Color tint) {
+    auto* ribbon = Node("Ribbon", parent, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, size);
+    AddSliced(ribbon, "Ui/ribbon", {512, 176}, {128, 0}, size.y / 176.0f, tint)->raycastTarget = false;
+    return Node("Title", ribbon, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, titleSize);
+}
+
+engine::Button* CloseButton(engine::SceneObject* panel) {
+    auto* object = Node("Close", panel, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
+    AddImage(object, "Ui/button_close");
+    return object->AddComponent<engine::Button>();
+}
+
+namespace {
+
+OnOff AddOnOff(engine::SceneObject* object, const std::string& off, const std::string& on) {
+    OnOff pictures;
+    pictures.off = AddImage(object, off);
+    pictures.off->raycastTarget = false;
+    pictures.on = AddImage(Stretch("On", object), on);
+    pictures.on->raycastTarget = false;
+    return pictures;
+}
+
+}  // namespace
+
+OnOff AddCheckBox(engine::SceneObject* box) {
+    return AddOnOff(box, "Ui/check_off", "Ui/check_on");
+}
+
+OnOff AddSwitch(engine::SceneObject* knob) {
+    return AddOnOff(knob, "Ui/toggle_off", "Ui/toggle_on");
+}
+
+engine::Slider* AddSlider(engine::SceneObject* object, engine::SceneObject* track, float handleSide) {
+    const float height = track->EnsureRect().sizeDelta.y;
+    AddSliced(track, "Ui/slider_track", {480, 48}, {24, 0}, height / 48.0f)->raycastTarget = false;
+    auto* fillObject = Stretch("Fill", track);
+    auto* fill = AddImage(fillObject, "Ui/slider_fill", Palette::Accent);
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    auto* handle = Node("Handle", track, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {handleSide, handleSide});
+    auto* knob = AddImage(handle, "Ui/slider_handle");
+    knob->raycastTarget = false;
+    auto* slider = object->AddComponent<engine::Slider>();
+    slider->fillImage = fill;
+    slider->handleRect = handle;
+    slider->targetGraphic = knob;
+    return slider;
+}
+
+engine::Slider* AddGauge(engine::SceneObject* object, engine::Image* fill) {
+    auto* slider = object->AddComponent<engine::Slider>();
+    slider->fillImage = fill;
+    slider->interactable = false;
+    slider->disabledTint = engine::Color::White();
+    slider->targetGraphic = fill;
+    return slider;
+}
+
+Component::Level::LevelStars* StarRow(engine::SceneObject* parent, float y, const StarRowSizes& sizes) {
+    auto* row = Node("Stars", parent, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, sizes.row);
+    auto* stars = row->AddComponent<Component::Level::LevelStars>();
+    for (int i = 0; i < 3; ++i) {
+        const bool middle = i == 1;
+        const engine::Vec2 at{static_cast<float>(i - 1) * sizes.spacing, middle ? sizes.rise : -sizes.drop};
+        const float s = middle ? sizes.middleSide : sizes.side;
+        auto* slot = Centered("Slot" + std::to_string(i + 1), row, at, {s, s});
+        AddImage(slot, "Item/star_empty")->raycastTarget = false;
+        auto* star = Centered("Star" + std::to_string(i + 1), row, at, {s, s});
+        Wake(star, [&] {
+            AddImage(star, "Item/star_full")->raycastTarget = false;
+            star->AddComponent<engine::CanvasGroup>();
+            auto* drop = star->AddComponent<Component::Common::UpRiseAnimation>();
+            drop->isIndependentUpdate = true;
+            drop->easeType = engine::Ease::OutBack;
+            stars->stars[static_cast<size_t>(i)] = drop;
+        });
+    }
+    return stars;
+}
+
+engine::SceneObject* Masthead(engine::SceneObject* column, const std::string& title) {
+    auto* logo = Centered("Logo", column, {0, 470}, {620, 484});
+    AddImage(logo, "Menu/logo")->raycastTarget = false;
+    auto* name = Centered("Title", column, {0, 160}, {1000, 160});
+    OneLine(AddLabel(name, title, 120, Palette::White), 64);
+    // In a landscape window the logo is smaller, to leave the room under the
+    // title that the upright column has.
+    if (auto* layout = LandscapeLayout::Of(column)) {
+        layout->Place(logo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {434, 339});
+        layout->Place(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {1000, 160});
+    }
+    return name;
+}
+
 engine::Button* RoundButton(const std::string& name, engine::SceneObject* parent, engine::Vec2 anchor,
                             engine::Vec2 position, const std::string& icon, engine::Color tint, float scale) {
     const engine::Vec2 size{144 * scale, 153 * scale};
@@ -106,8 +227,14 @@ engine::Button* PillButton(const std::string& name, engine::SceneObject* parent,
     AddSliced(object, "Ui/button_pill", {384, 136}, {64, 0}, scale, tint);
     auto* button = object->AddComponent<engine::Button>();
     auto* text = Node("Label", object, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {size.x - 60, size.y * 0.6f});
-    AddLabel(text, label, size.y * 0.34f, ink);
+    OneLine(AddLabel(text, label, size.y * 0.34f, ink));
     return button;
+}
+
+void Wake(engine::SceneObject* object, const std::function<void()>& setup) {
+    object->SetActive(false);
+    setup();
+    object->SetActive(true);
 }
 
 }  // namespace App::Scenes::Kit

@@ -4,6 +4,7 @@
 // look. Everything here only makes objects; behaviour lives in components.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -16,8 +17,13 @@ namespace engine {
 class Canvas;
 class Image;
 class LocalizedText;
+class Slider;
 class Text;
 }  // namespace engine
+
+namespace App::Component::Level {
+class LevelStars;
+}
 
 namespace App::Scenes::Kit {
 
@@ -68,15 +74,73 @@ engine::LocalizedText* AddLabel(engine::SceneObject* object, const std::string& 
                                 engine::Color color, bool bold = true,
                                 engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
+// A text kept to one line, set smaller (down to `minSize`) when it is too long.
+engine::Text* OneLine(engine::Text* text, float minSize = 40);
+engine::LocalizedText* OneLine(engine::LocalizedText* label, float minSize = 40);
+
+// A see-through rectangle that catches the pointer.
+engine::Image* AddHitArea(engine::SceneObject* object);
+// The rounded panel of every window and card, its corners `scale` times
+// their design size. It catches the pointer, so taps on it stay on it.
+engine::Image* AddPanel(engine::SceneObject* object, engine::Color tint, float scale = 1);
+// A title ribbon across the top edge of `parent`, its centre `y` units from
+// that edge, `size` units large; returns the title's place on its face
+// (`titleSize`, a little above the ribbon's middle), for its text.
+engine::SceneObject* Ribbon(engine::SceneObject* parent, float y, engine::Vec2 size, engine::Vec2 titleSize,
+                            engine::Color tint);
+// The close button on a panel's top right corner.
+engine::Button* CloseButton(engine::SceneObject* panel);
+
+// The two pictures of a switch: the "off" one, and over it the "on" one
+// that a toggle shows while it is on.
+struct OnOff {
+    engine::Image* off = nullptr;
+    engine::Image* on = nullptr;
+};
+// An unticked box drawn on `box`, with the tick over it.
+OnOff AddCheckBox(engine::SceneObject* box);
+// An on/off switch drawn on `knob`.
+OnOff AddSwitch(engine::SceneObject* knob);
+// A slider on `object` (its hit area) whose groove is `track`: the groove,
+// the accent fill and a handle `handleSide` units large.
+engine::Slider* AddSlider(engine::SceneObject* object, engine::SceneObject* track, float handleSide);
+// A slider that only shows a value through `fill`: the player cannot drag
+// it, and it keeps its colours.
+engine::Slider* AddGauge(engine::SceneObject* object, engine::Image* fill);
+
+// A row of three stars on `parent`, its centre `y` units below the parent's
+// top edge: dark slots with the gold stars that drop in on real time, the
+// middle star larger and higher than the outer two.
+struct StarRowSizes {
+    engine::Vec2 row;   // the row's own rectangle
+    float spacing = 0;  // the outer stars' centres from the middle
+    float drop = 0;     // how far below the row's middle the outer stars stand
+    float rise = 0;     // how far above it the middle star stands
+    float side = 0;     // the outer stars' side
+    float middleSide = 0;
+};
+Component::Level::LevelStars* StarRow(engine::SceneObject* parent, float y, const StarRowSizes& sizes);
+
+// The game's logo with a title under it, where the loading screen and the
+// main menu both show them, so that they stand still from one to the other:
+// on `column`, the screen's 1080-unit-wide middle, in both window shapes.
+// Returns the title's object.
+engine::SceneObject* Masthead(engine::SceneObject* column, const std::string& title);
+
 // A round icon button (144 × 153 at scale 1): the tinted base with the white
 // icon on its face.
 engine::Button* RoundButton(const std::string& name, engine::SceneObject* parent, engine::Vec2 anchor,
                             engine::Vec2 position, const std::string& icon, engine::Color tint,
                             float scale = 1);
-// A long pill button with a label from the string tables.
+// A long pill button with a label from the string tables, kept to one line.
 engine::Button* PillButton(const std::string& name, engine::SceneObject* parent, engine::Vec2 position,
                            engine::Vec2 size, const std::string& label, engine::Color tint,
                            engine::Color ink);
+
+// Makes `object` inactive for `setup` (which adds and sets components) and
+// activates it afterwards, so that components that read their settings when
+// they wake find them set.
+void Wake(engine::SceneObject* object, const std::function<void()>& setup);
 
 // Wires a button's click to a component's method through a checked
 // reference: a component destroyed before the button is no longer called.

@@ -4,7 +4,6 @@
 // object, given their settings, and woken by activating it.
 #include "game/scenes/ShopSection.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/i18n/LocalizedText.h"
@@ -20,6 +19,8 @@
 #include "game/component/shop/RubyCount.h"
 #include "game/component/shop/ShopWindow.h"
 #include "game/managers/DataManager.h"
+#include "game/scenes/CoverTarget.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/SceneKit.h"
 
 namespace App::Scenes {
@@ -32,31 +33,20 @@ namespace P = Kit::Palette;
 namespace Common = Component::Common;
 using Component::Booster::PurchaseBooster;
 
-void Wake(SceneObject* object, const std::function<void()>& setup) {
-    object->SetActive(false);
-    setup();
-    object->SetActive(true);
-}
+using Kit::Wake;
 
 // The close button in a pop-up's corner.
 void CloseButton(SceneObject* panel, Common::ModalWindow* window) {
-    auto* object = Kit::Node("Close", panel, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {132, 140});
-    Kit::AddImage(object, "Ui/button_close");
-    Kit::OnClick(object->AddComponent<engine::Button>(), window, &Common::ModalWindow::Hide);
+    Kit::OnClick(Kit::CloseButton(panel), window, &Common::ModalWindow::Hide);
 }
 
 // The pop-up's ribbon with its title, narrower than the panel by the close
 // button's width, so that the button in the corner stays clear of its tail.
 engine::LocalizedText* Ribbon(SceneObject* panel, const std::string& title, engine::Color tint,
                               engine::Color ink, float size) {
-    auto* ribbonObject = Kit::Node("Ribbon", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {660, 246});
-    Kit::AddSliced(ribbonObject, "Ui/ribbon", {512, 176}, {128, 0}, 246.0f / 176.0f, tint)->raycastTarget =
-        false;
-    auto* titleObject = Kit::Node("Title", ribbonObject, {0.5f, 0.58f}, {0.5f, 0.5f}, {0, 0}, {460, 96});
+    auto* titleObject = Kit::Ribbon(panel, 0, {660, 246}, {460, 96}, tint);
     auto* label = Kit::AddLabel(titleObject, title, size, ink);
-    label->Target()->wrap = false;
-    label->Target()->bestFit = true;
-    label->Target()->minFontSize = 40;
+    Kit::OneLine(label);
     return label;
 }
 
@@ -65,7 +55,7 @@ PurchaseBooster* BuildPurchase(SceneObject* windows, Common::Fader* fader,
     auto* root = Kit::Centered(name, windows, {0, 0}, {840, 1000});
     PurchaseBooster* purchase = nullptr;
     Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        Kit::AddPanel(root, P::Ivory);
         auto* window = root->AddComponent<Common::ModalWindow>();
         window->fader = fader;
         window->stopTimer = settings.stopTimer;
@@ -104,24 +94,29 @@ PurchaseBooster* BuildPurchase(SceneObject* windows, Common::Fader* fader,
     return purchase;
 }
 
-// One offer of a shop row: a pill with the quantity, a ruby and the price.
+// The shop's rows: their size, and the pictures and offers in them (the
+// offers' left edges from the row's, their size).
+constexpr Vec2 kShopRow{840, 230};
+constexpr float kPictureSide = 150;
+constexpr float kOffersLeft = 186;
+constexpr Vec2 kOffer{312, 124};
+
+// One offer of a shop row: a pill with the quantity at its left end and the
+// price with its ruby at the right, both well inside the pill's ends.
 engine::Button* OfferButton(SceneObject* row, const std::string& name, float x, int count, int price) {
-    auto* object = Kit::Node(name, row, {0, 0}, {0, 0}, {x, 22}, {290, 124});
-    Kit::AddSliced(object, "Ui/button_pill", {384, 136}, {64, 0}, 124.0f / 136.0f, P::Accent);
+    auto* object = Kit::Node(name, row, {0, 0}, {0, 0}, {x, 22}, kOffer);
+    Kit::AddSliced(object, "Ui/button_pill", {384, 136}, {64, 0}, kOffer.y / 136.0f, P::Accent);
     auto* button = object->AddComponent<engine::Button>();
     // The pill's face: its lip takes the bottom of the sprite.
-    auto* face = Kit::Node("Face", object, {0.5f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {250, 80});
-    auto* quantity = Kit::Node("Count", face, {0, 0.5f}, {0, 0.5f}, {0, 0}, {72, 80});
-    auto* quantityText = Kit::AddText(quantity, "×" + std::to_string(count), 48, P::AccentInk, true,
-                                      engine::TextAnchor::MiddleLeft);
-    quantityText->wrap = false;
-    auto* ruby = Kit::Node("Ruby", face, {0, 0.5f}, {0, 0.5f}, {74, 0}, {58, 58});
+    auto* face = Kit::Node("Face", object, {0.5f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {kOffer.x - 72, 80});
+    auto* quantity = Kit::Node("Count", face, {0, 0.5f}, {0, 0.5f}, {0, 0}, {80, 80});
+    Kit::OneLine(Kit::AddText(quantity, "×" + std::to_string(count), 44, P::AccentInk, true,
+                              engine::TextAnchor::MiddleLeft));
+    auto* ruby = Kit::Node("Ruby", face, {1, 0.5f}, {1, 0.5f}, {0, 0}, {54, 54});
     Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
-    auto* cost = Kit::Node("Price", face, {1, 0.5f}, {1, 0.5f}, {0, 0}, {112, 80});
-    auto* costText =
-        Kit::AddText(cost, std::to_string(price), 48, P::AccentInk, true, engine::TextAnchor::MiddleRight);
-    costText->wrap = false;
-    costText->bestFit = true;
+    auto* cost = Kit::Node("Price", face, {1, 0.5f}, {1, 0.5f}, {-58, 0}, {110, 80});
+    Kit::OneLine(
+        Kit::AddText(cost, std::to_string(price), 44, P::AccentInk, true, engine::TextAnchor::MiddleRight));
     return button;
 }
 
@@ -131,7 +126,7 @@ Common::ModalWindow* BuildShop(SceneObject* windows, Common::Fader* fader,
     auto* root = Kit::Centered("ShopWindow", windows, {0, 0}, {900, 1280});
     Common::ModalWindow* window = nullptr;
     Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 1.0f, P::Ivory);
+        Kit::AddPanel(root, P::Ivory);
         window = root->AddComponent<Common::ModalWindow>();
         window->fader = fader;
         window->stopTimer = settings.stopTimer;
@@ -152,22 +147,23 @@ Common::ModalWindow* BuildShop(SceneObject* windows, Common::Fader* fader,
             const App::Entity::Booster* booster = data.GetBooster(key);
             if (!booster) continue;  // a catalogue without it offers nothing for it
             auto* row = Kit::Node("Row" + std::to_string(shown + 1), root, {0.5f, 1}, {0.5f, 1},
-                                  {0, -310 - 250.0f * static_cast<float>(shown)}, {820, 230});
+                                  {0, -310 - 250.0f * static_cast<float>(shown)}, kShopRow);
             ++shown;
             Kit::AddSliced(row, "Ui/panel_inset", {96, 96}, {32, 32}, 1.0f, engine::Color::White())
                 ->raycastTarget = false;
-            auto* picture = Kit::Node("Picture", row, {0, 0.5f}, {0, 0.5f}, {20, 0}, {170, 170});
+            auto* picture =
+                Kit::Node("Picture", row, {0, 0.5f}, {0, 0.5f}, {18, 0}, {kPictureSide, kPictureSide});
             Kit::AddImage(picture, "Item/booster_" + key)->raycastTarget = false;
-            auto* name = Kit::Node("Name", row, {0, 1}, {0, 1}, {210, -14}, {590, 60});
-            Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
-                          engine::TextAnchor::MiddleLeft)
-                ->Target()
-                ->bestFit = true;
-            OfferButton(row, "Single", 210, 1, booster->oneCost)->onClick.Add([window, single, key] {
+            auto* name = Kit::Node("Name", row, {0, 1}, {0, 1}, {kOffersLeft + 10, -14},
+                                   {kShopRow.x - kOffersLeft - 30, 60});
+            Kit::OneLine(Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
+                                       engine::TextAnchor::MiddleLeft));
+            const float packLeft = kShopRow.x - 16 - kOffer.x;
+            OfferButton(row, "Single", kOffersLeft, 1, booster->oneCost)->onClick.Add([window, single, key] {
                 window->Hide();
                 single->Open(key);
             });
-            OfferButton(row, "Pack", 514, booster->packCount, booster->packCost)
+            OfferButton(row, "Pack", packLeft, booster->packCount, booster->packCost)
                 ->onClick.Add([window, pack, key] {
                     window->Hide();
                     pack->Open(key);
@@ -187,19 +183,22 @@ SceneObject* BuildRubyCount(SceneObject* windows, const ShopSection::Settings& s
     auto* root = Kit::Node("Rubies", windows, settings.rubyAnchor, {0.5f, 0.5f}, settings.rubyPosition,
                            settings.rubySize);
     Wake(root, [&] {
-        Kit::AddSliced(root, "Ui/panel", {192, 192}, {64, 64}, 0.7f, P::Navy)->raycastTarget = false;
+        Kit::AddPanel(root, P::Navy, 0.7f)->raycastTarget = false;
         auto* ruby = Kit::Node("Ruby", root, {0.5f, 0.5f}, {1, 0.5f}, {-36, 0}, {110, 110});
         Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
         auto* valueObject = Kit::Node("Value", root, {0.5f, 0.5f}, {0, 0.5f}, {-16, 0}, {230, 100});
         auto* value = Kit::AddText(valueObject, "0", 72, P::White, true, engine::TextAnchor::MiddleLeft);
-        value->wrap = false;
-        value->bestFit = true;
-        value->minFontSize = 44;
+        Kit::OneLine(value, 44);
         root->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
         root->AddComponent<Common::Alpha>();
         root->AddComponent<Common::ModalRubyCount>();
         root->AddComponent<Common::RubyCount>()->countText = value;
+        if (settings.rubyCover) root->AddComponent<CoverTarget>()->target = settings.rubyCover;
     });
+    if (!settings.rubyCover)
+        if (auto* layout = LandscapeLayout::Of(windows))
+            layout->Place(root, {1, 1}, {0.5f, 0.5f}, {-40 - settings.rubySize.x * 0.5f, -120},
+                          settings.rubySize);
     return root;
 }
 

@@ -42,6 +42,11 @@ class ShopSection {
         engine::Vec2 rubyAnchor{0.5f, 1};
         engine::Vec2 rubyPosition{-25, -147};
         engine::Vec2 rubySize{560, 182};
+        // The element of the screen the ruby count lies over, wherever the
+        // window's shape puts it. Without one it keeps the place above in an
+        // upright window and stands in the top right corner of a landscape
+        // one, clear of the pop-ups in the middle.
+        engine::SceneObject* rubyCover = nullptr;
     };
 
     Component::Booster::PurchaseBooster* purchase = nullptr;      // one booster
@@ -54,6 +59,10 @@ class ShopSection {
     // pop-ups grow over `fader`.
     static ShopSection Build(engine::SceneObject* windows, Component::Common::Fader* fader,
                              const Settings& settings);
+
+    // The height of a pop-up canvas in a landscape window: the shop, its
+    // ribbon above it, and 40 units clear of the window's edges.
+    static constexpr float kLandscapeHeight = 1610;
 
     // The backdrop under the pop-ups of `windows`, stretched over it; with
     // `continueHint` it carries the "tap to continue" line the level's

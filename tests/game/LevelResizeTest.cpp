@@ -1,6 +1,8 @@
 // The level screen follows the window: after a resize the board is fitted
-// to its room again and the banners parked off screen stay off screen, and
-// the pause window hides the board.
+// to its room again (in a landscape window the room is the screen's left
+// part, as tall as the window, with the panels in a column on its right) and
+// the banners parked off screen stay off screen, and the pause window hides
+// the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +40,12 @@ Rect TilesOnScreen(const LevelSceneRun& run) {
 
 TEST(LevelResize, TheBoardRefitsAndParkedBannersStayOffScreen) {
     LevelSceneRun run(540, 960);
-    run.HandIn(LevelJson(4, 5, 4, {{"turn", 10}, {"available", {4, 5, 6, 7, 8, 9, 10, 11, 12}}}));
+    run.HandIn(LevelJson(4, 5, 4,
+                         {{"turn", 10},
+                          {"available", {4, 5, 6, 7, 8, 9, 10, 11, 12}},
+                          {"hasBonus", true},
+                          {"bonusStartValue", 2},
+                          {"booster", 6}}));
     run.runner.LoadScene(App::Scenes::LevelScene::kName);
     ASSERT_TRUE(run.RunUntilPlaying(15));
     auto* platform = run.runner.engine().Find<engine::Platform>();
@@ -59,6 +66,13 @@ TEST(LevelResize, TheBoardRefitsAndParkedBannersStayOffScreen) {
         EXPECT_LE(tiles.y + tiles.h, room.y + room.h + 1);
         EXPECT_TRUE(tiles.w >= room.w * 0.8f || tiles.h >= room.h * 0.8f)
             << "tiles " << tiles.w << " x " << tiles.h << " in a room of " << room.w << " x " << room.h;
+        if (size.w > size.h) {
+            EXPECT_GE(tiles.h, size.h * 0.6f) << "a board of five rows takes most of the window's height";
+            for (const char* panel : {"Top", "Bonus", "Boosters"}) {
+                ASSERT_NE(run.Find(panel), nullptr) << panel;
+                EXPECT_GE(run.ScreenRect(run.Find(panel)).x, room.x + room.w - 1) << panel;
+            }
+        }
 
         for (const char* name : {"TurnBanner", "FailBanner", "CompleteBanner"}) {
             const Rect r = run.ScreenRect(run.FindUnder("Windows", name));

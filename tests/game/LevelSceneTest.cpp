@@ -116,16 +116,31 @@ TEST(LevelScene, TheBoardsRoomLiesBetweenThePanelsOnEveryWindowShape) {
         const float margin = 40 * run.Scale(run.Find("Top"));
         const Rect room = run.ScreenRect(run.Find("BoardRoom"));
         EXPECT_GE(room.x, margin - 0.5f);
-        EXPECT_LE(room.x + room.w, w.width - margin + 0.5f);
+        EXPECT_GE(room.y, margin - 0.5f);
+        EXPECT_LE(room.y + room.h, w.height - margin + 0.5f);
+        // Upright (or square), the panels stand above the room and the
+        // booster row below it; in a landscape window all stand on its right.
+        const bool landscape = w.width > w.height;
+        if (!landscape) {
+            EXPECT_LE(room.x + room.w, w.width - margin + 0.5f);
+        }
         for (const char* above : {"Pause", "Score", "Turns", "ScoreBar", "Bonus"}) {
             const Rect r = run.ScreenRect(run.Find(above));
-            EXPECT_LE(r.y + r.h, room.y) << above;
+            if (landscape) {
+                EXPECT_GE(r.x, room.x + room.w - 0.5f) << above;
+            } else {
+                EXPECT_LE(r.y + r.h, room.y) << above;
+            }
             EXPECT_GE(r.y, margin - 0.5f) << above;
             EXPECT_GE(r.x, margin - 0.5f) << above;
             EXPECT_LE(r.x + r.w, w.width - margin + 0.5f) << above;
         }
         const Rect boosters = run.ScreenRect(run.Find("Boosters"));
-        EXPECT_LE(room.y + room.h, boosters.y) << "Boosters";
+        if (landscape) {
+            EXPECT_GE(boosters.x, room.x + room.w - 0.5f) << "Boosters";
+        } else {
+            EXPECT_LE(room.y + room.h, boosters.y) << "Boosters";
+        }
         for (auto& button : run.Manager()->boosters->Buttons()) {
             const Rect r = run.ScreenRect(button.Get());
             EXPECT_LE(r.y + r.h, w.height - margin + 0.5f);

@@ -1,13 +1,20 @@
 // The main menu and the level map follow the window: after each resize every
 // button the player can reach lies wholly on the screen, none covers
-// another, and the same buttons stay within reach.
+// another, and the same buttons stay within reach; a landscape window shows
+// them as tall as its height allows, not the upright column shrunk to fit,
+// and the pop-ups' ruby count still lies over the screen's own. The logo of
+// the loading screen stands where the main menu shows it.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
+#include "game/component/shop/ShopWindow.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "tests/game/LevelMapFixture.h"
 
 namespace level_map_test {
@@ -50,6 +57,81 @@ TEST(MenuResize, MenuAndMapKeepEveryButtonOnScreenAndApart) {
             }
             EXPECT_EQ(names, first);
         }
+    }
+}
+
+// The screen rectangle of the active object `name` whose parent is `parent`.
+engine::Rect RectUnder(const MapRun& run, const std::string& parent, const std::string& name) {
+    engine::SceneObject* o = run.FindUnder(parent, name);
+    return o ? run.ScreenRect(o) : engine::Rect{};
+}
+
+TEST(MenuResize, ALandscapeWindowShowsTheMenuAndTheMapAsTallAsItCan) {
+    struct Case {
+        const char* scene;
+        const char* element;   // a button of the screen
+        float height;          // its height in units at rest
+        float landscapeScale;  // and its scale in a landscape window
+    };
+    for (const Case& c : {Case{"mainMenu", "Play", 190, 1}, Case{"levelMap", "LevelButton", 266, 0.7f}}) {
+        SCOPED_TRACE(c.scene);
+        MapRun run({}, 540, 960);
+        run.runner.LoadScene(c.scene);
+        run.runner.Seconds(2);
+        auto* platform = run.runner.engine().Find<engine::Platform>();
+        struct Size {
+            int w, h;
+        };
+        for (Size size : {Size{960, 540}, Size{1280, 720}, Size{540, 960}, Size{1200, 700}}) {
+            SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+            platform->Resize(size.w, size.h);
+            run.runner.Frames(3);
+            const float h = run.ScreenRect(run.Find(c.element)).h;
+            if (size.w > size.h) {
+                // The canvas is 1080 units high (or wider than 16:9 allows).
+                const float scale = std::min(size.w / 1920.0f, size.h / 1080.0f);
+                EXPECT_NEAR(h, c.height * c.landscapeScale * scale, 1.5f);
+            } else {
+                EXPECT_NEAR(h, c.height * std::min(size.w / 1080.0f, size.h / 1920.0f), 1.5f);
+            }
+            // The shop's ruby count lies over the screen's rubies.
+            App::Component::Shop::ShopWindow* shop = nullptr;
+            for (auto& o : run.runner.engine().Objects())
+                if (auto* w = o->GetComponent<App::Component::Shop::ShopWindow>()) shop = w;
+            ASSERT_NE(shop, nullptr);
+            shop->Open();
+            run.runner.Seconds(1);
+            const engine::Rect own = c.scene == std::string("mainMenu")
+                                         ? RectUnder(run, "MainPanel", "Rubies")
+                                         : RectUnder(run, "Top", "Rubies");
+            const engine::Rect over =
+                RectUnder(run, c.scene == std::string("mainMenu") ? "Popups" : "Windows", "Rubies");
+            EXPECT_NEAR(over.x, own.x, 1.5f);
+            EXPECT_NEAR(over.y, own.y, 1.5f);
+            EXPECT_NEAR(over.w, own.w, 1.5f);
+            EXPECT_NEAR(over.h, own.h, 1.5f);
+            run.runner.PressKey(engine::Key::Escape);
+            run.runner.Seconds(1);
+        }
+    }
+}
+
+TEST(MenuResize, TheLogoStandsStillFromTheLoadingScreenToTheMenu) {
+    for (auto [w, h] :
+         {std::pair{540, 960}, std::pair{400, 800}, std::pair{960, 540}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        MapRun run({}, w, h);
+        run.runner.LoadScene(App::Scenes::LoadingScene::kName);
+        run.runner.Frames(2);
+        const engine::Rect loading = run.ScreenRect(run.Find("Logo"));
+        ASSERT_TRUE(run.runner.RunUntil(
+            [&] { return run.runner.engine().CurrentSceneName() == App::Scenes::MainMenuScene::kName; }, 10));
+        run.runner.Frames(2);
+        const engine::Rect menu = run.ScreenRect(run.Find("Logo"));
+        EXPECT_NEAR(loading.x, menu.x, 0.5f);
+        EXPECT_NEAR(loading.y, menu.y, 0.5f);
+        EXPECT_NEAR(loading.w, menu.w, 0.5f);
+        EXPECT_NEAR(loading.h, menu.h, 0.5f);
     }
 }
 

@@ -52,7 +52,6 @@ class NewAchievementTest : public ::testing::Test {
         banner->iconImage = icon;
         banner->localizedNameText = name;
         banner->localizedDescriptionText = goal;
-        root->SetLocalPosition({0, -1500, 0});
     }
 
     static SceneObject* Element(const char* label, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax,
@@ -85,7 +84,7 @@ class NewAchievementTest : public ::testing::Test {
 TEST_F(NewAchievementTest, DropsInStaysThreeSecondsWhileTheLightTurnsAndLeavesDownwards) {
     banner->Show();
     EXPECT_TRUE(banner->IsShow());
-    EXPECT_FLOAT_EQ(Y(), 1500);
+    EXPECT_FLOAT_EQ(Y(), banner->StartPosition().y);
     Seconds(0.1f);
     EXPECT_GT(Y(), 0) << "coming down from above";
     Seconds(0.45f);
@@ -95,7 +94,7 @@ TEST_F(NewAchievementTest, DropsInStaysThreeSecondsWhileTheLightTurnsAndLeavesDo
     Seconds(1.5f);
     EXPECT_TRUE(banner->IsShow());
     Seconds(0.5f);
-    EXPECT_FLOAT_EQ(Y(), -1500);
+    EXPECT_FLOAT_EQ(Y(), banner->HidePosition().y);
     Seconds(0.1f);
     EXPECT_FALSE(banner->IsShow()) << "4 s in all";
     EXPECT_FLOAT_EQ(Turn(), 360);
@@ -124,13 +123,37 @@ TEST_F(NewAchievementTest, ATapOrEscapeSendsItAwayAtOnceAndTheNextShowEndsTheLig
         EXPECT_TRUE(banner->IsShow());
         Seconds(0.5f);
         EXPECT_FALSE(banner->IsShow());
-        EXPECT_FLOAT_EQ(Y(), -1500);
+        EXPECT_FLOAT_EQ(Y(), banner->HidePosition().y);
         EXPECT_GT(Turn(), turned) << "the light goes on by itself";
         EXPECT_LT(Turn(), 360);
         banner->Show();
         EXPECT_FLOAT_EQ(Turn(), 360) << "completed at once";
         Seconds(4.2f);
         EXPECT_FALSE(banner->IsShow());
+    }
+}
+
+// On a window taller than the reference (a long phone) the banner waits
+// wholly beyond the canvas's bottom, and again after the window grows taller
+// still; it drops in from beyond the top.
+TEST_F(NewAchievementTest, WaitsOutOfSightOnATallWindowAndAfterAResize) {
+    auto& ui = engine.Get<UiSystem>();
+    auto* canvas = Canvas::Of(banner->Object());
+    const auto outOfSight = [&] {
+        const Rect r = canvas->CanvasRectOf(banner->Object());
+        return r.y + r.h + 130 < 0;  // the ribbon stands 120 units over the panel
+    };
+    engine.Step(0.05f);
+    for (Vec2 screen : {Vec2{1080, 2340}, Vec2{1080, 2800}}) {
+        SCOPED_TRACE(screen.y);
+        ui.screenSizeOverride = screen;
+        engine.Step(0.05f);
+        EXPECT_TRUE(outOfSight()) << "at " << Y();
+        banner->Show();
+        EXPECT_GT(Y() - 350 - 130, canvas->Size().y * 0.5f) << "drops in from beyond the top";
+        Seconds(4.2f);
+        EXPECT_FALSE(banner->IsShow());
+        EXPECT_TRUE(outOfSight()) << "at " << Y();
     }
 }
 

@@ -40,7 +40,9 @@ using App::Managers::TutorialType;
 
 class TutorialRun : public LevelSceneRun {
   public:
-    TutorialRun() : LevelSceneRun(270, 480) { ForgetTutorials(); }
+    explicit TutorialRun(int width = 270, int height = 480) : LevelSceneRun(width, height) {
+        ForgetTutorials();
+    }
 
     void Play(const std::string& level) {
         HandIn(level);
@@ -172,6 +174,29 @@ TEST(Tutorial, TheTextBoxStandsClearOfTheTileItExplains) {
             EXPECT_FALSE(TutorialRun::Overlap(run.ScreenRect(run.Overlay()->Object()), run.TileRect(tile)));
             run.runner.Tap(tile);
         }
+    }
+}
+
+// In a landscape window the board stands on the left and the panels in a
+// column on the right: the box stands in that column, between the panels,
+// clear of the whole board, in each step of the search.
+TEST(Tutorial, InALandscapeWindowTheTextBoxStandsBesideTheBoard) {
+    TutorialRun run(640, 360);
+    run.Play(LevelJson(4, 5, 3, {{"pair", {1, 6}}, {"hasBonus", true}, {"bonusStartValue", 2}}));
+    ASSERT_TRUE(run.RunUntilShowing());
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        run.runner.Seconds(0.6f);  // grown in
+        const engine::Rect box = run.ScreenRect(run.Overlay()->Object());
+        for (size_t i = 0; i < run.Board()->Tiles().size(); ++i)
+            EXPECT_FALSE(TutorialRun::Overlap(box, run.TileRect(run.TileObject(static_cast<int>(i))))) << i;
+        for (const char* panel : {"Top", "Bonus", "Boosters"}) {
+            if (engine::SceneObject* o = run.Find(panel)) {
+                EXPECT_FALSE(TutorialRun::Overlap(box, run.ScreenRect(o))) << panel;
+            }
+        }
+        EXPECT_GE(box.x, run.ScreenRect(run.Find("BoardRoom")).x + run.ScreenRect(run.Find("BoardRoom")).w);
+        if (step < 3) run.runner.Tap(run.TileObject(step == 1 ? 0 : 5));
     }
 }
 

@@ -1,7 +1,6 @@
 // The simulator's level screen, object by object.
 #include "tools/levelsim/SimScreen.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -30,6 +29,7 @@
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/SceneKit.h"
 #include "tools/levelsim/BoardCamera.h"
 
 namespace LevelSim {
@@ -40,13 +40,7 @@ using App::Component::Common::Pool;
 using engine::SceneObject;
 namespace Game = App::Component::Game;
 
-// Components that read their settings when they wake are made on an inactive
-// object and woken by activating it, as the level scene does.
-void Wake(SceneObject* object, const std::function<void()>& setup) {
-    object->SetActive(false);
-    setup();
-    object->SetActive(true);
-}
+using App::Scenes::Kit::Wake;
 
 Pool* MakePool(const std::string& name, SceneObject* parent, Pool::Template design, int count) {
     auto* pool = SceneObject::Create(name, parent)->AddComponent<Pool>();

@@ -7,12 +7,36 @@
 #include "engine/i18n/LocalizedText.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 #include "game/component/common/Fader.h"
 
 namespace App::Component::Game {
 
-void NewAchievement::Awake() {}
+void NewAchievement::Awake() {
+    Park({});
+}
+
+void NewAchievement::OnEnable() {
+    Listen(engine::UiSystem::OnScreenResized, &NewAchievement::Park);
+}
+
+engine::Vec2 NewAchievement::StartPosition() const {
+    const engine::Canvas* canvas = engine::Canvas::Of(Object());
+    const float half = (canvas ? canvas->Size().y : engine::Canvas::kReferenceSize.y) * 0.5f;
+    return {0, half + kParkMargin};
+}
+
+engine::Vec2 NewAchievement::HidePosition() const {
+    return {0, -StartPosition().y};
+}
+
+void NewAchievement::Park(engine::Vec2) {
+    if (_isShow) return;
+    const engine::Vec2 away = HidePosition();
+    Object()->SetLocalPosition({away.x, away.y, Object()->LocalPosition().z});
+}
 
 void NewAchievement::SetData(const App::Entity::Achievement& achievement, int level) {
     if (achievement.levels.empty()) return;
@@ -38,7 +62,8 @@ void NewAchievement::Show() {
     StopCoroutine(_open);
     StopCoroutine(_close);
     _move.Kill();
-    Object()->SetLocalPosition({kStartPosition.x, kStartPosition.y, 0});
+    const engine::Vec2 start = StartPosition();
+    Object()->SetLocalPosition({start.x, start.y, 0});
     // The light of an earlier announcement finishes its turn at once.
     if (_effect.IsActive()) _effect.Complete();
     _open = StartCoroutine(Open(), "new achievement open");
@@ -84,8 +109,8 @@ engine::Task NewAchievement::Close() {
     _closing = true;
     if (auto* backdrop = fader.Get()) backdrop->Hide();
     ListenToBackdrop(false);  // the backdrop dropped it already, unless it is gone
-    _move = engine::Tweens::LocalMove(Object(), {kHidePosition.x, kHidePosition.y, 0}, kDuration)
-                .SetEase(engine::Ease::InBack);
+    const engine::Vec2 away = HidePosition();
+    _move = engine::Tweens::LocalMove(Object(), {away.x, away.y, 0}, kDuration).SetEase(engine::Ease::InBack);
     co_await _move.WaitForCompletion();
     _isShow = false;
     _closing = false;

@@ -46,16 +46,24 @@ class NewAchievement : public engine::Component {
     void Hide();
     bool IsShow() const { return _isShow; }
 
-    static constexpr engine::Vec2 kStartPosition{0, 1500};
-    static constexpr engine::Vec2 kHidePosition{0, -1500};
+    // Where it waits to drop in and where it goes when it leaves: beyond the
+    // top and the bottom edge of its canvas, however tall the window (it
+    // waits there again after a resize).
+    engine::Vec2 StartPosition() const;
+    engine::Vec2 HidePosition() const;
     static constexpr float kDuration = 0.5f;
     static constexpr float kFreezeTime = 3.0f;
 
   protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
   private:
+    // How far beyond the canvas's edge its centre waits: more than half the
+    // banner with its ribbon.
+    static constexpr float kParkMargin = 600;
+    void Park(engine::Vec2 screenPixels);
     engine::Task Open();
     engine::Task Close();
     void ListenToBackdrop(bool on);
