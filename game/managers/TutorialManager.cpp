@@ -25,7 +25,8 @@ using App::Entity::Level;
 namespace {
 
 constexpr const char* kPairTag = "TilePair";
-constexpr float kBoxMargin = 40;  // between the text box and what it explains, and from the edges
+constexpr float kBoxMargin = 40;   // between the text box and what it explains, and from the edges
+constexpr float kEdgeMargin = 24;  // between the text box and the screen's edge beside the board
 
 // The tiles of the current pair, in the order the scene made them.
 std::vector<Tile*> PairTiles() {
@@ -140,13 +141,26 @@ void TutorialManager::PlaceBeside(Tile* tile) {
     const engine::Vec3 world = tile->Object()->Position();
     const engine::Vec2 spot = camera->WorldToViewportPoint(world).y > 0.5f ? kBottom : kTop;
     PlaceAt(spot);
+    engine::SceneObject* box = overlay->Object();
+    engine::Canvas* canvas = engine::Canvas::Of(box);
+    if (!canvas) return;
+    // The box stands against the screen's edge on the side away from the
+    // tile: over the score or the booster row, which the search does not
+    // need, rather than over a row of tiles.
+    {
+        const engine::Rect rest = engine::UiLayout::LocalRect(box);
+        const engine::Rect now = canvas->CanvasRectOf(box);
+        const float offset = box->LocalPosition().y - (now.y + now.h * 0.5f);
+        const float half = rest.h * 0.5f;
+        const float height = canvas->Size().y;
+        const float centre = spot.y > 0 ? height - kEdgeMargin - half : kEdgeMargin + half;
+        if (rest.h + 2 * kEdgeMargin <= height) box->SetLocalPosition({spot.x, centre + offset, 0});
+    }
 
     // On a board of large tiles the tile may still reach the box: the box
     // then stands just clear of it, on the same side, or else on the other.
-    engine::SceneObject* box = overlay->Object();
-    engine::Canvas* canvas = engine::Canvas::Of(box);
     auto* face = tile->Object()->GetComponent<engine::SpriteRenderer>();
-    if (!canvas || !face) return;
+    if (!face) return;
     const engine::Vec3 scale = tile->Object()->LossyScale();
     const engine::Vec2 half{face->size.x * std::max(scale.x, 1.0f) * 0.5f,
                             face->size.y * std::max(scale.y, 1.0f) * 0.5f};

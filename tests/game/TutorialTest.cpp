@@ -6,6 +6,8 @@
 // own, without a backdrop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -152,7 +154,7 @@ TEST(Tutorial, TheTextBoxStandsClearOfTheTileItExplains) {
     struct Case {
         const char* name;
         int columns, rows, first, second;
-        int side;  // the box above the middle (+1), below it (-1), or either (0)
+        int side;  // the box at the top (+1), at the bottom (-1), or either (0)
     };
     const Case cases[] = {
         {"a pair in the upper half", 4, 5, 1, 6, -1},
@@ -169,7 +171,17 @@ TEST(Tutorial, TheTextBoxStandsClearOfTheTileItExplains) {
             engine::SceneObject* tile = run.TileObject((step == 1 ? c.first : c.second) - 1);
             ASSERT_EQ(TutorialRun::Layer(tile), "Top");
             if (c.side != 0) {
-                EXPECT_EQ(run.BoxPosition().y, c.side * 350.0f);
+                // Against the screen's edge away from the pair: over the score or
+                // the booster row, at most over the edge of a tile of the board.
+                EXPECT_GT(run.BoxPosition().y * static_cast<float>(c.side), 350.0f);
+                run.runner.Seconds(0.6f);  // grown in
+                const engine::Rect box = run.ScreenRect(run.Overlay()->Object());
+                for (size_t i = 0; i < run.Board()->Tiles().size(); ++i) {
+                    const engine::Rect t = run.TileRect(run.TileObject(static_cast<int>(i)));
+                    const float w = std::max(0.0f, std::min(box.x + box.w, t.x + t.w) - std::max(box.x, t.x));
+                    const float h = std::max(0.0f, std::min(box.y + box.h, t.y + t.h) - std::max(box.y, t.y));
+                    EXPECT_LE(w * h, 0.2f * t.w * t.h) << "tile " << i;
+                }
             }
             EXPECT_FALSE(TutorialRun::Overlap(run.ScreenRect(run.Overlay()->Object()), run.TileRect(tile)));
             run.runner.Tap(tile);
