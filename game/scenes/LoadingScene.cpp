@@ -110,17 +110,20 @@ void LoadingScene::Build() {
     BuildScreen();
     BuildSceneLoader();
     Managers::EventManager::Instance();
-    // The music takes a moment to render: it is made on a worker thread while
-    // the loading screen shows, and its manager starts once it is ready.
-    // A channel turned down to nothing is not rendered for (nor waited on).
+    // The clips are made on a worker thread while the loading screen shows
+    // (read back from the data folder after the first run; the music renders
+    // for a moment the first time), and the music's manager starts once the
+    // music is ready. A channel turned down to nothing is not rendered for
+    // (nor waited on); without sound nothing is made at all.
     auto& prefs = engine::Prefs();
     const bool musicOn = prefs.GetFloat(Managers::MusicManager::kMusicVolumeKey,
                                         Managers::MusicManager::kDefaultMusicVolume) > 0;
     const bool soundOn = prefs.GetFloat(Managers::MusicManager::kSoundVolumeKey,
                                         Managers::MusicManager::kDefaultSoundVolume) > 0;
     std::vector<std::string> clips;
-    if (musicOn) clips.emplace_back("music");
+    // The effects first: they take no time, and the first taps may want them.
     if (soundOn) clips.insert(clips.end(), {"tile", "wrong"});
+    if (musicOn) clips.emplace_back("music");
     engine::Engine::Current().Get<engine::Audio>().PreloadAsync(clips);
     // Both last the run, so the music starts even if the loading is over first.
     auto* music = Kit::MakeMusicManager(false);
