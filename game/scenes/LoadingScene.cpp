@@ -92,7 +92,7 @@ void BuildSceneLoader() {
     auto* object = Kit::MakeCanvas("SceneLoader", 10000);
     object->AddComponent<engine::CanvasGroup>()->alpha = 0;
     auto* cover = Kit::Stretch("Curtain", object);
-    Kit::AddImage(cover, "Background/backdrop", P::Deep);
+    Kit::AddImage(cover, "", P::Deep);  // a plain fill: nothing to rasterise
     auto* picture = Kit::Stretch("Picture", object);
     Kit::AddImage(picture, "Background/background")->raycastTarget = false;
     auto* loader = object->AddComponent<Services::SceneLoader>();
