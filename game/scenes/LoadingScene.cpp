@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/i18n/Localization.h"
 #include "engine/i18n/LocalizedText.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -20,7 +21,9 @@
 #include "game/managers/MusicManager.h"
 #include "game/scenes/ActivateWhenClipsReady.h"
 #include "game/scenes/DestroyWith.h"
+#include "game/scenes/LoadDataWhenShown.h"
 #include "game/scenes/SceneKit.h"
+#include "game/services/DataProvider.h"
 #include "game/services/SceneLoader.h"
 
 namespace App::Scenes {
@@ -106,6 +109,12 @@ std::string LoadingScene::StartSceneName() {
 }
 
 void LoadingScene::Build() {
+    // A first run speaks the device's language from its first frame (the data
+    // store, made a frame later, would choose the same).
+    auto& prefs = engine::Prefs();
+    if (prefs.GetInt(Services::DataProvider::SessionCountKey, 0) == 0 &&
+        !prefs.HasKey(engine::Localization::kLanguageKey))
+        engine::Localization::Instance().SelectSystemLanguage();
     Kit::MakeCamera();
     BuildScreen();
     BuildSceneLoader();
@@ -115,7 +124,6 @@ void LoadingScene::Build() {
     // for a moment the first time), and the music's manager starts once the
     // music is ready. A channel turned down to nothing is not rendered for
     // (nor waited on); without sound nothing is made at all.
-    auto& prefs = engine::Prefs();
     const bool musicOn = prefs.GetFloat(Managers::MusicManager::kMusicVolumeKey,
                                         Managers::MusicManager::kDefaultMusicVolume) > 0;
     const bool soundOn = prefs.GetFloat(Managers::MusicManager::kSoundVolumeKey,
@@ -133,18 +141,20 @@ void LoadingScene::Build() {
     auto* waiter = start->AddComponent<ActivateWhenClipsReady>();
     waiter->target = music;
     if (musicOn) waiter->clips = {"music"};
-    // Last: the data store reports its progress while it is made, to the bar
-    // that already listens.
-    auto& data = Managers::DataManager::Instance();
-    // A saved progress that could not be read is kept aside by the store; the
-    // player is told so here, in one line under the bar.
-    if (data.ProgressProblem()) {
+    // The data store reads every level file: it is made once the first frame
+    // is up, and reports its progress to the bar, which already listens. A
+    // saved progress that could not be read is kept aside by the store; the
+    // player is told so then, in one line under the bar.
+    auto* loader = SceneObject::Create("DataLoader");
+    loader->AddComponent<LoadDataWhenShown>()->onLoaded = [] {
+        if (!Managers::DataManager::Instance().ProgressProblem()) return;
         auto* canvas = engine::SceneObject::FindWithTag(kCanvasTag);
+        if (!canvas) return;
         auto* notice = Kit::Centered("ProgressNotice", canvas, {0, -600}, {940, 200});
         // The light red of the palette: the deep red is too dark to read on the background.
         Kit::AddLabel(notice, Managers::DataManager::ProgressUnreadableText, 44, engine::Color::Hex(0xFF8A70),
                       false);
-    }
+    };
 }
 
 }  // namespace App::Scenes
