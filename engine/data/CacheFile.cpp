@@ -108,6 +108,19 @@ std::uint64_t Checksum::Value() const {
 std::optional<CacheFile::Contents> CacheFile::Read(const std::filesystem::path& file, std::string_view magic,
                                                    std::uint32_t version, std::uint64_t key,
                                                    bool keepPayload) {
+    std::unique_ptr<unsigned char[]> payload;
+    auto contents = ReadInto(file, magic, version, key, [&](const std::string&, std::uint64_t bytes) {
+        if (!keepPayload) return static_cast<unsigned char*>(nullptr);
+        payload.reset(new unsigned char[std::max<std::uint64_t>(bytes, 1)]);
+        return payload.get();
+    });
+    if (contents) contents->payload = std::move(payload);
+    return contents;
+}
+
+std::optional<CacheFile::Contents> CacheFile::ReadInto(const std::filesystem::path& file,
+                                                       std::string_view magic, std::uint32_t version,
+                                                       std::uint64_t key, const Destination& into) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || size < sizeof(Header)) return std::nullopt;
@@ -131,25 +144,20 @@ std::optional<CacheFile::Contents> CacheFile::Read(const std::filesystem::path& 
     contents.payloadOffset = sizeof(Header) + h.metaBytes;
     contents.payloadBytes = h.payloadBytes;
 
-    // Read and checked in pieces, into the caller's buffer or a small one.
+    // Read and checked in pieces, into the caller's memory or a small buffer.
     const auto total = static_cast<std::size_t>(h.payloadBytes);
-    std::unique_ptr<unsigned char[]> payload;
+    unsigned char* destination = into ? into(contents.meta, h.payloadBytes) : nullptr;
     std::vector<unsigned char> scratch;
-    if (keepPayload) {
-        payload.reset(new unsigned char[std::max<std::size_t>(total, 1)]);
-    } else {
-        scratch.resize(std::min(total, kPiece));
-    }
+    if (!destination) scratch.resize(std::min(total, kPiece));
     Checksum sum(3);
     for (std::size_t done = 0; done < total;) {
         const std::size_t n = std::min(kPiece, total - done);
-        unsigned char* into = keepPayload ? payload.get() + done : scratch.data();
-        if (std::fread(into, 1, n, in.get()) != n) return std::nullopt;
-        sum.Add(into, n);
+        unsigned char* piece = destination ? destination + done : scratch.data();
+        if (std::fread(piece, 1, n, in.get()) != n) return std::nullopt;
+        sum.Add(piece, n);
         done += n;
     }
     if (sum.Value() != h.payloadChecksum) return std::nullopt;
-    contents.payload = std::move(payload);
     return contents;
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,15 @@ class CacheFile {
     // always read to check it; `keepPayload` hands it back.
     static std::optional<Contents> Read(const std::filesystem::path& file, std::string_view magic,
                                         std::uint32_t version, std::uint64_t key, bool keepPayload);
+    // The same with the payload read into the caller's memory: `into` gets
+    // the description and the payload's size once both have passed their
+    // checks, and gives where `payloadBytes` bytes may be written (null: into
+    // nothing, only checked). The memory is written before the payload's
+    // checksum is known: on nullopt the caller throws away what it holds.
+    using Destination = std::function<unsigned char*(const std::string& meta, std::uint64_t payloadBytes)>;
+    static std::optional<Contents> ReadInto(const std::filesystem::path& file, std::string_view magic,
+                                            std::uint32_t version, std::uint64_t key,
+                                            const Destination& into);
 
     // A file written in pieces: Append the payload, then Commit. Until the
     // commit succeeds the target is untouched; a writer dropped without one

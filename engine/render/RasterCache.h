@@ -6,7 +6,8 @@
 // texture takes (without an alpha channel when it is opaque) and with what
 // was learnt of it (opaque, flat and its colour), so that reading it back is
 // one read and one copy into the texture, without the checks and conversion
-// of a fresh raster. Files are cache files (engine/data/CacheFile.h): one
+// of a fresh raster (and with the software renderer, straight into the
+// texture's own memory). Files are cache files (engine/data/CacheFile.h): one
 // made from another SVG, size or format version, or damaged in any way, is
 // rasterised again and replaced. The folder is kept under kMaxBytes by
 // removing the files used least lately, so window sizes tried long ago do
@@ -45,6 +46,19 @@ class RasterCache {
     // The kept raster, or nullopt when there is none that passes every check.
     static std::optional<Raster> Read(const std::filesystem::path& file, const std::string& svg, int w,
                                       int h);
+
+    // The kept raster made into a texture of `renderer` (owned by the
+    // caller), or nullopt. With the software renderer (off screen, or a
+    // window without a graphics card) the pixels are read from the file
+    // straight into the texture's memory, with no copy in between.
+    struct Kept {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        bool flat = false;
+        unsigned int flatColor = 0;
+    };
+    static std::optional<Kept> ReadTexture(SDL_Renderer* renderer, const std::filesystem::path& file,
+                                           const std::string& svg, int w, int h);
     // Keeps a raster; a failure only means it is made again next time.
     static void Write(const std::filesystem::path& file, const std::string& svg, const Raster& raster);
 };

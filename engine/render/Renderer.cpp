@@ -354,10 +354,14 @@ const Texture* Renderer::MakeTexture(TextureCache& cache, const std::string& key
     SDL_Texture* tex = SDL_CreateTextureFromSurface(Sdl(), surface);
     Texture t{tex, surface->w, surface->h, ++_nextTextureId, raster.opaque, raster.flat, raster.flatColor};
     SDL_FreeSurface(surface);
-    if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return cache.Put(key, t, true, _frameNumber);
+    return Keep(cache, key, t);
+}
+
+const Texture* Renderer::Keep(TextureCache& cache, const std::string& key, Texture texture) {
+    if (!texture.tex) return nullptr;
+    SDL_SetTextureBlendMode(texture.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.tex, SDL_ScaleModeLinear);
+    return cache.Put(key, texture, true, _frameNumber);
 }
 
 namespace {
@@ -432,8 +436,11 @@ const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int w
     std::string key = SpriteKey(path, widthPx, heightPx);
     const std::filesystem::path kept = RasterCache::File(src.bytes, widthPx, heightPx);
     const Texture* made = nullptr;
-    if (auto raster = kept.empty() ? std::nullopt : RasterCache::Read(kept, src.bytes, widthPx, heightPx)) {
-        made = MakeTexture(_sprites, key, *raster);
+    if (auto raster = kept.empty() ? std::nullopt
+                                   : RasterCache::ReadTexture(Sdl(), kept, src.bytes, widthPx, heightPx)) {
+        made = Keep(_sprites, key,
+                    {raster->texture, widthPx, heightPx, ++_nextTextureId, raster->opaque, raster->flat,
+                     raster->flatColor});
     } else {
         const long area = static_cast<long>(widthPx) * heightPx;
         if (_inFrame && _budget && _rasterisedPx > 0 && _rasterisedPx + area > kRasterBudgetPx) {

@@ -229,6 +229,8 @@ class Renderer : public Service {
     const Texture* MakeTexture(TextureCache& cache, const std::string& key, SDL_Surface* surface);
     const Texture* MakeTexture(TextureCache& cache, const std::string& key,
                                const RasterCache::Raster& raster);
+    // Stores a texture made here in `cache`, drawn blended and smoothed.
+    const Texture* Keep(TextureCache& cache, const std::string& key, Texture texture);
     TTF_Font* Font(int sizePx, bool bold);
     void FindFonts();
     void DrawFrame();
