@@ -64,8 +64,14 @@ struct FileCloser {
 
 }  // namespace
 
-void Checksum::Word(std::uint64_t w) {
-    _state = Rotl(_state ^ (w * kP2), 31) * kP1;
+Checksum::Checksum(std::uint64_t seed) : _lanes{seed + kP1 + kP2, seed + kP2, seed, seed - kP1} {}
+
+void Checksum::Stripe(const unsigned char* p) {
+    for (int i = 0; i < 4; ++i) {
+        std::uint64_t w;
+        std::memcpy(&w, p + 8 * i, sizeof w);
+        _lanes[i] = Rotl(_lanes[i] + w * kP2, 31) * kP1;
+    }
 }
 
 Checksum& Checksum::Add(const void* data, std::size_t bytes) {
@@ -78,23 +84,20 @@ Checksum& Checksum::Add(const void* data, std::size_t bytes) {
         p += take;
         bytes -= take;
         if (_pendingBytes < sizeof _pending) return *this;
-        std::uint64_t w;
-        std::memcpy(&w, _pending, sizeof w);
-        Word(w);
+        Stripe(_pending);
         _pendingBytes = 0;
     }
-    for (; bytes >= 8; p += 8, bytes -= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        Word(w);
-    }
+    for (; bytes >= sizeof _pending; p += sizeof _pending, bytes -= sizeof _pending) Stripe(p);
     std::memcpy(_pending, p, bytes);
     _pendingBytes = bytes;
     return *this;
 }
 
 std::uint64_t Checksum::Value() const {
-    std::uint64_t h = _state ^ (_length * kP3);
+    std::uint64_t h = Rotl(_lanes[0], 1) + Rotl(_lanes[1], 7) + Rotl(_lanes[2], 12) + Rotl(_lanes[3], 18);
+    for (std::uint64_t lane : _lanes) h = (h ^ (Rotl(lane * kP2, 31) * kP1)) * kP1 + kP3;
+    h += _length;
+    // What is left of the last stripe, a byte at a time.
     for (std::size_t i = 0; i < _pendingBytes; ++i) h = Rotl(h ^ (_pending[i] * kP3), 11) * kP1;
     // Every bit of the state reaches every bit of the value.
     h ^= h >> 33;

@@ -34,16 +34,18 @@ namespace engine {
 // damaged and foreign files from good ones, and keys apart.
 class Checksum {
   public:
-    explicit Checksum(std::uint64_t seed = 0) : _state(seed ^ 0x9E3779B97F4A7C15ull) {}
+    explicit Checksum(std::uint64_t seed = 0);
     Checksum& Add(const void* data, std::size_t bytes);
     Checksum& Add(std::string_view text) { return Add(text.data(), text.size()); }
     std::uint64_t Value() const;
 
   private:
-    void Word(std::uint64_t w);
-    std::uint64_t _state;
+    // Four lanes take turns over the words of each 32-byte stripe, so that
+    // their multiplications overlap: a few megabytes take a millisecond.
+    void Stripe(const unsigned char* p);
+    std::uint64_t _lanes[4];
     std::uint64_t _length = 0;
-    unsigned char _pending[8] = {};
+    unsigned char _pending[32] = {};
     std::size_t _pendingBytes = 0;
 };
 

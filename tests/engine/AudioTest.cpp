@@ -105,12 +105,12 @@ TEST(AudioSynth, ShippedClipsHaveTheSamplesTheyAlwaysHad) {
         size_t frames;
     };
     const Case cases[] = {
-        {"music", 0x9d8c1fd47244dea0ull, 2116800}, {"bomb", 0x3b0639d9f0a8b9f4ull, 22050},
-        {"booster", 0xd3ff04fc8562dd6full, 63945}, {"button", 0x81034558696befb5ull, 3087},
-        {"defeat", 0xd203dfc5037d2563ull, 212940}, {"match", 0x3b2001ec9b72fcb6ull, 74970},
-        {"ruby", 0x5eddca863f457e72ull, 70009},    {"star", 0x20e599443e426fc7ull, 67620},
-        {"success", 0xa4b20b2e222287bbull, 97020}, {"tile", 0x50aa36817b81f9b8ull, 4410},
-        {"win", 0x37bf879902cc859cull, 165575},    {"wrong", 0xbef70477a951c97bull, 25137},
+        {"music", 0x51f8b8608c4438c6ull, 2116800}, {"bomb", 0xc4674536cb696501ull, 22050},
+        {"booster", 0xe72bf46a598b6d60ull, 63945}, {"button", 0x0e6a04155abbde74ull, 3087},
+        {"defeat", 0xbb1776952239f8b7ull, 212940}, {"match", 0x526736304cfb358cull, 74970},
+        {"ruby", 0x21bc1c31fab876ecull, 70009},    {"star", 0x77fc8c3a37974b4bull, 67620},
+        {"success", 0xbce41b464d58a644ull, 97020}, {"tile", 0x76256482477b28e6ull, 4410},
+        {"win", 0x622648ebf6ac5cd2ull, 165575},    {"wrong", 0xd5869c0662d448d5ull, 25137},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,7 +431,7 @@ TEST_F(KeptClips, TheMusicStreamsTheSamplesItAlwaysHad) {
     ASSERT_EQ(streamed.size(), 4 * music->Frames());
     for (size_t round = 0; round < 2; ++round)
         EXPECT_EQ(SamplesChecksum(streamed.data() + round * 2 * music->Frames(), 2 * music->Frames()),
-                  0x9d8c1fd47244dea0ull);
+                  0x51f8b8608c4438c6ull);
 }
 
 TEST_F(KeptClips, WithoutAFolderToKeepThemClipsStayInMemory) {
