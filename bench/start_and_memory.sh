@@ -1,46 +1,51 @@
 #!/usr/bin/env bash
 # Start-up and memory of the game against the bare SDL program
 # (bench/floor/FloorProgram.cpp), measured in the same run:
-#   start    the median wall time of 7 runs from exec to exit after the
-#            first frame: `pairhunt --headless --frames 1` against
-#            `pairhunt_floor --start`; "first run" with an empty data folder
-#            each time, "later runs" with the folder of an earlier run (the
-#            rasters it kept)
+#   start    the median wall time of RUNS runs (default 15) from exec to exit
+#            after the first frame: `pairhunt --headless --frames 1` against
+#            `pairhunt_floor --start`, the runs of the three taking turns;
+#            "first run" with an empty data folder each time, "later runs"
+#            with the folder of an earlier run (the rasters it kept)
 #   memory   peak resident memory (/usr/bin/time -v) of 300 headless frames
 #            of the busiest shipped level against 300 frames of the floor's load
 #
 #   bench/start_and_memory.sh        (after ./dev bench or a build in build/)
+#   BUILD=other-build RUNS=31 bench/start_and_memory.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
-RUNS=${RUNS:-7}
+RUNS=${RUNS:-15}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-export SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy LC_ALL=C  # C: a decimal point in $EPOCHREALTIME
 
-median_ms() { # fresh|kept command...
-  local mode=$1 times=()
-  shift
-  [ "$mode" = kept ] && "$@" >/dev/null 2>&1
-  for _ in $(seq "$RUNS"); do
-    [ "$mode" = fresh ] && rm -rf "$data/run"
-    local t0 t1
-    t0=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    t1=$(date +%s%N)
-    times+=($(((t1 - t0) / 1000000)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+# Wall milliseconds of one run of a command (bash's own clock: no process of
+# its own to start around it).
+run_ms() {
+  local t0=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1
+  local t1=$EPOCHREALTIME
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%d\n", (b - a) * 1000 + 0.5 }'
 }
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 peak_kb() { # command...
   rm -rf "$data/run"
   /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ { print $2 }'
 }
 
-game_start=$(median_ms fresh "$BUILD/pairhunt" --headless --data-dir "$data/run" --frames 1)
-rm -rf "$data/run"
-game_warm=$(median_ms kept "$BUILD/pairhunt" --headless --data-dir "$data/run" --frames 1)
-floor_start=$(median_ms fresh "$BUILD/pairhunt_floor" --start)
+# The three take turns, so that the machine's load (shared, changing from
+# second to second) weighs on each alike.
+"$BUILD/pairhunt" --headless --data-dir "$data/kept" --frames 1 >/dev/null 2>&1
+fresh=() kept=() bare=()
+for _ in $(seq "$RUNS"); do
+  rm -rf "$data/run"
+  fresh+=("$(run_ms "$BUILD/pairhunt" --headless --data-dir "$data/run" --frames 1)")
+  kept+=("$(run_ms "$BUILD/pairhunt" --headless --data-dir "$data/kept" --frames 1)")
+  bare+=("$(run_ms "$BUILD/pairhunt_floor" --start)")
+done
+game_start=$(printf '%s\n' "${fresh[@]}" | median)
+game_warm=$(printf '%s\n' "${kept[@]}" | median)
+floor_start=$(printf '%s\n' "${bare[@]}" | median)
 game_peak=$(peak_kb "$BUILD/pairhunt" --headless --data-dir "$data/run" --frames 300 --level assets/Levels/18.json)
 floor_peak=$(peak_kb "$BUILD/pairhunt_floor" --frames 300)
 awk -v gs="$game_start" -v gw="$game_warm" -v fs="$floor_start" -v gp="$game_peak" -v fp="$floor_peak" 'BEGIN {

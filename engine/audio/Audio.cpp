@@ -48,19 +48,35 @@ Audio::~Audio() {
     WaitForPreload();
 }
 
+std::filesystem::path Audio::AssetsDir() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->Options().assetsDir : std::filesystem::path(PAIRHUNT_ASSETS_DIR);
+}
+
+std::filesystem::path Audio::KeepIn() const {
+#if defined(PAIRHUNT_WEB)
+    // The browser keeps its data folder in the page's storage, which is no
+    // place for megabytes of sound: clips are rendered each visit there.
+    return {};
+#else
+    if (IsSilent()) return {};
+    Engine* e = Engine::TryCurrent();
+    return e ? e->Options().dataDir : std::filesystem::path();
+#endif
+}
+
 void Audio::PreloadAsync(std::vector<std::string> names) {
     // Without sound nothing is synthesised: clips are only measured when asked for.
     if (IsSilent()) return;
-    Engine* e = Engine::TryCurrent();
-    std::filesystem::path assets = e ? e->Options().assetsDir : std::filesystem::path(PAIRHUNT_ASSETS_DIR);
+    std::filesystem::path assets = AssetsDir();
 #if defined(PAIRHUNT_WEB)
     // The browser build has no threads: one clip per frame (OnPhase).
     for (auto& name : names) _pendingPreloads.emplace_back(assets, std::move(name));
     return;
 #endif
-    _preloads.emplace_back([assets = std::move(assets), names = std::move(names)] {
+    _preloads.emplace_back([assets = std::move(assets), keep = KeepIn(), names = std::move(names)] {
         // Failures are reported when the clip is first played, on the main thread.
-        for (const auto& name : names) Synth::Load(assets, name);
+        for (const auto& name : names) Synth::Load(assets, name, nullptr, true, keep);
     });
 }
 
@@ -68,15 +84,20 @@ void Audio::OnPhase(Phase phase) {
     if (phase != Phase::Update || _pendingPreloads.empty()) return;
     auto [assets, name] = std::move(_pendingPreloads.front());
     _pendingPreloads.erase(_pendingPreloads.begin());
-    Synth::Load(assets, name);
+    Synth::Load(assets, name, nullptr, true, KeepIn());
 }
 
 void Audio::WaitForPreload() {
-    for (auto& [assets, name] : _pendingPreloads) Synth::Load(assets, name);
+    for (auto& [assets, name] : _pendingPreloads) Synth::Load(assets, name, nullptr, true, KeepIn());
     _pendingPreloads.clear();
     for (auto& t : _preloads)
         if (t.joinable()) t.join();
     _preloads.clear();
+}
+
+bool Audio::IsReady(const std::string& name) const {
+    // A run without sound makes no clips and has nothing to wait for.
+    return IsSilent() || Synth::IsLoaded(AssetsDir(), name, KeepIn());
 }
 
 double Audio::Now() const {
@@ -85,10 +106,8 @@ double Audio::Now() const {
 
 std::shared_ptr<const AudioClip> Audio::Clip(const std::string& name) {
     if (name.empty()) return nullptr;
-    Engine* e = Engine::TryCurrent();
-    std::filesystem::path assets = e ? e->Options().assetsDir : std::filesystem::path(PAIRHUNT_ASSETS_DIR);
     std::string error;
-    auto clip = Synth::Load(assets, name, &error, !IsSilent());
+    auto clip = Synth::Load(AssetsDir(), name, &error, !IsSilent(), KeepIn());
     if (!clip && _reported.insert(name).second) std::fprintf(stderr, "audio: %s\n", error.c_str());
     return clip;
 }
@@ -145,6 +164,8 @@ double Audio::PlaybackTime(int channel) const {
 }
 
 bool Audio::PlayOneShot(const std::string& name, float volume) {
+    // A one-shot at no volume would never be heard: nothing to render.
+    if (!(volume > 0)) return Synth::IsValidName(name) && Synth::Load(AssetsDir(), name, nullptr, false);
     auto clip = Clip(name);
     if (!clip) return false;
     int chosen = -1;

@@ -2,6 +2,11 @@
 // back end), hands out channels to audio sources, loads clips by name through
 // the synthesiser and plays fire-and-forget one-shots.
 //
+// Nothing is synthesised without sound: a silent back end only measures the
+// clips it is asked for, and a one-shot at volume 0 is not rendered. With a
+// sound device, rendered clips are kept in the data folder (`sounds/`), so a
+// later run reads them back, and the music streams from its file there.
+//
 // Back end choice, made once when the service is first used: tests (virtual
 // clock), headless runs and SDL_AUDIODRIVER=dummy get the null back end; any
 // other run opens the sound device and falls back to the null back end with a
@@ -42,6 +47,8 @@ class Audio : public Service {
     // no threads: there one clip is rendered per frame instead.
     void PreloadAsync(std::vector<std::string> names);
     void WaitForPreload();
+    // Whether `Clip(name)` would answer at once (always, without sound).
+    bool IsReady(const std::string& name) const;
 
     // Channels that belong to one source; -1 when all are taken.
     int ReserveChannel();
@@ -56,11 +63,15 @@ class Audio : public Service {
 
     // Plays a clip on a free shared channel; when none is free the one-shot
     // that started first is cut. Returns false when the clip does not exist.
+    // At volume 0 nothing plays (nor is rendered).
     bool PlayOneShot(const std::string& clip, float volume);
     int OneShotsPlaying() const;
 
   private:
     double Now() const;
+    static std::filesystem::path AssetsDir();
+    // Where rendered clips are kept: the data folder, when there is sound.
+    std::filesystem::path KeepIn() const;
 
     std::unique_ptr<AudioBackend> _backend;
     std::vector<bool> _reserved;

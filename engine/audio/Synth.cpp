@@ -36,6 +36,7 @@
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -46,6 +47,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/audio/ClipFile.h"
+
 namespace engine {
 
 namespace {
@@ -53,6 +56,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMaxSeconds = 180.0;
 constexpr size_t kControl = 16;  // samples per step of pitch and envelope
+constexpr size_t kSinkBlock = 4096;
 
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
 
@@ -379,37 +383,58 @@ double Envelope(const Voice& v, double t, double held) {
     return heldLevel(held) * k * k;
 }
 
+// The ping-pong echo, added to the dry mix in place. The echo of frame i is
+// made from frame i - delay: the dry mix there and the echo there. A loop's
+// echoes wrap round from its end to its start, which takes a few passes over
+// the loop to settle: pass p at frame i < delay reads what pass p - 1 left at
+// the end. Both come to the same thing: the value made `delay` steps earlier
+// in the run of passes, so two rings of `delay` frames hold all the echo
+// there is to read, instead of two more buffers as long as the clip. The
+// last pass adds each echo frame to the mix once its dry value has been read
+// for the frame `delay` on.
 void Echo(const Score& score, std::vector<float>& left, std::vector<float>& right, double samplesPerBeat) {
     const size_t n = left.size();
     const auto delay = static_cast<size_t>(std::llround(score.echoDelay * samplesPerBeat));
     if (delay == 0 || delay >= n || score.echoWet <= 0) return;
     const bool loop = score.loopBeats > 0;
-    std::vector<float> el(n, 0.0f), er(n, 0.0f);
-    // A loop's echoes wrap round: a few passes settle the wrapped part.
+    std::vector<float> el(delay, 0.0f), er(delay, 0.0f);
     const int passes = loop ? 3 : 1;
     const auto fb = static_cast<float>(score.echoFeedback);
+    const auto wet = static_cast<float>(score.echoWet);
+    size_t at = 0;  // the ring's slot for the frame being made: (pass * n + i) % delay
     for (int pass = 0; pass < passes; ++pass) {
-        for (size_t i = 0; i < n; ++i) {
+        const bool last = pass == passes - 1;
+        for (size_t i = 0; i < n; ++i, at = at + 1 == delay ? 0 : at + 1) {
             size_t j;
             if (i >= delay) {
                 j = i - delay;
             } else if (loop) {
                 j = n - delay + i;
             } else {
-                continue;
+                continue;  // no echo yet: the ring's zeros stand for it
             }
-            el[i] = 0.5f * (left[j] + right[j]) + fb * er[j];
-            er[i] = fb * el[j];
+            const float elj = el[at], erj = er[at];  // the echo of frame j
+            const float made = 0.5f * (left[j] + right[j]) + fb * erj;
+            if (last && i >= delay) {
+                left[j] += wet * elj;
+                right[j] += wet * erj;
+            }
+            el[at] = made;
+            er[at] = fb * elj;
         }
     }
-    const auto wet = static_cast<float>(score.echoWet);
-    for (size_t i = 0; i < n; ++i) {
-        left[i] += wet * el[i];
-        right[i] += wet * er[i];
+    // The last `delay` frames' echoes are still in the rings.
+    for (size_t i = n - delay; i < n; ++i) {
+        const size_t slot = ((static_cast<size_t>(passes - 1) * n) + i) % delay;
+        left[i] += wet * el[slot];
+        right[i] += wet * er[slot];
     }
 }
 
-AudioClip RenderScore(const Score& score, const std::string& source, bool withSamples) {
+// Renders the score; with a sink the samples go to it in blocks of at most
+// kSinkBlock frames and the clip keeps only its length.
+AudioClip RenderScore(const Score& score, const std::string& source, bool withSamples,
+                      const Synth::Sink* sink = nullptr) {
     const double rate = AudioClip::kSampleRate;
     const double secondsPerBeat = 60.0 / score.tempo;
     const bool loop = score.loopBeats > 0;
@@ -515,19 +540,36 @@ AudioClip RenderScore(const Score& score, const std::string& source, bool withSa
 
     AudioClip clip;
     clip.loop = loop;
-    clip.samples.resize(frames * 2);
+    // Into the clip, or in blocks to the sink (a file being written), which
+    // saves holding the whole clip a second time.
+    std::vector<std::int16_t> block;
+    std::int16_t* out;
+    if (sink) {
+        clip.silentFrames = frames;
+        block.resize(2 * std::min(frames, kSinkBlock));
+        out = block.data();
+    } else {
+        clip.samples.resize(frames * 2);
+        out = clip.samples.data();
+    }
     // A short fade at the very end of a one-shot clip, in case a release was
     // cut by the end of the render; a loop must stay whole.
     const size_t fade = loop ? 0 : std::min<size_t>(frames, static_cast<size_t>(rate * 0.003));
-    for (size_t i = 0; i < frames; ++i) {
+    for (size_t i = 0, b = 0; i < frames; ++i) {
         double k = scale;
         if (i + fade >= frames && fade > 0)
             k *= static_cast<double>(frames - 1 - i) / static_cast<double>(fade);
         auto toPcm = [k](float x) {
             return static_cast<std::int16_t>(std::clamp<long>(std::lround(x * k), -32767, 32767));
         };
-        clip.samples[2 * i] = toPcm(left[i]);
-        clip.samples[2 * i + 1] = toPcm(right[i]);
+        out[2 * b] = toPcm(left[i]);
+        out[2 * b + 1] = toPcm(right[i]);
+        if (!sink) {
+            out += 2;
+        } else if (++b == kSinkBlock || i + 1 == frames) {
+            (*sink)(block.data(), b);
+            b = 0;
+        }
     }
     return clip;
 }
@@ -544,7 +586,37 @@ struct CacheEntry {
 std::mutex g_cacheMutex;
 std::map<std::string, std::shared_future<CacheEntry>> g_cache;
 
-CacheEntry RenderFile(const std::filesystem::path& file, const std::string& name, bool withSamples) {
+std::atomic<std::uint64_t> g_renders{0};
+
+// The clip of a score: measured, rendered into memory, or (with `keepIn`)
+// read from its kept file, or rendered and kept there.
+std::shared_ptr<AudioClip> MakeClip(const std::string& text, const std::string& source,
+                                    const std::string& name, bool withSamples,
+                                    const std::filesystem::path& keepIn) {
+    if (!withSamples) return std::make_shared<AudioClip>(Synth::Measure(text, source));
+    if (keepIn.empty()) return std::make_shared<AudioClip>(Synth::Render(text, source));
+    // Measuring first tells a broken score, and whether the clip is long.
+    const AudioClip measured = Synth::Measure(text, source);
+    const bool stream = measured.loop || measured.Seconds() >= Synth::kStreamSeconds;
+    const std::filesystem::path file = ClipFile::Path(keepIn, name);
+    const std::uint64_t key = ClipFile::Key(text);
+    auto fits = [&measured](const std::shared_ptr<AudioClip>& clip) {
+        return clip && clip->Frames() == measured.Frames() && clip->loop == measured.loop;
+    };
+    if (auto kept = ClipFile::Read(file, key, stream); fits(kept)) return kept;
+    if (stream) {
+        if (ClipFile::Render(file, key, text, source))
+            if (auto kept = ClipFile::Read(file, key, true); fits(kept)) return kept;
+        // No file to play it from (a full or read-only disk): it stays in memory.
+        return std::make_shared<AudioClip>(Synth::Render(text, source));
+    }
+    auto clip = std::make_shared<AudioClip>(Synth::Render(text, source));
+    ClipFile::Write(file, key, *clip);
+    return clip;
+}
+
+CacheEntry RenderFile(const std::filesystem::path& file, const std::string& name, bool withSamples,
+                      const std::filesystem::path& keepIn) {
     CacheEntry entry;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -554,8 +626,7 @@ CacheEntry RenderFile(const std::filesystem::path& file, const std::string& name
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        auto clip = std::make_shared<AudioClip>(withSamples ? Synth::Render(text.str(), file.string())
-                                                            : Synth::Measure(text.str(), file.string()));
+        auto clip = MakeClip(text.str(), file.string(), name, withSamples, keepIn);
         clip->name = name;
         entry.clip = std::move(clip);
     } catch (const SynthError& e) {
@@ -564,13 +635,33 @@ CacheEntry RenderFile(const std::filesystem::path& file, const std::string& name
     return entry;
 }
 
+std::string CacheKey(const std::filesystem::path& file, bool withSamples,
+                     const std::filesystem::path& keepIn) {
+    if (!withSamples) return file.string() + "|length";
+    if (!keepIn.empty()) return file.string() + "|kept in " + keepIn.string();
+    return file.string();
+}
+
 }  // namespace
 
 AudioClip Synth::Render(std::string_view score, const std::string& source) {
     Score parsed = Parser(score, source).Parse();
     AudioClip clip = RenderScore(parsed, source, true);
     clip.name = source;
+    ++g_renders;
     return clip;
+}
+
+AudioClip Synth::Render(std::string_view score, const std::string& source, const Sink& sink) {
+    Score parsed = Parser(score, source).Parse();
+    AudioClip clip = RenderScore(parsed, source, true, &sink);
+    clip.name = source;
+    ++g_renders;
+    return clip;
+}
+
+std::uint64_t Synth::Renders() {
+    return g_renders;
 }
 
 AudioClip Synth::Measure(std::string_view score, const std::string& source) {
@@ -589,13 +680,14 @@ bool Synth::IsValidName(std::string_view name) {
 }
 
 std::shared_ptr<const AudioClip> Synth::Load(const std::filesystem::path& assetsDir, const std::string& name,
-                                             std::string* error, bool withSamples) {
+                                             std::string* error, bool withSamples,
+                                             const std::filesystem::path& keepIn) {
     if (!IsValidName(name)) {
         if (error) *error = "'" + name + "' is not a clip name (letters, digits, '_' and '-' only)";
         return nullptr;
     }
     const std::filesystem::path file = assetsDir / "Audio" / (name + ".txt");
-    const std::string key = withSamples ? file.string() : file.string() + "|length";
+    const std::string key = CacheKey(file, withSamples, keepIn);
     std::shared_future<CacheEntry> entry;
     std::promise<CacheEntry> mine;
     bool render = false;
@@ -610,14 +702,15 @@ std::shared_ptr<const AudioClip> Synth::Load(const std::filesystem::path& assets
             entry = it->second;
         }
     }
-    if (render) mine.set_value(RenderFile(file, name, withSamples));
+    if (render) mine.set_value(RenderFile(file, name, withSamples, keepIn));
     const CacheEntry& done = entry.get();
     if (error) *error = done.error;
     return done.clip;
 }
 
-bool Synth::IsLoaded(const std::filesystem::path& assetsDir, const std::string& name) {
-    const std::string key = (assetsDir / "Audio" / (name + ".txt")).string();
+bool Synth::IsLoaded(const std::filesystem::path& assetsDir, const std::string& name,
+                     const std::filesystem::path& keepIn) {
+    const std::string key = CacheKey(assetsDir / "Audio" / (name + ".txt"), true, keepIn);
     std::lock_guard lock(g_cacheMutex);
     auto it = g_cache.find(key);
     return it != g_cache.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <system_error>
@@ -447,9 +448,28 @@ void KeyValueStore::Report(const std::string& message) {
     if (!_problem) _problem = message;
 }
 
+namespace {
+
+// The same kind and value (a float bit for bit, so -0 is not 0).
+template <class Value>
+bool Same(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a)) {
+        const float g = std::get<float>(b);
+        return std::memcmp(f, &g, sizeof g) == 0;
+    }
+    return a == b;
+}
+
+}  // namespace
+
 bool KeyValueStore::Write(const std::string& key, const std::optional<Value>& value) {
     {
         std::lock_guard lock(_mutex);
+        // What the store holds already (in the file, or on its way there)
+        // takes no write: a run that only sets what it read touches no disk.
+        auto it = _values.find(key);
+        if (value ? it != _values.end() && Same(it->second, *value) : it == _values.end()) return !_failing;
         if (value)
             _values[key] = *value;
         else

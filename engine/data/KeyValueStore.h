@@ -14,6 +14,7 @@
 // little later, with everything written after it; it never stops the game.
 // `Flush` waits until the file has what was written (the engine calls it
 // before a scene is left; closing the store flushes too).
+// Setting a key to the value it holds already writes nothing.
 //
 // A file that cannot be opened or is not a sound database is moved aside to
 // `store.db.corrupt-<timestamp>` (never deleted, so the player's data can still

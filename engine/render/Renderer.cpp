@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "engine/platform/Platform.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -323,25 +324,44 @@ bool Flat(SDL_Surface* s, unsigned int& color) {
     return true;
 }
 
-const Texture* Renderer::MakeTexture(TextureCache& cache, const std::string& key, SDL_Surface* surface) {
-    const bool opaque = Opaque(surface);
-    unsigned int flatColor = 0;
-    const bool flat = Flat(surface, flatColor);
-    // An opaque picture goes without an alpha channel: faded, it is blended
-    // by one alpha for the whole picture, which SDL does much faster.
-    if (opaque && surface->format->Amask) {
+// What a fresh raster is (opaque, flat), and the raster in the format its
+// texture takes: an opaque picture goes without an alpha channel, so that
+// faded it is blended by one alpha for the whole picture, which SDL does much
+// faster.
+namespace {
+RasterCache::Raster Prepare(SDL_Surface* surface) {
+    RasterCache::Raster raster;
+    raster.opaque = Opaque(surface);
+    raster.flat = Flat(surface, raster.flatColor);
+    if (raster.opaque && surface->format->Amask) {
         if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
             SDL_FreeSurface(surface);
             surface = plain;
         }
     }
+    raster.surface = surface;
+    return raster;
+}
+}  // namespace
+
+const Texture* Renderer::MakeTexture(TextureCache& cache, const std::string& key, SDL_Surface* surface) {
+    return MakeTexture(cache, key, Prepare(surface));
+}
+
+const Texture* Renderer::MakeTexture(TextureCache& cache, const std::string& key,
+                                     const RasterCache::Raster& raster) {
+    SDL_Surface* surface = raster.surface;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(Sdl(), surface);
-    Texture t{tex, surface->w, surface->h, ++_nextTextureId, opaque, flat, flatColor};
+    Texture t{tex, surface->w, surface->h, ++_nextTextureId, raster.opaque, raster.flat, raster.flatColor};
     SDL_FreeSurface(surface);
-    if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return cache.Put(key, t, true, _frameNumber);
+    return Keep(cache, key, t);
+}
+
+const Texture* Renderer::Keep(TextureCache& cache, const std::string& key, Texture texture) {
+    if (!texture.tex) return nullptr;
+    SDL_SetTextureBlendMode(texture.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.tex, SDL_ScaleModeLinear);
+    return cache.Put(key, texture, true, _frameNumber);
 }
 
 namespace {
@@ -412,83 +432,16 @@ const Texture* Renderer::Sprite(SpriteHandle& handle, std::string_view path, int
     return t;
 }
 
-namespace {
-
-// Large rasters are kept in the data folder between runs: reading one back
-// takes a fraction of rasterising it again (the full-screen background is
-// the bulk of the start). A file is named after a hash of the SVG text and
-// the size, holds a small header and the raw pixels, and is written under
-// another name and then moved into place, so a reader never sees half of it.
-constexpr int kCachedRasterArea = 4096;
-constexpr Uint32 kRasterMagic = 0x50485231;  // "PHR1"
-
-struct RasterHeader {
-    Uint32 magic, format, w, h, pitch;
-};
-
-std::filesystem::path RasterFile(const std::string& svg, int w, int h) {
-    Engine* e = Engine::TryCurrent();
-    if (!e || e->Options().dataDir.empty()) return {};
-    std::uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](const void* data, size_t n) {
-        for (size_t i = 0; i < n; ++i)
-            hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
-    };
-    mix(svg.data(), svg.size());
-    mix(&w, sizeof w);
-    mix(&h, sizeof h);
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(hash));
-    return e->Options().dataDir / "rasters" / name;
-}
-
-SDL_Surface* ReadRaster(const std::filesystem::path& file, int w, int h) {
-    std::ifstream in(file, std::ios::binary);
-    RasterHeader header{};
-    if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header)) return nullptr;
-    if (header.magic != kRasterMagic || static_cast<int>(header.w) != w || static_cast<int>(header.h) != h ||
-        header.pitch < header.w * 4 || header.pitch > header.w * 4 + 64)
-        return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, header.format);
-    if (!s || s->pitch != static_cast<int>(header.pitch) ||
-        !in.read(static_cast<char*>(s->pixels), static_cast<std::streamsize>(header.pitch) * h)) {
-        if (s) SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
-}
-
-void WriteRaster(const std::filesystem::path& file, SDL_Surface* s) {
-    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        RasterHeader header{kRasterMagic, s->format->format, static_cast<Uint32>(s->w),
-                            static_cast<Uint32>(s->h), static_cast<Uint32>(s->pitch)};
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(static_cast<const char*>(s->pixels), static_cast<std::streamsize>(s->pitch) * s->h);
-        if (!out) {
-            out.close();
-            std::filesystem::remove(part, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
-}
-
-}  // namespace
-
 const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int widthPx, int heightPx) {
     std::string key = SpriteKey(path, widthPx, heightPx);
-    SDL_Surface* s = nullptr;
-    std::filesystem::path cached;
-    if (widthPx * heightPx >= kCachedRasterArea) cached = RasterFile(src.bytes, widthPx, heightPx);
-    if (!cached.empty()) s = ReadRaster(cached, widthPx, heightPx);
-    if (!s) {
+    const std::filesystem::path kept = RasterCache::File(src.bytes, widthPx, heightPx);
+    const Texture* made = nullptr;
+    if (auto raster = kept.empty() ? std::nullopt
+                                   : RasterCache::ReadTexture(Sdl(), kept, src.bytes, widthPx, heightPx)) {
+        made = Keep(_sprites, key,
+                    {raster->texture, widthPx, heightPx, ++_nextTextureId, raster->opaque, raster->flat,
+                     raster->flatColor});
+    } else {
         const long area = static_cast<long>(widthPx) * heightPx;
         if (_inFrame && _budget && _rasterisedPx > 0 && _rasterisedPx + area > kRasterBudgetPx) {
             _leftOut = true;
@@ -496,19 +449,22 @@ const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int w
         }
         _rasterisedPx += area;
         std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
+        SDL_Surface* s = nullptr;
         if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
             s = IMG_LoadSizedSVG_RW(rw, widthPx, heightPx);
             SDL_RWclose(rw);
         }
-        if (s && !cached.empty()) WriteRaster(cached, s);
-    }
-    if (s) {
-        if (const Texture* t = MakeTexture(_sprites, key, s)) {
-            std::erase(src.sizes, std::make_pair(widthPx, heightPx));
-            src.sizes.emplace_back(widthPx, heightPx);
-            if (src.sizes.size() > 24) src.sizes.erase(src.sizes.begin());
-            return t;
+        if (s) {
+            RasterCache::Raster fresh = Prepare(s);
+            RasterCache::Write(kept, src.bytes, fresh);
+            made = MakeTexture(_sprites, key, fresh);
         }
+    }
+    if (made) {
+        std::erase(src.sizes, std::make_pair(widthPx, heightPx));
+        src.sizes.emplace_back(widthPx, heightPx);
+        if (src.sizes.size() > 24) src.sizes.erase(src.sizes.begin());
+        return made;
     }
     ReportOnce("unreadable:" + std::string(path),
                "cannot rasterise sprite '" + std::string(path) + "': " + IMG_GetError());

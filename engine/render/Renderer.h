@@ -18,7 +18,8 @@
 //
 // Sprites are SVG files under the assets folder, rasterised at exactly the
 // size asked for and cached per (path, size); a PNG with the same name is used
-// when there is no SVG. Texts are rendered white with DejaVu Sans and cached;
+// when there is no SVG. Large rasters are also kept in the data folder for the
+// next run (engine/render/RasterCache.h). Texts are rendered white with DejaVu Sans and cached;
 // the caller tints them when drawing. Both caches are bounded: a texture
 // pointer is good for the frame in which it was handed out (entries drawn in
 // the current frame are never dropped before it has been presented).
@@ -38,6 +39,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
@@ -225,6 +227,10 @@ class Renderer : public Service {
     std::optional<std::filesystem::path> ResolveSprite(std::string_view path, std::string& why) const;
     SDL_Texture* Placeholder();
     const Texture* MakeTexture(TextureCache& cache, const std::string& key, SDL_Surface* surface);
+    const Texture* MakeTexture(TextureCache& cache, const std::string& key,
+                               const RasterCache::Raster& raster);
+    // Stores a texture made here in `cache`, drawn blended and smoothed.
+    const Texture* Keep(TextureCache& cache, const std::string& key, Texture texture);
     TTF_Font* Font(int sizePx, bool bold);
     void FindFonts();
     void DrawFrame();

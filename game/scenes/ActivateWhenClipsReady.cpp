@@ -2,19 +2,14 @@
 #include "game/scenes/ActivateWhenClipsReady.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
 
 namespace App::Scenes {
 
 bool ActivateWhenClipsReady::Ready() const {
-    // A run without sound renders no clips and has nothing to wait for.
-    if (auto* audio = engine::Engine::Current().Find<engine::Audio>(); audio && audio->IsSilent())
-        return true;
-    // The folder the audio service renders from, so the names match its cache.
-    const auto& assets = engine::Engine::Current().Options().assetsDir;
+    auto& audio = engine::Engine::Current().Get<engine::Audio>();
     for (const auto& clip : clips)
-        if (!engine::Synth::IsLoaded(assets, clip)) return false;
+        if (!audio.IsReady(clip)) return false;
     return true;
 }
 

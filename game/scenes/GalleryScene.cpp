@@ -83,7 +83,7 @@ void BuildColumns(GalleryScene& g, SceneObject* column) {
         g.columnHeadings[i] = Kit::AddText(heading, GalleryScene::TextIn(language, names[i]), 40, P::Muted,
                                            true, engine::TextAnchor::MiddleLeft);
         auto* mark = Kit::Node("Mark", side, {0, 1}, {0, 1}, {0, -58}, {96, 8});
-        Kit::AddImage(mark, "Background/backdrop", P::Accent)->raycastTarget = false;
+        Kit::AddImage(mark, "", P::Accent)->raycastTarget = false;
         g.columnMarks[i] = mark;
 
         auto* title = Kit::Node("Title", side, {0, 1}, {0, 1}, {0, -76}, {440, 76});
@@ -281,7 +281,7 @@ void BuildButton(GalleryScene& g, SceneObject* column) {
 void BuildWindow(GalleryScene& g) {
     auto* windows = Kit::MakeCanvas("Windows", 20);
     auto* backdrop = Kit::Stretch("Fader", windows);
-    Kit::AddImage(backdrop, "Background/backdrop", P::Backdrop);
+    Kit::AddImage(backdrop, "", P::Backdrop);
     backdrop->AddComponent<engine::Button>()->pressedScale = 1;
     auto* fader = backdrop->AddComponent<Fader>();
     fader->showFade = 0.6f;

@@ -319,7 +319,7 @@ void BuildInfo(Screen& s) {
     auto* shadeObject = Kit::Stretch("Shade", s.windows);
     Common::Alpha* shade = nullptr;
     Wake(shadeObject, [&] {
-        Kit::AddImage(shadeObject, "Background/backdrop", engine::Color::Hex(0x050920, 0.6f));
+        Kit::AddImage(shadeObject, "", engine::Color::Hex(0x050920, 0.6f));  // a plain fill
         auto* group = shadeObject->AddComponent<engine::CanvasGroup>();
         group->alpha = 0;
         group->blocksRaycasts = false;

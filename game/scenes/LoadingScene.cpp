@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/i18n/Localization.h"
 #include "engine/i18n/LocalizedText.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -21,7 +22,9 @@
 #include "game/scenes/ActivateWhenClipsReady.h"
 #include "game/scenes/DestroyWith.h"
 #include "game/scenes/LandscapeLayout.h"
+#include "game/scenes/LoadDataWhenShown.h"
 #include "game/scenes/SceneKit.h"
+#include "game/services/DataProvider.h"
 #include "game/services/SceneLoader.h"
 
 namespace App::Scenes {
@@ -85,7 +88,7 @@ void BuildSceneLoader() {
     auto* object = Kit::MakeCanvas("SceneLoader", 10000);
     object->AddComponent<engine::CanvasGroup>()->alpha = 0;
     auto* cover = Kit::Stretch("Curtain", object);
-    Kit::AddImage(cover, "Background/backdrop", P::Deep);
+    Kit::AddImage(cover, "", P::Deep);  // a plain fill: nothing to rasterise
     auto* picture = Kit::Stretch("Picture", object);
     Kit::AddImage(picture, "Background/background")->raycastTarget = false;
     auto* loader = object->AddComponent<Services::SceneLoader>();
@@ -99,21 +102,29 @@ std::string LoadingScene::StartSceneName() {
 }
 
 void LoadingScene::Build() {
+    // A first run speaks the device's language from its first frame (the data
+    // store, made a frame later, would choose the same).
+    auto& prefs = engine::Prefs();
+    if (prefs.GetInt(Services::DataProvider::SessionCountKey, 0) == 0 &&
+        !prefs.HasKey(engine::Localization::kLanguageKey))
+        engine::Localization::Instance().SelectSystemLanguage();
     Kit::MakeCamera();
     BuildScreen();
     BuildSceneLoader();
     Managers::EventManager::Instance();
-    // The music takes a moment to render: it is made on a worker thread while
-    // the loading screen shows, and its manager starts once it is ready.
-    // A channel turned down to nothing is not rendered for (nor waited on).
-    auto& prefs = engine::Prefs();
+    // The clips are made on a worker thread while the loading screen shows
+    // (read back from the data folder after the first run; the music renders
+    // for a moment the first time), and the music's manager starts once the
+    // music is ready. A channel turned down to nothing is not rendered for
+    // (nor waited on); without sound nothing is made at all.
     const bool musicOn = prefs.GetFloat(Managers::MusicManager::kMusicVolumeKey,
                                         Managers::MusicManager::kDefaultMusicVolume) > 0;
     const bool soundOn = prefs.GetFloat(Managers::MusicManager::kSoundVolumeKey,
                                         Managers::MusicManager::kDefaultSoundVolume) > 0;
     std::vector<std::string> clips;
-    if (musicOn) clips.emplace_back("music");
+    // The effects first: they take no time, and the first taps may want them.
     if (soundOn) clips.insert(clips.end(), {"tile", "wrong"});
+    if (musicOn) clips.emplace_back("music");
     engine::Engine::Current().Get<engine::Audio>().PreloadAsync(clips);
     // Both last the run, so the music starts even if the loading is over first.
     auto* music = Kit::MakeMusicManager(false);
@@ -123,20 +134,22 @@ void LoadingScene::Build() {
     auto* waiter = start->AddComponent<ActivateWhenClipsReady>();
     waiter->target = music;
     if (musicOn) waiter->clips = {"music"};
-    // Last: the data store reports its progress while it is made, to the bar
-    // that already listens.
-    auto& data = Managers::DataManager::Instance();
-    // A saved progress that could not be read is kept aside by the store; the
-    // player is told so here, in one line under the bar.
-    if (data.ProgressProblem()) {
+    // The data store reads every level file: it is made once the first frame
+    // is up, and reports its progress to the bar, which already listens. A
+    // saved progress that could not be read is kept aside by the store; the
+    // player is told so then, in one line under the bar.
+    auto* loader = SceneObject::Create("DataLoader");
+    loader->AddComponent<LoadDataWhenShown>()->onLoaded = [] {
+        if (!Managers::DataManager::Instance().ProgressProblem()) return;
         auto* canvas = engine::SceneObject::FindWithTag(kCanvasTag);
+        if (!canvas) return;
         auto* notice = Kit::Centered("ProgressNotice", canvas, {0, -420}, {940, 200});
         if (auto* layout = LandscapeLayout::Of(canvas))
             layout->Place(notice, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -370}, {940, 200});
         // The light red of the palette: the deep red is too dark to read on the background.
         Kit::AddLabel(notice, Managers::DataManager::ProgressUnreadableText, 44, engine::Color::Hex(0xFF8A70),
                       false);
-    }
+    };
 }
 
 }  // namespace App::Scenes

@@ -218,7 +218,7 @@ Common::Fader* ShopSection::MakeBackdrop(SceneObject* windows, bool continueHint
     auto* backdrop = Kit::Stretch("Fader", windows);
     Common::Fader* fader = nullptr;
     Wake(backdrop, [&] {
-        Kit::AddImage(backdrop, "Background/backdrop", P::Backdrop);
+        Kit::AddImage(backdrop, "", P::Backdrop);  // a plain fill: nothing to rasterise
         backdrop->AddComponent<engine::Button>()->pressedScale = 1;
         if (continueHint) {
             auto* hint = Kit::Node("Continue", backdrop, {0.5f, 0}, {0.5f, 0}, {0, 160}, {900, 80});

@@ -92,7 +92,6 @@ void SceneLoader::MakeCurtain() {
     rect.anchorMax = {1, 1};
     rect.sizeDelta = {0, 0};
     auto* image = cover->AddComponent<engine::Image>();
-    image->sprite = "Sprites/Background/backdrop";
     image->color = engine::Color::Hex(0x0E1533);
 }
 

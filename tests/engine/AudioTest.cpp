@@ -1,21 +1,32 @@
-// The synthesiser (lengths, levels, loops, score errors), the shipped clips,
-// and audio sources on the silent back end that tests run with.
+// The synthesiser (lengths, levels, loops, score errors, the samples it has
+// always made), the shipped clips, clips kept in the data folder (read back,
+// remade when spoilt, long ones streamed from their file), nothing rendered
+// without sound or at volume 0, and audio sources on the silent back end that
+// tests run with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipFile.h"
+#include "engine/audio/ClipReader.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
+#include "engine/data/CacheFile.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -75,6 +86,39 @@ TEST(AudioSynth, SameScoreGivesSameSamples) {
     const char* score =
         "voice n wave=noise lowpass=800\nvoice s wave=square detune=8 glide=-5\nn: C4:1\ns: C4:1\n";
     EXPECT_EQ(Synth::Render(score, "a").samples, Synth::Render(score, "b").samples);
+}
+
+std::uint64_t SamplesChecksum(const std::int16_t* samples, size_t count) {
+    return Checksum().Add(samples, count * sizeof(std::int16_t)).Value();
+}
+
+// The samples of every shipped clip, as the synthesiser has always made them
+// (the checksums were taken before its echo was reworked to use less memory):
+// the game sounds the same. The values hold for the desktop's maths library.
+TEST(AudioSynth, ShippedClipsHaveTheSamplesTheyAlwaysHad) {
+#if defined(PAIRHUNT_WEB)
+    GTEST_SKIP() << "pinned for the desktop's maths library";
+#endif
+    struct Case {
+        const char* name;
+        std::uint64_t checksum;
+        size_t frames;
+    };
+    const Case cases[] = {
+        {"music", 0x51f8b8608c4438c6ull, 2116800}, {"bomb", 0xc4674536cb696501ull, 22050},
+        {"booster", 0xe72bf46a598b6d60ull, 63945}, {"button", 0x0e6a04155abbde74ull, 3087},
+        {"defeat", 0xbb1776952239f8b7ull, 212940}, {"match", 0x526736304cfb358cull, 74970},
+        {"ruby", 0x21bc1c31fab876ecull, 70009},    {"star", 0x77fc8c3a37974b4bull, 67620},
+        {"success", 0xbce41b464d58a644ull, 97020}, {"tile", 0x76256482477b28e6ull, 4410},
+        {"win", 0x622648ebf6ac5cd2ull, 165575},    {"wrong", 0xd5869c0662d448d5ull, 25137},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clip = Synth::Load(PAIRHUNT_ASSETS_DIR, c.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Frames(), c.frames);
+        EXPECT_EQ(SamplesChecksum(clip->samples.data(), clip->samples.size()), c.checksum);
+    }
 }
 
 TEST(AudioSynth, LoopTailWrapsRoundToTheStart) {
@@ -214,6 +258,218 @@ TEST(AudioClips, WavHeaderDescribesTheSamples) {
     };
     EXPECT_EQ(u32(24), 44100u);
     EXPECT_EQ(u32(40), clip.samples.size() * 2);
+}
+
+// Clips kept in a data folder. Each test starts as a new run would: nothing
+// loaded in the process, the folder as earlier runs left it.
+class KeptClips : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::path(::testing::TempDir()) / ("kept_" + std::string(info->name()));
+        fs::remove_all(root);
+        keep = root / "data";
+        assets = root / "assets";
+        fs::create_directories(assets / "Audio");
+        // A short loop with an echo that wraps round: streamed, as a loop.
+        loopScore =
+            "tempo 120\nloop 4\necho 0.5 0.4 0.3\nvoice v wave=triangle release=0.8\nv: C4:1 E4:1 G4:1 "
+            "C5:1\n";
+        std::ofstream(assets / "Audio" / "loop.txt") << loopScore;
+        std::ofstream(assets / "Audio" / "blip.txt") << "voice v\nv: A4:0.25\n";
+        std::ofstream(assets / "Audio" / "blop.txt") << "voice v wave=square\nv: C4:0.25\n";
+        Synth::ClearCache();
+    }
+    void TearDown() override {
+        Synth::ClearCache();
+        fs::remove_all(root);
+    }
+    // Loads as a run with this data folder does, after a fresh start.
+    std::shared_ptr<const AudioClip> NewRun(const std::string& name, const fs::path& folder) {
+        Synth::ClearCache();
+        std::string error;
+        auto clip = Synth::Load(assets, name, &error, true, folder);
+        EXPECT_NE(clip, nullptr) << error;
+        return clip;
+    }
+    std::shared_ptr<const AudioClip> NewRun(const std::string& name) { return NewRun(name, keep); }
+    // The clip's samples read from its file in pieces of ever-changing size,
+    // `loops` times round.
+    static std::vector<std::int16_t> Stream(const AudioClip& clip, bool loop, double loops) {
+        auto reader = ClipReader::Open(clip, loop);
+        EXPECT_NE(reader, nullptr);
+        std::vector<std::int16_t> out;
+        if (!reader) return out;
+        const auto wanted = static_cast<size_t>(loops * static_cast<double>(clip.Frames()));
+        std::vector<std::int16_t> piece;
+        for (size_t n = 0, size = 1; out.size() / 2 < wanted; ++n, size = 1 + (size * 7 + n) % 5000) {
+            piece.resize(2 * std::min(size, wanted - out.size() / 2));
+            const size_t got = reader->Read(piece.data(), piece.size() / 2);
+            out.insert(out.end(), piece.begin(), piece.begin() + static_cast<long>(2 * got));
+            if (got == 0) break;
+        }
+        return out;
+    }
+
+    fs::path root, keep, assets;
+    std::string loopScore;
+};
+
+TEST_F(KeptClips, AClipIsRenderedOnceAndReadBackByLaterRuns) {
+    const AudioClip reference = Synth::Render("voice v\nv: A4:0.25\n", "blip");
+    const auto before = Synth::Renders();
+    auto first = NewRun("blip");
+    EXPECT_EQ(Synth::Renders(), before + 1);
+    EXPECT_TRUE(fs::is_regular_file(ClipFile::Path(keep, "blip")));
+    for (int run = 0; run < 2; ++run) {
+        auto again = NewRun("blip");
+        EXPECT_EQ(Synth::Renders(), before + 1) << "rendered again";
+        EXPECT_FALSE(again->Streamed());
+        EXPECT_EQ(again->samples, reference.samples);
+        EXPECT_EQ(again->name, "blip");
+    }
+    EXPECT_EQ(first->samples, reference.samples);
+    // A changed score is a changed clip: rendered again, never the old file.
+    std::ofstream(assets / "Audio" / "blip.txt") << "voice v\nv: B4:0.25\n";
+    auto changed = NewRun("blip");
+    EXPECT_EQ(Synth::Renders(), before + 2);
+    EXPECT_EQ(changed->samples, Synth::Render("voice v\nv: B4:0.25\n", "b").samples);
+}
+
+// However a kept file is spoilt, it is never played: the clip is rendered
+// again, the same as ever, and the file is replaced by a good one.
+TEST_F(KeptClips, ASpoiltFileIsRenderedAgainAndReplaced) {
+    const AudioClip reference = Synth::Render("voice v\nv: A4:0.25\n", "blip");
+    NewRun("blop");
+    NewRun("blip");
+    const fs::path file = ClipFile::Path(keep, "blip");
+    auto read = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string good = read(file);
+    auto put = [&file](const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    auto flip = [&](size_t at) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ 0x01);
+        put(bad);
+    };
+    struct Damage {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Damage damages[] = {
+        {"cut in half", [&] { put(good.substr(0, good.size() / 2)); }},
+        {"cut by one byte", [&] { put(good.substr(0, good.size() - 1)); }},
+        {"empty", [&] { put(""); }},
+        {"a sample changed", [&] { flip(good.size() - 100); }},
+        {"its version changed", [&] { flip(8); }},
+        {"its length changed", [&] { flip(64 + 16); }},
+        {"foreign bytes", [&] { put(std::string(good.size(), '\x7f')); }},
+        {"another clip's file",
+         [&] { fs::copy_file(ClipFile::Path(keep, "blop"), file, fs::copy_options::overwrite_existing); }},
+        {"a folder in its place",
+         [&] {
+             fs::remove(file);
+             fs::create_directory(file);
+         }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        d.apply();
+        const auto before = Synth::Renders();
+        auto clip = NewRun("blip");
+        EXPECT_EQ(Synth::Renders(), before + 1);
+        EXPECT_EQ(clip->samples, reference.samples);
+        if (fs::is_directory(file)) {
+            fs::remove(file);
+            continue;  // nothing could be written over it; the next case writes afresh
+        }
+        EXPECT_EQ(read(file), good);
+        NewRun("blip");
+        EXPECT_EQ(Synth::Renders(), before + 1) << "the replaced file was not read back";
+    }
+}
+
+// A loop (and any long clip) plays from its file in pieces: the samples that
+// reach the device, round and round, are those of a render into memory.
+TEST_F(KeptClips, LongClipsAreStreamedWithTheSamplesOfARenderIntoMemory) {
+    const AudioClip reference = Synth::Render(loopScore, "loop");
+    for (int run = 0; run < 2; ++run) {  // rendered into its file, then read back
+        SCOPED_TRACE(run);
+        auto clip = NewRun("loop");
+        ASSERT_TRUE(clip->Streamed());
+        EXPECT_TRUE(clip->samples.empty());
+        EXPECT_TRUE(clip->loop);
+        EXPECT_EQ(clip->Frames(), reference.Frames());
+        const auto streamed = Stream(*clip, true, 2.5);
+        ASSERT_EQ(streamed.size(), 2 * static_cast<size_t>(2.5 * static_cast<double>(reference.Frames())));
+        for (size_t i = 0; i < streamed.size(); ++i)
+            ASSERT_EQ(streamed[i], reference.samples[i % reference.samples.size()]) << "sample " << i;
+        // Played once, it ends after exactly its frames.
+        EXPECT_EQ(Stream(*clip, false, 3).size(), reference.samples.size());
+    }
+    // The file is cut short while it plays: the clip ends there, in silence.
+    auto clip = NewRun("loop");
+    fs::resize_file(clip->streamFile, clip->streamOffset + 1000 * 4);
+    EXPECT_EQ(Stream(*clip, true, 2).size(), 2000u);
+}
+
+// The game's music, streamed from its kept file, is the music it always was.
+TEST_F(KeptClips, TheMusicStreamsTheSamplesItAlwaysHad) {
+#if defined(PAIRHUNT_WEB)
+    GTEST_SKIP() << "pinned for the desktop's maths library";
+#endif
+    std::string error;
+    auto music = Synth::Load(PAIRHUNT_ASSETS_DIR, "music", &error, true, keep);
+    ASSERT_NE(music, nullptr) << error;
+    ASSERT_TRUE(music->Streamed());
+    ASSERT_EQ(music->Frames(), 2116800u);
+    const auto streamed = Stream(*music, true, 2);
+    ASSERT_EQ(streamed.size(), 4 * music->Frames());
+    for (size_t round = 0; round < 2; ++round)
+        EXPECT_EQ(SamplesChecksum(streamed.data() + round * 2 * music->Frames(), 2 * music->Frames()),
+                  0x51f8b8608c4438c6ull);
+}
+
+TEST_F(KeptClips, WithoutAFolderToKeepThemClipsStayInMemory) {
+    std::ofstream(root / "not_a_folder") << "x";
+    for (const char* name : {"blip", "loop"}) {
+        SCOPED_TRACE(name);
+        auto clip = NewRun(name, root / "not_a_folder");
+        EXPECT_FALSE(clip->Streamed());
+        EXPECT_FALSE(clip->samples.empty());
+    }
+    EXPECT_EQ(NewRun("loop", root / "not_a_folder")->samples, Synth::Render(loopScore, "loop").samples);
+}
+
+// A back end that stands for a sound device: it is not silent, so clips are
+// rendered for it.
+class LoudBackend : public NullAudioBackend {
+  public:
+    LoudBackend() : NullAudioBackend([] { return Engine::Current().RealtimeSinceStartup(); }) {}
+    const char* Name() const override { return "loud"; }
+    bool Silent() const override { return false; }
+};
+
+TEST(AudioVolume, NothingIsRenderedForAOneShotAtVolumeZero) {
+    Engine engine{EngineOptions{.virtualClock = true}};
+    Audio& audio = engine.Install(std::make_unique<Audio>(std::make_unique<LoudBackend>()));
+    Synth::ClearCache();
+    const auto before = Synth::Renders();
+    EXPECT_TRUE(audio.PlayOneShot("win", 0.0f));
+    EXPECT_FALSE(audio.PlayOneShot("no_such_clip", 0.0f));
+    auto* source = SceneObject::Create("effects")->AddComponent<AudioSource>();
+    source->volume = 0;
+    source->PlayOneShot("star");
+    EXPECT_EQ(audio.OneShotsPlaying(), 0);
+    EXPECT_EQ(Synth::Renders(), before);
+    // Heard, it is rendered.
+    EXPECT_TRUE(audio.PlayOneShot("win", 0.5f));
+    EXPECT_EQ(Synth::Renders(), before + 1);
+    EXPECT_EQ(audio.OneShotsPlaying(), 1);
 }
 
 class AudioSources : public ::testing::Test {

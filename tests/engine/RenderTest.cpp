@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -178,12 +180,50 @@ TEST_F(RenderTest, LargeRastersAreKeptBetweenRunsAndRemadeWhenUnreadable) {
         return pixels();
     };
     EXPECT_EQ(again(), first);
-    fs::resize_file(kept, size / 2);
-    EXPECT_EQ(again(), first);
-    EXPECT_EQ(fs::file_size(kept), size);
+    // However the kept file is spoilt, the sprite is rasterised again (the
+    // same pixels) and the file replaced by a good one.
+    const std::string good = [&] {
+        std::ifstream in(kept, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    auto put = [&](const std::string& bytes) {
+        std::ofstream(kept, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Damage {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Damage damages[] = {
+        {"cut in half", [&] { fs::resize_file(kept, size / 2); }},
+        {"empty", [&] { put(""); }},
+        {"a pixel changed",
+         [&] {
+             put(good.substr(0, good.size() - 7) + char(good[good.size() - 7] ^ 1) +
+                 good.substr(good.size() - 6));
+         }},
+        {"the header changed", [&] { put(good.substr(0, 9) + char(good[9] ^ 1) + good.substr(10)); }},
+        {"foreign bytes", [&] { put(std::string(good.size(), '\x5a')); }},
+        {"the old format", [&] { put(std::string("1RHP") + good.substr(4)); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        d.apply();
+        EXPECT_EQ(again(), first);
+        EXPECT_EQ(fs::file_size(kept), size);
+    }
+    // What the kept raster says of itself comes back with it.
+    const Texture* fresh = renderer->Sprite("Sprites/red", 100, 100);
+    const bool opaque = fresh->opaque, flat = fresh->flat;
+    const unsigned colour = fresh->flatColor;
+    again();
+    const Texture* read = renderer->Sprite("Sprites/red", 100, 100);
+    EXPECT_TRUE(opaque && flat && colour == 0xFFFF0000u);
+    EXPECT_EQ(read->opaque, opaque);
+    EXPECT_EQ(read->flat, flat);
+    EXPECT_EQ(read->flatColor, colour);
     Write("Sprites/halves.svg", SquareSvg("#00ff00"));  // another picture: another file
     EXPECT_NE(again(), first);
-    EXPECT_EQ(rasters().size(), 2u);
+    EXPECT_EQ(rasters().size(), 3u);
 }
 
 TEST_F(RenderTest, SvgIsStretchedToTheShapeAskedFor) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <set>
@@ -137,6 +138,43 @@ TEST_F(StoreFiles, DeletesSurviveReopening) {
     EXPECT_FALSE(s.HasKey("c"));
     EXPECT_EQ(s.GetInt("after"), 4);
     EXPECT_FALSE(s.Problem());
+}
+
+// A run that sets only what it read (the volumes it restores, say) writes
+// nothing: no transaction, no wait for the disk.
+TEST_F(StoreFiles, WritingTheValueAKeyHoldsTouchesNoDisk) {
+    KeyValueStore s(file);
+    s.SetInt("count", 3);
+    s.SetFloat("volume", 0.2f);
+    s.SetString("name", "Ann");
+    ASSERT_TRUE(s.Flush());
+    fs::path wal = file;
+    wal += "-wal";
+    const auto size = fs::file_size(wal);
+    for (int i = 0; i < 50; ++i) {
+        s.SetInt("count", 3);
+        s.SetFloat("volume", 0.2f);
+        s.SetString("name", "Ann");
+        s.DeleteKey("never there");
+    }
+    ASSERT_TRUE(s.Flush());
+    EXPECT_EQ(fs::file_size(wal), size);
+    // Another kind, a float that differs only in its sign, or a value set
+    // again after the store was emptied is a change, and reaches the file.
+    s.SetFloat("count", 3.0f);
+    s.SetFloat("zero", 0.0f);
+    s.SetFloat("zero", -0.0f);
+    s.DeleteAll();
+    s.SetString("name", "Ann");
+    ASSERT_TRUE(s.Flush());
+    EXPECT_GT(fs::file_size(wal), size);
+    s.SetFloat("zero", 0.0f);
+    s.SetFloat("zero", -0.0f);
+    ASSERT_TRUE(s.Flush());
+    KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.GetString("name"), "Ann");
+    EXPECT_TRUE(std::signbit(reopened.GetFloat("zero", 1)));
+    EXPECT_FALSE(reopened.HasKey("count"));
 }
 
 TEST_F(StoreFiles, EngineServiceUsesTheDataFolder) {

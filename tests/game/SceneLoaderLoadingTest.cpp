@@ -1,6 +1,7 @@
 // The start of the game: the loading bar following the data store's reports,
-// completing once and only at the end of the bar, and the loading scene
-// going on to the start scene through the scene loader.
+// completing once and only at the end of the bar, the loading screen drawn
+// before the data store reads its files, and the loading scene going on to
+// the start scene through the scene loader.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -113,6 +114,30 @@ TEST(LoadingScene, GoesOnToTheStartSceneOnceTheDataIsLoaded) {
     EXPECT_EQ(logged, (std::vector<std::string>{"app_start", "open_scene"}));
     EXPECT_EQ(e.Get<engine::Analytics>().Events().back().params["scene_name"], "mainMenu");
     engine::Analytics::ForceStatus(std::nullopt);
+}
+
+// The first frame does not wait for the data: the store (every level file,
+// the catalogues, the saved progress) is read once the screen is up, and the
+// bar follows it from there.
+TEST(LoadingScene, DrawsItsFirstFrameBeforeTheDataIsRead) {
+    engine::HeadlessRunner runner;
+    App::Scenes::RegisterAll(runner.engine());
+    auto named = [](const char* name) -> SceneObject* {
+        for (auto& o : engine::Engine::Current().Objects())
+            if (o->Name() == name) return o.get();
+        return nullptr;
+    };
+    runner.LoadScene(App::Scenes::LoadingScene::kName);
+    auto* bar = named("LoadingBar")->GetComponent<engine::Slider>();
+    EXPECT_EQ(named("DataManager"), nullptr);
+    runner.Frames(1);  // the first frame is drawn without it
+    EXPECT_EQ(named("DataManager"), nullptr);
+    EXPECT_EQ(bar->Value(), 0);
+    runner.Frames(1);
+    ASSERT_NE(named("DataManager"), nullptr);
+    EXPECT_FALSE(DataManager::Instance().Levels().empty());
+    runner.Frames(5);
+    EXPECT_GT(bar->Value(), 0);
 }
 
 }  // namespace
