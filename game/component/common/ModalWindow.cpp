@@ -80,6 +80,11 @@ engine::Task ModalWindow::CloseWindow() {
     _open.Release();
     OnClosed();
     _hold.Release();
+    ClosingEnded();
+}
+
+void ModalWindow::ClosingEnded() {
+    if (!AnyOpen()) OnAllClosed();
 }
 
 void ModalWindow::OnDisable() {

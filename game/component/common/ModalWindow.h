@@ -16,7 +16,9 @@
 // backdrop listener and hides the backdrop, so the screen beneath takes taps.
 //
 // Besides the class's events, each window tells of its own closing
-// (`onClosing`, for a window that stepped aside for it and comes back).
+// (`onClosing`, for a window that stepped aside for it and comes back), and
+// `OnAllClosed` tells when the last pop-up of the scene has finished closing
+// and given the clock back.
 #pragma once
 
 #include <utility>
@@ -41,6 +43,11 @@ class ModalWindow : public engine::Component {
     static inline engine::Event<OpenAction> OnOpened;
     static inline engine::Event<ClosingAction> OnClosing;
     static inline engine::Event<CloseAction> OnClosed;
+    // The closing of the last pop-up that was open (a modal window or the
+    // pause window) has finished and its clock hold has ended: play goes on.
+    // Not raised for a window put away or destroyed while up.
+    using AllClosedAction = void();
+    static inline engine::Event<AllClosedAction> OnAllClosed;
 
     // This window's own closing has started (raised just after OnClosing).
     engine::Event<ClosingAction> onClosing;
@@ -103,6 +110,10 @@ class ModalWindow : public engine::Component {
     // Hides the shared backdrop for a window that goes away while it is up
     // (nothing when the backdrop is itself being destroyed, as in a scene unload).
     static void HideBackdrop(Fader* backdrop);
+
+    // For a window whose closing has just ended, its open mark and its clock
+    // hold given back: raises OnAllClosed when no other pop-up is up.
+    static void ClosingEnded();
 
   protected:
     void Awake() override;
