@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -84,15 +85,31 @@ void GameManager::OnEnable() {
     Listen(SceneLoader::OnHide, &GameManager::StartGame);
     Listen(SceneLoader::OnLoad, &GameManager::Loading);
     Listen(engine::Application::OnFocusChanged, &GameManager::FocusChanged);
+    Listen(App::Component::Common::ModalWindow::OnAllClosed, &GameManager::PopUpsClosed);
 }
 
 void GameManager::FocusChanged(bool hasFocus) {
     // A level never runs on behind the player's back: losing the window, or
     // the app going to the background, opens the pause window, which only
-    // the player closes. A pop-up that is open holds the clock already.
+    // the player closes.
+    if (hasFocus) _lostUnderPopUp = false;
     if (hasFocus || (_status != StatusList::Start && _status != StatusList::Pause)) return;
-    if (App::Component::Common::ModalWindow::AnyOpen()) return;
+    // A pop-up that is up holds the clock already; the pause waits until the
+    // last one has closed (the player may have pressed Continue just before
+    // turning away).
+    if (App::Component::Common::ModalWindow::AnyOpen()) {
+        _lostUnderPopUp = true;
+        return;
+    }
     if (auto* button = pauseButton.Get()) button->Click();
+}
+
+void GameManager::PopUpsClosed() {
+    // Once for each loss heard under a pop-up, and never from the focus state
+    // alone: where clicks reach a window without the focus, the player can
+    // go on from the pause window that opens here.
+    if (!std::exchange(_lostUnderPopUp, false)) return;
+    if (!engine::Application::HasFocus()) FocusChanged(false);
 }
 
 void GameManager::Loading() {

@@ -174,6 +174,7 @@ class GameManager : public engine::Component {
     void StartGame();
     void Loading();
     void FocusChanged(bool hasFocus);
+    void PopUpsClosed();
     void LogLevelEvent(const std::string& name);
 
     StatusList _status = StatusList::None;
@@ -186,6 +187,9 @@ class GameManager : public engine::Component {
     bool _x2 = false;
     bool _isLoaded = false;
     bool _prepared = false;
+    // The window was lost while a pop-up was up and has not come back: the
+    // level pauses once the last pop-up has closed.
+    bool _lostUnderPopUp = false;
     std::string _source;
     engine::Coroutine _game;
 };

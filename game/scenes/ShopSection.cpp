@@ -159,15 +159,15 @@ Common::ModalWindow* BuildShop(SceneObject* windows, Common::Fader* fader,
             Kit::OneLine(Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
                                        engine::TextAnchor::MiddleLeft));
             const float packLeft = kShopRow.x - 16 - kOffer.x;
-            OfferButton(row, "Single", kOffersLeft, 1, booster->oneCost)->onClick.Add([window, single, key] {
-                window->Hide();
-                single->Open(key);
-            });
-            OfferButton(row, "Pack", packLeft, booster->packCount, booster->packCost)
-                ->onClick.Add([window, pack, key] {
-                    window->Hide();
-                    pack->Open(key);
-                });
+            // The shop steps aside for the offer's confirmation and comes
+            // back once it closes.
+            auto* shopWindow = shop;
+            engine::Button* one = OfferButton(row, "Single", kOffersLeft, 1, booster->oneCost);
+            one->onClick.Add(
+                [shopWindow, single, key, one] { shopWindow->OpenPurchase(*single, key, one->Object()); });
+            engine::Button* many = OfferButton(row, "Pack", packLeft, booster->packCount, booster->packCost);
+            many->onClick.Add(
+                [shopWindow, pack, key, many] { shopWindow->OpenPurchase(*pack, key, many->Object()); });
         }
         auto* hint = Kit::Node("Hint", root, {0.5f, 0}, {0.5f, 0}, {0, 50}, {780, 110});
         Kit::AddLabel(hint, "Localization/purchase.hint", 42, P::Grey, false);

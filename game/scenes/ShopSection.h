@@ -7,7 +7,9 @@
 // - "PackWindow": the same pop-up for a pack of the booster;
 // - "ShopWindow": every booster of the catalogue with two offers, one booster
 //   and one pack, each at the catalogue's price; it opens from a shop button,
-//   and by itself when a purchase cannot be paid (then it says so);
+//   and by itself when a purchase cannot be paid (then it says so); an offer
+//   opens its confirmation in the shop's place, and the shop comes back when
+//   the confirmation closes;
 // - "Rubies": the ruby count that comes up over every pop-up of the scene.
 //
 // `MakeBackdrop` makes the shared backdrop such a canvas needs.

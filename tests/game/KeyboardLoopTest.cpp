@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Text.h"
 #include "game/component/game/GameTurn.h"
 #include "game/component/game/LevelComplete.h"
 #include "game/scenes/LevelScene.h"
@@ -182,6 +183,67 @@ TEST(KeyboardLoop, EveryMenuWindowOpensByKeysHoldsTheFocusAndClosesWithBackspace
     run.runner.Seconds(1.5f);
     EXPECT_TRUE(run.Info()->IsShown()) << "Escape closes the shop only";
     EXPECT_TRUE(run.Reachable(run.Info()->startButton->Object()));
+}
+
+// A round in the main menu's shop by the keys alone: an offer's confirmation
+// opens in the shop's place; bought or left with Backspace, the shop comes
+// back with the focus on the offer, the new balance over it, and no second
+// "open_shop"; Backspace in the shop leaves the bare menu.
+TEST(KeyboardLoop, APurchaseFromTheShopComesBackToTheShopWhereThePlayerLeftIt) {
+    KeyboardLoopRun run;
+    const int cost = run.Data().GetBooster("freeze")->oneCost;
+    run.Data().AddRuby(2 * cost);
+    const int rubies = run.Data().Progress().Ruby();
+    const int owned = run.Data().GetUserBooster("freeze").count;
+    run.runner.LoadScene("mainMenu");
+    run.runner.Seconds(2);
+    auto logged = [&](const std::string& name) {
+        int n = 0;
+        for (const std::string& e : run.Logged()) n += e == name;
+        return n;
+    };
+    auto scale = [&](const char* window) { return run.FindUnder("Popups", window)->LocalScale().x; };
+    engine::SceneObject* popupRubies = run.FindUnder("Popups", "Rubies")->FindChild("Value");
+
+    run.Press(run.Find("ShopButton"), "the menu's shop button");
+    run.runner.Seconds(1);
+    engine::SceneObject* offer = run.FindUnder("Row1", "Single");
+    run.Press(offer, "the first row's single offer");
+    run.runner.Seconds(1);
+    ASSERT_EQ(scale("PurchaseWindow"), 1);
+    ASSERT_EQ(scale("ShopWindow"), 0);
+    run.Press(run.FindUnder("PurchaseWindow", "Buy"), "the confirmation's buy button");
+    run.runner.Seconds(1);
+    EXPECT_EQ(run.Data().GetUserBooster("freeze").count, owned + 1);
+    EXPECT_EQ(scale("PurchaseWindow"), 0);
+    EXPECT_EQ(scale("ShopWindow"), 1) << "back in the shop";
+    EXPECT_EQ(popupRubies->GetComponent<engine::Text>()->GetText(), std::to_string(rubies - cost));
+    EXPECT_EQ(run.FocusedName(), "Single") << "the keys go on from the offer";
+    EXPECT_TRUE(run.Nav().RingShown());
+
+    // Enter there buys once more; Backspace in the confirmation closes it alone.
+    run.runner.PressKey(engine::Key::Enter);
+    run.runner.Seconds(1);
+    ASSERT_EQ(scale("PurchaseWindow"), 1);
+    run.runner.PressKey(engine::Key::Escape);
+    run.runner.Seconds(1);
+    EXPECT_EQ(scale("PurchaseWindow"), 0);
+    EXPECT_EQ(scale("ShopWindow"), 1);
+    EXPECT_EQ(run.FocusedName(), "Single");
+    run.runner.PressKey(engine::Key::Enter);
+    run.runner.Seconds(1);
+    run.Press(run.FindUnder("PurchaseWindow", "Buy"), "the confirmation's buy button");
+    run.runner.Seconds(1);
+    EXPECT_EQ(run.Data().GetUserBooster("freeze").count, owned + 2);
+    EXPECT_EQ(scale("ShopWindow"), 1);
+    EXPECT_EQ(logged("booster_purchase"), 2);
+    EXPECT_EQ(logged("open_shop"), 1) << "the player opened the shop once";
+
+    run.runner.PressKey(engine::Key::Escape);
+    run.runner.Seconds(1);
+    EXPECT_EQ(scale("ShopWindow"), 0);
+    EXPECT_EQ(scale("ExitWindow"), 0) << "the press closed the shop only";
+    EXPECT_TRUE(run.Reachable(run.Find("Play")));
 }
 
 }  // namespace

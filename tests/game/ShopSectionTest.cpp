@@ -1,15 +1,19 @@
 // The shop section as a scene builds it, tapped through: the shop offers one
 // booster and a pack of each at the catalogue's prices and says "not enough
 // rubies" only when a failed purchase opened it; a pack is paid and received
-// whole; a booster of the level that ran out opens the single pop-up alone.
+// whole; every way an offer's confirmation ends leads back to the shop
+// without counting a new opening; a booster of the level that ran out opens
+// the single pop-up alone.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/HeadlessRunner.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -21,6 +25,7 @@
 #include "game/managers/EventManager.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ShopSection.h"
+#include "game/services/logger/AnalyticsLogger.h"
 
 namespace {
 
@@ -61,6 +66,14 @@ class ShopSectionTest : public ::testing::Test {
         return p->Object()->LocalScale().x > 0;
     }
     SceneObject* Shop() const { return section.shopWindow->Object(); }
+    int Logged(const std::string& name) {
+        auto& logger = dynamic_cast<App::Services::Logger::AnalyticsLogger&>(
+            App::Managers::EventManager::Instance().Logger());
+        for (int i = 0; i < 100000 && !logger.IsActive(); ++i) runner.Frames(1);
+        int n = 0;
+        for (const auto& e : runner.engine().Get<engine::Analytics>().Events()) n += e.name == name;
+        return n;
+    }
 
     engine::HeadlessRunner runner;
     DataManager* data = nullptr;
@@ -103,20 +116,70 @@ TEST_F(ShopSectionTest, APackIsPaidAndReceivedWholeAndTooFewRubiesLeadBackToTheS
     EXPECT_EQ(data->Progress().Ruby(), 0);
     EXPECT_EQ(data->GetUserBooster("x2").count, owned + x2->packCount);
     EXPECT_FALSE(Shown(section.packPurchase));
+    ASSERT_EQ(Shop()->LocalScale().x, 1) << "back in the shop";
+    ASSERT_EQ(Logged("open_shop"), 1);
 
     // Now the rubies are gone: a single booster cannot be paid, and the shop
-    // comes back saying why.
-    section.shop->Open();
-    runner.Seconds(0.6f);
+    // comes back saying why, opened once and counted as the failure's opening.
     runner.Tap(Under(Shop(), "Row1/Single"));
     runner.Seconds(0.6f);
     ASSERT_TRUE(Shown(section.purchase));
+    int openings = 0;
+    engine::Subscription opening =
+        App::Component::Common::ModalWindow::OnOpening.Subscribe([&] { ++openings; });
     runner.Tap(Under(section.purchase->Object(), "Buy"));
     runner.Seconds(0.7f);
     EXPECT_FALSE(Shown(section.purchase));
     EXPECT_EQ(Shop()->LocalScale().x, 1);
     EXPECT_TRUE(Under(Shop(), "NotEnough")->ActiveSelf());
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(Logged("open_shop"), 2);
     EXPECT_EQ(data->GetUserBooster("x2").count, owned + x2->packCount);
+}
+
+TEST_F(ShopSectionTest, EveryEndOfAConfirmationFromTheShopLeadsBackToTheShop) {
+    const auto* freeze = data->GetBooster("freeze");
+    data->AddRuby(freeze->oneCost);
+    const int owned = data->GetUserBooster("freeze").count;
+    auto* rubyCount = section.rubies->GetComponent<engine::CanvasGroup>();
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"bought", [&] { runner.Tap(Under(section.purchase->Object(), "Buy")); }},
+        {"closed", [&] { runner.Tap(Under(section.purchase->Object(), "Close")); }},
+        {"backdrop",
+         [&] {
+             runner.TapScreen({10, 950});
+         }},
+        {"Escape", [&] { runner.PressEscape(); }},
+    };
+    section.shop->Open();
+    runner.Seconds(0.6f);
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        runner.Tap(Under(Shop(), "Row1/Single"));
+        runner.Seconds(0.6f);
+        ASSERT_TRUE(Shown(section.purchase));
+        ASSERT_EQ(Shop()->LocalScale().x, 0) << "the shop stepped aside";
+        e.end();
+        runner.Seconds(0.6f);
+        EXPECT_FALSE(Shown(section.purchase));
+        EXPECT_EQ(Shop()->LocalScale().x, 1) << "back in the shop";
+        EXPECT_FALSE(Under(Shop(), "NotEnough")->ActiveSelf());
+        EXPECT_EQ(rubyCount->alpha, 1) << "the ruby count stays over the shop";
+        EXPECT_EQ(TextOf(section.rubies, "Value"), std::to_string(data->Progress().Ruby()));
+    }
+    EXPECT_EQ(data->Progress().Ruby(), 0);
+    EXPECT_EQ(data->GetUserBooster("freeze").count, owned + 1);
+    EXPECT_EQ(Logged("booster_purchase"), 1);
+    EXPECT_EQ(Logged("open_shop"), 1) << "coming back is not another opening";
+
+    // Escape in the shop closes it, and nothing is left up.
+    runner.PressEscape();
+    runner.Seconds(0.5f);
+    EXPECT_EQ(Shop()->LocalScale().x, 0);
+    EXPECT_FALSE(App::Component::Common::ModalWindow::AnyOpen());
 }
 
 TEST_F(ShopSectionTest, ABoosterOfTheLevelThatRanOutOpensTheSinglePopUpAlone) {

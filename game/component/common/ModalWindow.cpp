@@ -54,6 +54,7 @@ engine::Tween ModalWindow::ShrinkAway(engine::SceneObject* panel) {
 
 engine::Task ModalWindow::OpenWindow() {
     if (!_open.Held()) _open = OpenMark::Take();
+    _shown = true;
     // Two windows may hold the clock at once (a purchase pop-up that hands
     // over to the shop): it runs again only when the last hold ends.
     if (stopTimer && !_hold) _hold = HoldClock("modal window " + Object()->Name());
@@ -67,14 +68,23 @@ engine::Task ModalWindow::OpenWindow() {
 }
 
 engine::Task ModalWindow::CloseWindow() {
+    _shown = false;
     if (Fader* f = fader.Get()) f->Hide();
     ListenToBackdrop(false);  // the backdrop dropped it already, unless it is gone
     OnClosing();
+    // After the class's event, so that a window coming back in this one's
+    // place opens after every listener has heard of this closing.
+    onClosing();
     _scale = ShrinkAway(Object());
     co_await _scale.WaitForCompletion();
     _open.Release();
     OnClosed();
     _hold.Release();
+    ClosingEnded();
+}
+
+void ModalWindow::ClosingEnded() {
+    if (!AnyOpen()) OnAllClosed();
 }
 
 void ModalWindow::OnDisable() {
@@ -85,6 +95,7 @@ void ModalWindow::OnDisable() {
     _scale.Kill();
     if (_open.Held()) HideBackdrop(fader.Get());
     _open.Release();
+    _shown = false;
 }
 
 void ModalWindow::HideBackdrop(Fader* backdrop) {

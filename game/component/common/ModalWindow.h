@@ -14,6 +14,11 @@
 // The panel's object stays active throughout; closed means scale 0. A window
 // put away or destroyed while open or closing ends its clock hold, drops its
 // backdrop listener and hides the backdrop, so the screen beneath takes taps.
+//
+// Besides the class's events, each window tells of its own closing
+// (`onClosing`, for a window that stepped aside for it and comes back), and
+// `OnAllClosed` tells when the last pop-up of the scene has finished closing
+// and given the clock back.
 #pragma once
 
 #include <utility>
@@ -38,6 +43,14 @@ class ModalWindow : public engine::Component {
     static inline engine::Event<OpenAction> OnOpened;
     static inline engine::Event<ClosingAction> OnClosing;
     static inline engine::Event<CloseAction> OnClosed;
+    // The closing of the last pop-up that was open (a modal window or the
+    // pause window) has finished and its clock hold has ended: play goes on.
+    // Not raised for a window put away or destroyed while up.
+    using AllClosedAction = void();
+    static inline engine::Event<AllClosedAction> OnAllClosed;
+
+    // This window's own closing has started (raised just after OnClosing).
+    engine::Event<ClosingAction> onClosing;
 
     // Settings.
     engine::Ref<Fader> fader;
@@ -49,6 +62,8 @@ class ModalWindow : public engine::Component {
     // True from the start of a window's opening to the end of its closing:
     // Escape then belongs to the pop-up, not to the screen beneath it.
     bool IsOpen() const { return _open.Held(); }
+    // True from the start of its opening to the start of its closing.
+    bool IsShown() const { return _shown; }
     // Whether any pop-up is open: a modal window, or another window that
     // holds an open mark (the pause window).
     static bool AnyOpen() { return s_open > 0; }
@@ -96,6 +111,10 @@ class ModalWindow : public engine::Component {
     // (nothing when the backdrop is itself being destroyed, as in a scene unload).
     static void HideBackdrop(Fader* backdrop);
 
+    // For a window whose closing has just ended, its open mark and its clock
+    // hold given back: raises OnAllClosed when no other pop-up is up.
+    static void ClosingEnded();
+
   protected:
     void Awake() override;
     void OnDisable() override;
@@ -113,6 +132,7 @@ class ModalWindow : public engine::Component {
     engine::ClockHold _hold;            // while open with stopTimer; ends with the window
     engine::Subscription _backdropTap;  // the backdrop's click, while open
     OpenMark _open;                     // from the start of the opening to the end of the closing
+    bool _shown = false;                // from the start of the opening to the start of the closing
     static inline int s_open = 0;
 };
 

@@ -44,6 +44,7 @@ engine::Task LevelPause::CloseWindow() {
     co_await _scale.WaitForCompletion();
     _open.Release();
     _hold.Release();
+    Common::ModalWindow::ClosingEnded();
 }
 
 void LevelPause::OnDisable() {
