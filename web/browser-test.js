@@ -557,7 +557,12 @@ async function main() {
     browser.child.kill();
     server.close();
     await new Promise((r) => (browser.child.exitCode !== null ? r() : browser.child.once("exit", r)));
-    fs.rmSync(profile, {recursive: true, force: true});
+    // Chromium's helper processes may still be writing the profile as they go.
+    try {
+      fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
+    } catch (e) {
+      console.log(`browser: left the profile ${profile}: ${e.message}`);
+    }
   }
   const passed = results.filter((r) => r.ok).length;
   console.log(`browser: ${passed} passed, ${results.length - passed} failed`);

@@ -30,11 +30,18 @@ std::uint64_t Key(const std::string& svg, int w, int h) {
 }  // namespace
 
 std::filesystem::path RasterCache::File(const std::string& svg, int w, int h) {
+#if defined(PAIRHUNT_WEB)
+    // The browser keeps its data folder in the page's storage, which is no
+    // place for megabytes of pixels: pictures are rasterised each visit there.
+    (void)svg, (void)w, (void)h;
+    return {};
+#else
     Engine* e = Engine::TryCurrent();
     if (!e || e->Options().dataDir.empty() || static_cast<long>(w) * h < kMinArea) return {};
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(Key(svg, w, h)));
     return e->Options().dataDir / "rasters" / name;
+#endif
 }
 
 namespace {
