@@ -12,8 +12,7 @@
 
 namespace App::Component::Game {
 
-void NewAchievement::Awake() {
-}
+void NewAchievement::Awake() {}
 
 void NewAchievement::SetData(const App::Entity::Achievement& achievement, int level) {
     if (achievement.levels.empty()) return;

@@ -15,8 +15,7 @@ constexpr float kOpenDelay = 0.3f;
 
 }  // namespace
 
-void AbstractWindow::Awake() {
-}
+void AbstractWindow::Awake() {}
 
 void AbstractWindow::Start() {
     // Every window starts hidden and centred. A window opened before its
