@@ -90,7 +90,9 @@ struct Board {
     }
 
     // Taps the pair and runs the frames until the board is ready again.
-    int Success() {
+    // Not inlined, so that callgrind can count it alone:
+    // --collect-atstart=no --toggle-collect='*Board::Success*'.
+    [[gnu::noinline]] int Success() {
         const auto& pieces = field->Pieces();
         std::vector<Tile*> pair;
         for (size_t i = 0; i < pieces.size(); ++i)

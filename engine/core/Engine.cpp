@@ -174,10 +174,14 @@ namespace {
 constexpr unsigned char kAllHooks = Engine::kHookStart | Engine::kHookUpdate | Engine::kHookLateUpdate;
 }
 
+unsigned char& Engine::ClassHooks(Component* c) {
+    if (!c->_classHooks) c->_classHooks = &_plainHooksOf[std::type_index(typeid(*c))];
+    return *c->_classHooks;
+}
+
 void Engine::WatchFrameHooks(Component* c) {
     if (c->_framed) return;
-    auto known = _plainHooksOf.find(std::type_index(typeid(*c)));
-    unsigned char plain = known == _plainHooksOf.end() ? 0 : known->second;
+    unsigned char plain = ClassHooks(c);
     // Start counts only until it has run.
     if (c->_started) plain |= kHookStart;
     if ((plain & kAllHooks) == kAllHooks) return;
@@ -207,7 +211,7 @@ void Engine::RunComponents(bool late) {
         if (c && c->_live && !c->_destroyPending && !c->_object->_destroyPending) live.push_back(entry.ref);
     }
     auto learn = [this](Component* c) {
-        if (c->_plainHooks) _plainHooksOf[std::type_index(typeid(*c))] |= c->_plainHooks;
+        if (c->_plainHooks) ClassHooks(c) |= c->_plainHooks;
     };
     for (auto& ref : live) {
         Component* c = ref.Get();
@@ -232,8 +236,7 @@ void Engine::RunComponents(bool late) {
         if (!c) return true;
         bool drop = !c->_live || c->_destroyPending;
         if (!drop) {
-            auto known = _plainHooksOf.find(std::type_index(typeid(*c)));
-            unsigned char plain = (known == _plainHooksOf.end() ? 0 : known->second) | c->_plainHooks;
+            unsigned char plain = ClassHooks(c) | c->_plainHooks;
             if (c->_started) plain |= kHookStart;
             drop = (plain & kAllHooks) == kAllHooks;
         }
@@ -254,6 +257,7 @@ Coroutine Engine::StartSequence(Task task, Component* owner, std::string name) {
     auto s = std::make_shared<SequenceState>();
     s->root = std::move(task);
     s->owner = owner;
+    if (owner) owner->_startedSequence = true;
     s->name = std::move(name);
     if (!s->root.Valid()) {
         s->done = true;
@@ -306,9 +310,14 @@ void Engine::StopSequence(const std::shared_ptr<SequenceState>& s) {
 }
 
 void Engine::StopSequencesOf(const Component* owner) {
+    // Most components never start a sequence: a deactivated tile's thirty
+    // objects need not look through every running one.
+    if (owner && !owner->_startedSequence) return;
     for (size_t i = 0; i < _sequences.size(); ++i) {
+        if (_sequences[i]->owner != owner) continue;
+        // A copy: stopping runs scope guards, which may begin sequences.
         auto s = _sequences[i];
-        if (s->owner == owner) StopSequence(s);
+        StopSequence(s);
     }
 }
 

@@ -196,6 +196,8 @@ class Engine {
     void Frame(float realDelta);
     void RunPhase(Phase p);
     void RunComponents(bool late);
+    // The kHook bits learnt of the class of `c` (0 until anything is known).
+    unsigned char& ClassHooks(Component* c);
     void RunSequences();
     void RunInvokes();
     void ResumeSequence(const std::shared_ptr<SequenceState>& s);

@@ -19,22 +19,49 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 
 // Brings every component of the subtree in line with its object's activation:
 // Awake the first time the object is active, OnEnable/OnDisable on changes.
-// Works on copies of the lists, since the hooks may change them.
+// Works on copies of the lists, since the hooks may change them. The copies
+// of all the levels of the walk (and of walks the hooks begin) stand one
+// above the other on two stacks that keep their memory, so a walk over a
+// tile of thirty objects allocates nothing.
+struct RefreshStacks {
+    std::vector<Ref<Component>> components;
+    std::vector<Ref<SceneObject>> children;
+    int walks = 0;  // walks under way (a hook may begin one inside another)
+};
+
+RefreshStacks& Stacks() {
+    thread_local RefreshStacks stacks;
+    return stacks;
+}
+
 void Refresh(SceneObject* o) {
     bool active = o->ActiveInHierarchy();
-    std::vector<Ref<Component>> comps;
-    comps.reserve(o->Components().size());
-    for (auto& c : o->Components()) comps.emplace_back(c.get());
-    for (auto& ref : comps) {
-        if (auto* c = ref.Get()) c->SetEnabled(c->Enabled());  // re-evaluates its state
+    RefreshStacks& stacks = Stacks();
+    ++stacks.walks;
+    const size_t compsFrom = stacks.components.size();
+    for (auto& c : o->Components()) stacks.components.emplace_back(c.get());
+    const size_t compsTo = stacks.components.size();
+    // By index: a hook may begin a walk of its own, which grows the stack.
+    for (size_t i = compsFrom; i < compsTo; ++i) {
+        if (auto* c = stacks.components[i].Get()) c->SetEnabled(c->Enabled());  // re-evaluates its state
     }
     if (!active) {
-        for (auto& ref : comps)
-            if (auto* c = ref.Get()) Engine::Current().StopSequencesOf(c);
+        for (size_t i = compsFrom; i < compsTo; ++i)
+            if (auto* c = stacks.components[i].Get()) Engine::Current().StopSequencesOf(c);
     }
-    std::vector<Ref<SceneObject>> children(o->Children().begin(), o->Children().end());
-    for (auto& ref : children)
-        if (auto* child = ref.Get(); child && child->Parent() == o) Refresh(child);
+    stacks.components.resize(compsFrom);
+    const size_t childrenFrom = stacks.children.size();
+    stacks.children.insert(stacks.children.end(), o->Children().begin(), o->Children().end());
+    const size_t childrenTo = stacks.children.size();
+    for (size_t i = childrenFrom; i < childrenTo; ++i)
+        if (auto* child = stacks.children[i].Get(); child && child->Parent() == o) Refresh(child);
+    stacks.children.resize(childrenFrom);
+    --stacks.walks;
+}
+
+// Outside every walk, each component is as its object's activation wants it.
+bool Settled() {
+    return Stacks().walks == 0;
 }
 
 }  // namespace
@@ -214,6 +241,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Vec3 world = Position();
     Vec3 worldScale = LossyScale();
     float worldRot = WorldRotationZ();
+    const bool wasActive = ActiveInHierarchy();
     if (_parent) Detach();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
@@ -229,7 +257,10 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
                        ps.z != 0 ? worldScale.z / ps.z : 0};
         _localEuler.z = worldRot - (parent ? parent->WorldRotationZ() : 0);
     }
-    Refresh(this);
+    // Active under the old parent and the new one, every component of the
+    // subtree is already as it should be, unless a walk that has yet to reach
+    // it is under way (a hook of that walk moved it).
+    if (!(wasActive && ActiveInHierarchy() && Settled())) Refresh(this);
 }
 
 void SceneObject::Detach() {

@@ -112,8 +112,12 @@ class Component {
     bool _live = false;  // OnEnable called, OnDisable not yet
     bool _destroyPending = false;
     bool _destroyedCalled = false;
-    bool _framed = false;            // in the engine's list of per-frame components
-    unsigned char _plainHooks = 0;   // per-frame hooks found not overridden (Engine::Hook bits)
+    bool _framed = false;           // in the engine's list of per-frame components
+    bool _startedSequence = false;  // has owned a sequence (most components never do)
+    unsigned char _plainHooks = 0;  // per-frame hooks found not overridden (Engine::Hook bits)
+    // What the engine learnt of this component's class (its entry of kHook
+    // bits), found once.
+    unsigned char* _classHooks = nullptr;
     unsigned long long _serial = 0;  // attach order, for a stable update order within an object
 };
 

@@ -432,6 +432,33 @@ const Texture* Renderer::Sprite(SpriteHandle& handle, std::string_view path, int
     return t;
 }
 
+// ---- the frame's budget ----
+
+namespace {
+
+// What work costs in units of the budget (about a pixel of SVG each): a
+// raster besides its pixels (reading the SVG), opening the font at a size
+// and loading its glyphs there, measuring a line with glyphs loaded, and the
+// pixels of a rendered text for each unit.
+constexpr long kRasterCost = 24000;
+constexpr long kFontCost = 16000;
+constexpr long kMeasureCost = 4000;
+constexpr long kTextPixelsPerUnit = 3;
+
+}  // namespace
+
+bool Renderer::Charge(long cost) {
+    if (!_inFrame || !_budget) return true;
+    if (_madeCost > 0 && _madeCost + cost > kFrameBudget) {
+        // Spent: whatever else is new waits too (Deferring says so).
+        _madeCost = std::max(_madeCost, kFrameBudget);
+        _leftOut = true;
+        return false;
+    }
+    _madeCost += cost;
+    return true;
+}
+
 const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int widthPx, int heightPx) {
     std::string key = SpriteKey(path, widthPx, heightPx);
     const std::filesystem::path kept = RasterCache::File(src.bytes, widthPx, heightPx);
@@ -442,12 +469,7 @@ const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int w
                     {raster->texture, widthPx, heightPx, ++_nextTextureId, raster->opaque, raster->flat,
                      raster->flatColor});
     } else {
-        const long area = static_cast<long>(widthPx) * heightPx;
-        if (_inFrame && _budget && _rasterisedPx > 0 && _rasterisedPx + area > kRasterBudgetPx) {
-            _leftOut = true;
-            return nullptr;
-        }
-        _rasterisedPx += area;
+        if (!Charge(kRasterCost + static_cast<long>(widthPx) * heightPx)) return nullptr;
         std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
         SDL_Surface* s = nullptr;
         if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
@@ -539,6 +561,13 @@ const Texture* Renderer::Text(const TextStyle& style, const std::string& utf8, i
                       std::to_string(static_cast<int>(style.align)) + '|' + std::to_string(wrapWidthPx) +
                       '|' + utf8;
     if (const Texture* t = _texts.Find(key, _frameNumber)) return t;
+    // The cost is known once the text is rendered: a text goes while the
+    // budget is not spent yet.
+    if (Deferring()) {
+        _leftOut = true;
+        return nullptr;
+    }
+    const bool fresh = !_fonts.count({std::clamp(style.sizePx, 1, 1000), style.bold});
     TTF_Font* font = Font(style.sizePx, style.bold);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, style.align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
@@ -551,6 +580,8 @@ const Texture* Renderer::Text(const TextStyle& style, const std::string& utf8, i
                    "cannot render the text '" + utf8.substr(0, 40) + "': " + TTF_GetError());
         return nullptr;
     }
+    if (_inFrame && _budget)
+        _madeCost += (fresh ? kFontCost : 0) + static_cast<long>(s->w) * s->h / kTextPixelsPerUnit;
     if (s->w > kMaxTextureSide || s->h > kMaxTextureSide) {
         SDL_FreeSurface(s);
         ReportOnce("text:" + utf8.substr(0, 40),
@@ -562,6 +593,8 @@ const Texture* Renderer::Text(const TextStyle& style, const std::string& utf8, i
 
 std::optional<Vec2> Renderer::TextSize(const TextStyle& style, const std::string& utf8, int wrapWidthPx) {
     if (utf8.empty()) return Vec2{0, 0};
+    const bool fresh = !_fonts.count({std::clamp(style.sizePx, 1, 1000), style.bold});
+    if (!Charge(kMeasureCost + (fresh ? kFontCost : 0))) return std::nullopt;
     TTF_Font* font = Font(style.sizePx, style.bold);
     if (!font) return std::nullopt;
     int w = 0, h = 0;
@@ -576,6 +609,8 @@ std::optional<Vec2> Renderer::TextSize(const TextStyle& style, const std::string
 }
 
 int Renderer::LineHeight(const TextStyle& style) {
+    if (_inFrame && _budget && !_fonts.count({std::clamp(style.sizePx, 1, 1000), style.bold}))
+        _madeCost += kFontCost;
     TTF_Font* font = Font(style.sizePx, style.bold);
     return font ? TTF_FontLineSkip(font) : style.sizePx;
 }
@@ -716,25 +751,25 @@ constexpr size_t kMinComposed = 4;
 
 }  // namespace
 
+bool Renderer::Covers(const DrawRecord& op) const {
+    // An opaque texture copied plainly (see Issue), or a flat one filled
+    // without blending, unturned, on whole pixels over the whole screen and
+    // unclipped, writes every pixel of the screen.
+    if (!op.texture || !op.vertices.empty() || op.angle != 0 || !op.opaque || Channel(op.tint.a) != 255)
+        return false;
+    if (op.clip.w > 0) return false;
+    const Vec2 size = ScreenSize();
+    const SDL_FRect& d = op.dst;
+    auto whole = [](float v) { return std::floor(v) == v; };
+    return whole(d.x) && whole(d.y) && whole(d.w) && whole(d.h) && d.x <= 0 && d.y <= 0 &&
+           d.x + d.w >= size.x && d.y + d.h >= size.y;
+}
+
 void Renderer::Submit(DrawRecord record) {
     if (!_clips.empty()) record.clip = _clips.back();
     if (_recorder) _recorder->push_back(record);
     _frameOps.push_back(std::move(record));
-    const size_t i = _frameOps.size() - 1;
-    if (_holding) {
-        if (i < _compositeOps.size() && SameDraw(_frameOps[i], _compositeOps[i])) {
-            if (i + 1 < _compositeOps.size()) return;  // held back: the picture has it
-            _holding = false;
-            ShowComposite();
-            return;
-        }
-        // The frame differs from the picture here: the draws held back go out one by one.
-        _holding = false;
-        ClearScreen();
-        for (size_t k = 0; k < i; ++k) Issue(_frameOps[k]);
-    }
-    if (_shown) MarkDirty(_frameOps[i]);
-    Issue(_frameOps[i]);
+    if (Covers(_frameOps.back())) _coverAt = _frameOps.size() - 1;
 }
 
 void Renderer::ClearScreen() {
@@ -878,22 +913,37 @@ void Renderer::Issue(const DrawRecord& op) {
 }
 
 void Renderer::EndFrameDraws() {
-    // Fewer draws than the picture holds: those held back go out one by one.
-    if (_holding) {
-        _holding = false;
-        ClearScreen();
-        for (const auto& op : _frameOps) Issue(op);
+    // The draws reach SDL now, from the last one that hides the whole screen
+    // (nothing before it would show), or after the composed picture when
+    // the frame begins with the draws it stands for, or all of them on a
+    // cleared screen.
+    const size_t n = _frameOps.size();
+    size_t common = 0;
+    while (common < n && common < _lastOps.size() && SameDraw(_frameOps[common], _lastOps[common])) ++common;
+    // A start that has held for two frames running, and that the picture
+    // does not already stand for, is composed anew, before the screen is
+    // drawn, which then shows it: its draws are made once, not twice.
+    if (common >= kMinComposed && common == _lastCommon && common != _compositeOps.size()) Compose(common);
+    const size_t held = _composite ? _compositeOps.size() : 0;
+    bool showsPicture = held > 0 && n >= held;
+    for (size_t i = 0; showsPicture && i < held; ++i) showsPicture = SameDraw(_frameOps[i], _compositeOps[i]);
+    size_t from = 0;
+    if (_coverAt < n && (!showsPicture || _coverAt >= held)) {
+        // The cover writes every pixel: no clear needed under it.
+        _cleared = true;
+        from = _coverAt;
+    } else if (showsPicture) {
+        ShowComposite();
+        from = held;
     }
     ClearScreen();
+    for (size_t i = from; i < n; ++i) {
+        if (_shown) MarkDirty(_frameOps[i]);
+        Issue(_frameOps[i]);
+    }
+    _issued = n - from;
     _shownLast = _shown && _platform.Headless();
     std::swap(_dirty, _dirtyLast);
-    size_t common = 0;
-    while (common < _frameOps.size() && common < _lastOps.size() &&
-           SameDraw(_frameOps[common], _lastOps[common]))
-        ++common;
-    // A start that has held for two frames running, and that the picture
-    // does not already stand for, is composed anew.
-    if (common >= kMinComposed && common == _lastCommon && common != _compositeOps.size()) Compose(common);
     _lastCommon = common;
     std::swap(_lastOps, _frameOps);
     _frameOps.clear();
@@ -923,7 +973,14 @@ void Renderer::Compose(size_t count) {
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), 255);
     SDL_RenderClear(r);
-    for (size_t i = 0; i < count; ++i) Issue(_frameOps[i]);
+    // From the last draw of the picture that hides the whole screen.
+    size_t from = 0;
+    for (size_t i = count; i-- > 0;)
+        if (Covers(_frameOps[i])) {
+            from = i;
+            break;
+        }
+    for (size_t i = from; i < count; ++i) Issue(_frameOps[i]);
     SDL_SetRenderTarget(r, nullptr);
     _sdlClipKnown = false;
     _compositeOps.assign(_frameOps.begin(), _frameOps.begin() + static_cast<std::ptrdiff_t>(count));
@@ -935,7 +992,6 @@ void Renderer::DropComposite() {
     if (_composite) SDL_DestroyTexture(_composite);
     _composite = nullptr;
     _compositeOps.clear();
-    _holding = false;
     _shownLast = false;
 }
 
@@ -998,7 +1054,7 @@ bool Renderer::HasPass(const std::string& name) const {
 
 void Renderer::DrawFrame() {
     _inFrame = true;
-    _rasterisedPx = 0;
+    _madeCost = 0;
     _leftOut = false;
     _clips.clear();
     ApplyClip();
@@ -1006,14 +1062,13 @@ void Renderer::DrawFrame() {
     _cleared = false;
     _shown = false;
     _frameOps.clear();
+    _coverAt = SIZE_MAX;
     Vec2 size = ScreenSize();
     _cellsX = (static_cast<int>(size.x) + kCell - 1) / kCell;
     _cellsY = (static_cast<int>(size.y) + kCell - 1) / kCell;
     if (_composite && (_compositeW != static_cast<int>(size.x) || _compositeH != static_cast<int>(size.y) ||
                        !(_compositeClear == clearColor)))
         DropComposite();
-    _holding = _composite && !_compositeOps.empty();
-    if (!_holding) ClearScreen();
 
     std::vector<std::pair<int, unsigned long long>> order;
     for (auto& p : _passes) order.emplace_back(p.order, p.serial);

@@ -14,7 +14,10 @@
 // rest, the still parts of the user interface), it is composed once into one
 // opaque picture of the screen, and later frames that begin with the same
 // draws show that picture with one plain copy and draw only what follows.
-// The pixels are those the draws would make one by one.
+// The draws of a frame reach SDL at its end, from the last one that hides
+// the whole screen (an opaque picture over all of it, such as the scene
+// loader's raised curtain): what lies beneath is not drawn at all. The
+// pixels are those the draws would make one by one.
 //
 // Sprites are SVG files under the assets folder, rasterised at exactly the
 // size asked for and cached per (path, size); a PNG with the same name is used
@@ -27,6 +30,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -93,13 +97,12 @@ class Renderer : public Service {
     // refused sprite (a path leaving the assets folder) yields a magenta
     // placeholder and is reported once on stderr.
     //
-    // A frame rasterises at most about kRasterBudgetPx pixels of SVG (the
-    // first raster of a frame always goes through): past that, a sprite not
-    // made yet answers null for the rest of the frame and is drawn from a
-    // later one, so that no frame stalls on a scene full of new sprites (the
-    // scene loader's curtain covers such frames). Outside a frame the answer
-    // is never null, and reading the screen draws a frame that left sprites
-    // out again in full first.
+    // A frame makes a bounded amount of new pictures (see `LeftOut`): past
+    // its budget, a sprite not rasterised yet answers null for the rest of
+    // the frame and is drawn from a later one, so that no frame stalls on a
+    // scene full of new sprites (the scene loader's curtain covers such
+    // frames). Outside a frame the answer is never null, and reading the
+    // screen draws a frame that left something out again in full first.
     //
     // `sizeChanging` is for a sprite whose size changes from frame to frame
     // (a scale animation), so that it is not rasterised anew every frame: a
@@ -121,13 +124,30 @@ class Renderer : public Service {
     bool HasSprite(std::string_view path);
 
     // UTF-8 text in white, wrapped at wrapWidthPx when > 0 (newlines always
-    // break). Null for an empty text or when no font could be opened.
+    // break). Null for an empty text, when no font could be opened, or while
+    // the frame's budget is spent (`Deferring`).
     const Texture* Text(const TextStyle& style, const std::string& utf8, int wrapWidthPx = 0);
     // The size in pixels Text() would give, asked of the font without
-    // rasterising when the text stays on one line; nullopt without a font.
+    // rasterising when the text stays on one line; nullopt without a font
+    // or while the frame's budget is spent (`Deferring`).
     std::optional<Vec2> TextSize(const TextStyle& style, const std::string& utf8, int wrapWidthPx = 0);
     // Height in pixels of one line of text in this style.
     int LineHeight(const TextStyle& style);
+
+    // The frame's budget for new pictures: rasterising SVG, rendering and
+    // measuring text (opening the font at a new size counts too), in
+    // units of about one pixel of SVG. The first piece of work of a frame
+    // always goes through; once the budget is spent, what is not made yet
+    // answers null (or nullopt) for the rest of the frame and the frame
+    // counts as having left it out. A drawer that gets such an answer
+    // draws nothing of what it needed it for this frame.
+    static constexpr long kFrameBudget = 150000;
+    // Whether the budget of the frame being drawn is spent.
+    bool Deferring() const { return _inFrame && _budget && _madeCost >= kFrameBudget; }
+    // Whether the last frame drawn left out something for want of budget
+    // (it is drawn in a later frame; a screen full of new things settles
+    // over a few frames).
+    bool LeftOut() const { return _leftOut; }
 
     // ---- drawing (inside a pass) ----
 
@@ -202,6 +222,9 @@ class Renderer : public Service {
     size_t SpriteCacheSize() const { return _sprites.Size(); }
     // How many draws at the start of the frame the composed picture stands for.
     size_t ComposedDraws() const { return _compositeOps.size(); }
+    // How many draws of the last frame reached the screen one by one (not
+    // those the composed picture or a draw hiding the whole screen stood for).
+    size_t IssuedDraws() const { return _issued; }
     size_t TextCacheSize() const { return _texts.Size(); }
 
   private:
@@ -261,10 +284,13 @@ class Renderer : public Service {
     bool _fontsSearched = false;
 
     std::vector<DrawRecord>* _recorder = nullptr;
-    static constexpr long kRasterBudgetPx = 250000;
-    long _rasterisedPx = 0;
+    // Charges work to the frame's budget; false (and the frame leaves
+    // something out) when the budget cannot take `cost` more. The first
+    // work of a frame is always taken.
+    bool Charge(long cost);
+    long _madeCost = 0;
     bool _budget = true;    // off while a frame is drawn again in full
-    bool _leftOut = false;  // the last frame drawn left sprites out
+    bool _leftOut = false;  // the last frame drawn left something out
     unsigned long long _nextTextureId = 1;
 
     // The frame being drawn and the one before, as lists of draws; the
@@ -275,8 +301,11 @@ class Renderer : public Service {
     std::vector<DrawRecord> _compositeOps;
     int _compositeW = 0, _compositeH = 0;
     Color _compositeClear;
-    bool _holding = false;  // draws match the picture so far and are held back
     bool _cleared = false;  // the screen was cleared this frame
+    // The last draw of the frame that hides the whole screen (SIZE_MAX: none).
+    size_t _coverAt = SIZE_MAX;
+    size_t _issued = 0;
+    bool Covers(const DrawRecord& op) const;
     // Off screen the surface keeps the last frame: when it showed the picture
     // too, only the cells that the draws after the picture touched (a grid of
     // kCell pixels) are copied back from it, not the whole screen.

@@ -35,8 +35,9 @@ void TweenManager::Pass(bool late) {
     // Indexing, not iterators: nothing is added to _tweens during the walk, but
     // the copy of each pointer keeps a tween alive while its callbacks run.
     for (size_t i = 0; i < _tweens.size(); ++i) {
+        const TweenCore& core = *_tweens[i];
+        if (core.killed || core.parent || core.AdvancesLate() != late) continue;
         std::shared_ptr<TweenCore> t = _tweens[i];
-        if (t->killed || t->parent || t->AdvancesLate() != late) continue;
         t->Advance(t->unscaled ? unscaled : scaled);
     }
     --_walking;

@@ -35,20 +35,31 @@ Text::Text(std::string text, float size) : Text() {
 }
 
 float Text::FittedFontSize(const Rect& local, float ppu) {
+    _fitPending = false;
     if (!bestFit || _text.empty()) return fontSize;
     Renderer* renderer = Engine::Current().Find<Renderer>();
     if (!renderer) return fontSize;
     if (_fit.text == _text && _fit.w == local.w && _fit.h == local.h && _fit.ppu == ppu) return _fit.size;
     std::string plain = richText ? RichText::Strip(_text) : _text;
     float size = fontSize;
+    // A search the budget stopped goes on where it was, for the same text and place.
+    if (_searching.text == _text && _searching.w == local.w && _searching.h == local.h &&
+        _searching.ppu == ppu)
+        size = _searching.size;
     float lower = std::min(minFontSize, fontSize);
     for (; size > lower; size = std::max(lower, size - 2)) {
         TextStyle style{std::max(1, int(std::lround(size * ppu))), bold, Color::White(),
                         HorizontalAlign(alignment)};
         // Measured by the font: only the size that fits is ever rasterised.
         auto measured = renderer->TextSize(style, plain, wrap ? int(local.w * ppu) : 0);
+        if (!measured && renderer->Deferring()) {
+            _searching = {_text, local.w, local.h, ppu, size};
+            _fitPending = true;
+            return size;
+        }
         if (!measured || (measured->y <= local.h * ppu + 0.5f && measured->x <= local.w * ppu + 0.5f)) break;
     }
+    _searching = {};
     _fit = {_text, local.w, local.h, ppu, size};
     return size;
 }
@@ -59,6 +70,7 @@ void Text::Draw(const UiDrawContext& ctx) {
     tint.a *= ctx.alpha;
     if (tint.a <= 0) return;
     float size = FittedFontSize(ctx.local, ctx.pixelsPerUnit);
+    if (_fitPending) return;  // measured on in a later frame
     std::string shown = _text;
     if (richText) {
         auto runs = RichText::Parse(_text, bold);
@@ -111,6 +123,7 @@ void Text::DrawRuns(const UiDrawContext& ctx, float size, Color tint) {
     // Words of every run, with the spaces between them remembered.
     std::vector<Word> words;
     bool pendingSpace = false;
+    bool missing = false;
     for (auto& run : RichText::Parse(_text, bold)) {
         // A colour tag replaces the text's colour; fades still apply through alpha.
         Color runTint = tint;
@@ -120,6 +133,7 @@ void Text::DrawRuns(const UiDrawContext& ctx, float size, Color tint) {
             if (word.empty()) return;
             const Texture* t = renderer.Text(styleOf(run.bold), word);
             if (t) words.push_back({t, t->w / ppu, t->h / ppu, runTint, pendingSpace});
+            if (!t) missing = true;
             pendingSpace = false;
             word.clear();
         };
@@ -139,6 +153,9 @@ void Text::DrawRuns(const UiDrawContext& ctx, float size, Color tint) {
     }
     const Texture* xx = renderer.Text(styleOf(bold), "xx");
     const Texture* xsx = renderer.Text(styleOf(bold), "x x");
+    // Words the frame's budget left for later would be laid out without
+    // their place: the whole text waits for them.
+    if ((missing || !xx || !xsx) && renderer.Deferring()) return;
     float space = (xx && xsx) ? (xsx->w - xx->w) / ppu : size * 0.3f;
     float lineH = renderer.LineHeight(styleOf(bold)) / ppu;
 

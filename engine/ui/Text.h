@@ -35,8 +35,13 @@ class Text : public Graphic {
     void SetText(std::string text) { _text = std::move(text); }
     const std::string& GetText() const { return _text; }
 
-    // The font size used when drawn in this rectangle (bestFit applied), in canvas units.
+    // The font size used when drawn in this rectangle (bestFit applied), in
+    // canvas units. While a frame's budget is spent (Renderer::Deferring)
+    // the search stops where it is and goes on from there when next asked;
+    // `FitPending` tells, and the size answered meanwhile is the last one
+    // tried.
     float FittedFontSize(const Rect& local, float pixelsPerUnit);
+    bool FitPending() const { return _fitPending; }
 
     void Draw(const UiDrawContext& ctx) override;
 
@@ -48,6 +53,10 @@ class Text : public Graphic {
         std::string text;
         float w = -1, h = -1, ppu = 0, size = 0;
     } _fit;
+    // A search stopped by the frame's budget: what it was for and the size
+    // it goes on with.
+    Fit _searching;
+    bool _fitPending = false;
 };
 
 }  // namespace engine

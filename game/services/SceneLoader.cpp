@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -54,6 +55,9 @@ class SceneLoadWatch : public engine::Service {
 
 // Drawn above every other canvas of every scene.
 constexpr int kCurtainOrder = 10000;
+
+// The longest the curtain waits for a new scene's first whole frame, in real seconds.
+constexpr double kSettleLimit = 1.0;
 
 }  // namespace
 
@@ -151,6 +155,15 @@ engine::Task SceneLoader::Load(std::string sceneName) {
 
     if (*built) {
         co_await Utility::WaitForRealTime(freezeTime * 0.5f);
+        // The renderer makes a bounded amount of new pictures a frame, so a
+        // new scene's sprites and texts come over its first frames, behind
+        // the curtain; it lifts over a whole screen (waiting a second at most).
+        const double settleBy = engine::Time::realtimeSinceStartup() + kSettleLimit;
+        engine::Wait settled = engine::WaitUntil([settleBy] {
+            auto* renderer = engine::Engine::Current().Find<engine::Renderer>();
+            return !renderer || !renderer->LeftOut() || engine::Time::realtimeSinceStartup() >= settleBy;
+        });
+        co_await settled;
         co_await Fade(0, false);
         _canvasGroup->blocksRaycasts = false;
         OnHide();

@@ -16,7 +16,9 @@
 //   4. `OnLoad` is raised, 5. "open_scene" is logged, 6. the time scale is set to 1
 //      (4 to 6 happen in the frame the scene was built, before any of its
 //      components starts),
-//   7. `freezeTime` / 2 real seconds pass,
+//   7. `freezeTime` / 2 real seconds pass, and then as many frames as the
+//      renderer needs to draw the new scene whole (it makes a bounded amount
+//      of new pictures a frame; a second at most),
 //   8. the curtain fades out over `fadeTime` (game clock, at full speed now),
 //   9. `OnHide` is raised.
 // While the curtain is up it catches every tap. A change asked for while

@@ -37,6 +37,15 @@ struct Spawner : Component {
     }
 };
 
+// Moves another object under a new parent when it is enabled.
+struct Mover : Component {
+    SceneObject* moved = nullptr;
+    SceneObject* to = nullptr;
+    void OnEnable() override {
+        if (moved) moved->SetParent(to, false);
+    }
+};
+
 class Lifecycle : public ::testing::Test {
   protected:
     void SetUp() override { g_log.clear(); }
@@ -78,6 +87,33 @@ TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
     engine.Step(0.1f);
     // Destroyed before its first Update ran: no Start, and the child goes too.
     EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+}
+
+// Moving an object between two active parents leaves its components as
+// they are; one moved by a hook of an activation that had not reached it yet
+// still wakes, under its new parent.
+TEST_F(Lifecycle, AnObjectMovedBetweenActiveParentsKeepsItsStateOrWakesIfItWasAboutTo) {
+    auto* home = SceneObject::Create("home");
+    auto* away = SceneObject::Create("away");
+    auto* a = SceneObject::Create("a", home);
+    a->AddComponent<Probe>("a");
+    g_log.clear();
+    a->SetParent(away, false);
+    a->SetParent(home, true);
+    EXPECT_TRUE(g_log.empty());
+
+    auto* parent = SceneObject::Create("parent");
+    parent->SetActive(false);
+    auto* first = SceneObject::Create("first", parent);
+    auto* second = SceneObject::Create("second", parent);
+    second->AddComponent<Probe>("second");
+    auto* mover = first->AddComponent<Mover>();
+    mover->moved = second;
+    mover->to = away;
+    parent->SetActive(true);
+    EXPECT_EQ(second->Parent(), away);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"second.Awake", "second.OnEnable"}));
+    EXPECT_TRUE(second->GetComponent<Probe>()->IsActiveAndEnabled());
 }
 
 TEST_F(Lifecycle, NeverActiveComponentGetsNoDestroyHook) {

@@ -1,6 +1,7 @@
 // The renderer on a headless engine: sprite rasterising and caching, refused
 // sprite paths, world sprites in a frame (placement, mirroring, turning,
-// sorting), passes and clipping, text, and screenshots read back from disk.
+// sorting), passes and clipping, text, screenshots read back from disk, a
+// frame's budget of new pictures, and draws hidden by one over the screen.
 // Sprites come from a scratch assets folder that each test fills itself.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -22,6 +24,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -777,4 +781,104 @@ TEST_F(RenderTest, RepeatedFramesShowExactlyThePixelsOfTheirDraws) {
     back->color = Color::White();
     for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
     EXPECT_EQ(screen(), first);
+}
+
+// More new pictures than one frame makes (rasters, texts, the measuring of a
+// best-fit label): the frames leave some for later and settle into exactly
+// the picture drawn in one go, the label at the size a search without a
+// budget finds.
+TEST_F(RenderTest, AFrameFullOfNewPicturesSettlesIntoThePictureDrawnInOneGo) {
+    auto build = [this] {
+        std::vector<Text*> labels;
+        MakeCamera();
+        for (int i = 0; i < 12; ++i)
+            MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green", {-2.4f + 0.4f * i, -3.0f + 0.5f * i, 0},
+                       {0.5f + 0.05f * i, 0.6f + 0.05f * i});
+        auto* canvas = SceneObject::Create("Canvas");
+        canvas->AddComponent<Canvas>()->sortingOrder = 10;
+        for (int i = 0; i < 3; ++i) {
+            auto* label = SceneObject::Create("label", canvas);
+            label->EnsureRect().sizeDelta = {400, 120};
+            label->SetLocalPosition({0, -500.0f + 400 * i, 0});
+            auto* text =
+                label->AddComponent<Text>(i == 1 ? "A much longer label that cannot fit" : "Short", 80);
+            text->bestFit = true;
+            text->minFontSize = 40;
+            text->color = Color::Hex(0xffff00);
+            labels.push_back(text);
+        }
+        return labels;
+    };
+    auto screen = [this] {
+        SDL_Surface* s = renderer->ReadPixels();
+        std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+        SDL_FreeSurface(s);
+        return bytes;
+    };
+    build();
+    engine->Step(1.0f / 60);
+    EXPECT_TRUE(renderer->LeftOut());
+    int frames = 1;
+    for (; renderer->LeftOut() && frames < 60; ++frames) engine->Step(1.0f / 60);
+    EXPECT_FALSE(renderer->LeftOut()) << "still leaving pictures out after " << frames << " frames";
+    EXPECT_GT(frames, 2);
+    const std::string settled = screen();
+
+    // The same objects in a new engine, the labels fitted outside any frame
+    // (no budget), and a frame that left pictures out read back: drawn again in full.
+    engine.reset();
+    engine = std::make_unique<Engine>(EngineOptions{
+        .virtualClock = true, .headless = true, .dataDir = root / "data2", .assetsDir = assets});
+    renderer = &engine->Get<Renderer>();
+    renderer->clearColor = Color::Hex(0x000000);
+    for (Text* label : build()) label->FittedFontSize(UiLayout::LocalRect(label->Object()), 0.5f);
+    engine->Step(1.0f / 60);
+    EXPECT_TRUE(renderer->LeftOut());
+    EXPECT_TRUE(screen() == settled) << "the settled frame differs from the one drawn in one go";
+}
+
+// A draw that hides the whole screen (opaque, unturned, unfaded, over every
+// pixel) leaves what came before it undrawn; anything short of that draws
+// everything.
+TEST_F(RenderTest, ADrawOverTheWholeScreenHidesWhatCameBefore) {
+    MakeCamera();
+    MakeSprite("Sprites/red", {0, 0, 0}, {2, 2});
+    auto* cover = MakeSprite("Sprites/green", {0, 0, 0}, {5.625f, 10});  // 540 × 960 px
+    cover->orderInLayer = 1;
+    auto* over = MakeSprite("Sprites/blue", {1.5f, 0, 0}, {1, 1});
+    over->orderInLayer = 2;
+    engine->Step(1.0f / 60);
+    EXPECT_EQ(ScreenAt(270, 480), kGreen);
+    EXPECT_EQ(ScreenAt(270 + 144, 480), kBlue);
+    EXPECT_EQ(renderer->IssuedDraws(), 2u) << "the red square under the cover is not drawn";
+
+    struct Case {
+        const char* name;
+        void (*change)(SpriteRenderer&);
+    };
+    const Case cases[] = {
+        {"faded", [](SpriteRenderer& s) { s.color.a = 0.5f; }},
+        {"turned",
+         [](SpriteRenderer& s) {
+             s.Object()->SetLocalEulerAngles({0, 0, 10});
+         }},
+        {"short of an edge",
+         [](SpriteRenderer& s) {
+             s.size = {5.5f, 10};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(*cover);
+        engine->Step(1.0f / 60);
+        EXPECT_EQ(renderer->IssuedDraws(), 3u);
+        cover->color = Color::White();
+        cover->Object()->SetLocalEulerAngles({0, 0, 0});
+        cover->size = {5.625f, 10};
+    }
+    cover->color.a = 0.5f;
+    engine->Step(1.0f / 60);
+    const Rgb blend = ScreenAt(270, 480);
+    EXPECT_GT(blend.r, 100) << "the red square shows through the faded cover";
+    EXPECT_GT(blend.g, 100);
 }

@@ -2,7 +2,8 @@
 // timing of one change (curtain, waits, load, events, analytics, time scale),
 // a change away from a paused scene, the way back to the start scene, a scene
 // that does not exist, a change asked for during another, the curtain that
-// catches taps, a loader made on demand, and the one touch of the platform.
+// catches taps, a loader made on demand, the curtain held until the new scene
+// is drawn whole, and the one touch of the platform.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,10 +19,12 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/managers/EventManager.h"
 #include "game/services/SceneLoader.h"
@@ -254,6 +257,82 @@ TEST(SceneLoader, OneMadeOnDemandHangsItsOwnCurtainAndLastsTheRun) {
     runner.Frames(1);
     EXPECT_EQ(&SceneLoader::Instance(), &loader);
     (void)second;
+}
+
+// A scene of many sprites new to the renderer, more than one frame makes.
+void BuildFullScene() {
+    auto* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    for (int i = 0; i < 30; ++i) {
+        auto* o = SceneObject::Create("Chip", canvas);
+        o->EnsureRect().sizeDelta = {80.0f + 24 * i, 80.0f + 24 * i};
+        o->AddComponent<engine::Image>()->sprite = "Sprites/Tile/chip";
+    }
+}
+
+// Labels that read something new every frame, in large type: every frame
+// leaves some of them for later.
+struct Restless : engine::Component {
+    std::vector<engine::Text*> labels;
+    int count = 0;
+    void Update() override {
+        for (auto* label : labels) label->SetText(std::to_string(++count * 7919));
+    }
+};
+
+void BuildRestlessScene() {
+    auto* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* restless = canvas->AddComponent<Restless>();
+    for (int i = 0; i < 10; ++i) {
+        auto* o = SceneObject::Create("Label", canvas);
+        o->EnsureRect().sizeDelta = {1000, 300};
+        restless->labels.push_back(o->AddComponent<engine::Text>("", 240));
+    }
+}
+
+// The renderer makes a bounded amount of new pictures a frame: after the
+// load the curtain stays up until a frame has drawn the new scene whole, and
+// lifts all the same a second later over a scene that never settles.
+TEST(SceneLoader, TheCurtainLiftsOverTheNewSceneDrawnWhole) {
+    engine::Analytics::ForceStatus(engine::DependencyStatus::Available);
+    engine::HeadlessRunner runner(engine::HeadlessRunner::Options{.seed = 5});
+    auto& e = runner.engine();
+    e.Install(std::make_unique<engine::Platform>());
+    auto& renderer = e.Get<engine::Renderer>();
+    e.RegisterScene("start", BuildStart);
+    e.RegisterScene("full", BuildFullScene);
+    e.RegisterScene("restless", BuildRestlessScene);
+    App::Managers::EventManager::Instance();
+    for (int i = 0; i < 100000 && (i < 3 || e.SequenceCount() > 0); ++i) runner.Frames(1);
+    runner.LoadScene("start");
+    runner.Frames(1);
+
+    bool loaded = false;
+    auto id = SceneLoader::OnLoad.Add([&] { loaded = true; });
+    SceneLoader& loader = SceneLoader::Instance();
+    loader.LoadScene("full");
+    int partialUnderCurtain = 0, partialInSight = 0;
+    for (int i = 0; i < 600 && loader.IsLoading(); ++i) {
+        runner.Frames(1);
+        if (loaded && renderer.LeftOut())
+            ++(loader.CurtainAlpha() >= 1 ? partialUnderCurtain : partialInSight);
+    }
+    EXPECT_FALSE(loader.IsLoading());
+    EXPECT_GT(partialUnderCurtain, 0) << "the scene came over several frames";
+    EXPECT_EQ(partialInSight, 0) << "frames with pictures left out were seen through the curtain";
+
+    loaded = false;
+    double loadedAt = 0;
+    loader.LoadScene("restless");
+    ASSERT_TRUE(runner.RunUntil([&] { return loaded; }, 3));
+    loadedAt = e.RealtimeSinceStartup();
+    ASSERT_TRUE(runner.RunUntil([&] { return !loader.IsLoading(); }, 5));
+    EXPECT_TRUE(renderer.LeftOut());
+    // 0.1 s of wait, a second at most for a whole frame, 0.5 s of curtain.
+    EXPECT_LE(e.RealtimeSinceStartup() - loadedAt, 1.6 + 4 * engine::HeadlessRunner::kFrame);
+    SceneLoader::OnLoad.Remove(id);
+    engine::Analytics::ForceStatus(std::nullopt);
 }
 
 // Two fingers on the screen make one pointer: the second is ignored while

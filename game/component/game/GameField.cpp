@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -210,12 +211,18 @@ void GameField::InsertChips() {
             }
         }
     } else if (ArrayTools::CountMatch(_pieces, _pair) <= 1) {
-        auto values = ArrayTools::RemoveAll(_pieces, std::string());
-        values = ArrayTools::RemoveAll(values, _tileBonus);
-        values = ArrayTools::RemoveAll(values, _pair);
+        // The slots of the values on the board but the bonus tile and the
+        // old pair, in slot order (the draw picks by place in this list).
+        std::vector<int> values;
+        values.reserve(_pieces.size());
+        for (size_t i = 0; i < _pieces.size(); ++i) {
+            const std::string& piece = _pieces[i];
+            if (!piece.empty() && piece != _tileBonus && piece != _pair)
+                values.push_back(static_cast<int>(i));
+        }
         if (!values.empty()) {
             // The new pair is a tile already on the board plus one new copy.
-            _pair = ArrayTools::Random(values);
+            _pair = _pieces[static_cast<size_t>(ArrayTools::Random(values))];
             InsertValue(_pair);
         } else {
             _pair = GenerateValue();
@@ -252,19 +259,23 @@ std::string GameField::GenerateValue() {
 
     // SetLevel refuses bags that could run out of patterns; this guard makes
     // the loop below provably finite even so: it only starts while a pattern
-    // of this count is still free.
-    std::set<std::string> taken;
-    for (const auto& piece : _pieces)
-        if (static_cast<int>(piece.size()) == n && OnesCount(piece) == d) taken.insert(piece);
-    if (static_cast<long long>(taken.size()) >= Arrangements(n, d))
-        throw std::logic_error("board: no pattern with " + std::to_string(d) + " ones is left free");
+    // of this count is still free. The patterns on the board are looked at
+    // only when the board has as many slots as there are such patterns.
+    const long long arrangements = Arrangements(n, d);
+    if (static_cast<long long>(_pieces.size()) >= arrangements) {
+        std::set<std::string_view> taken;
+        for (const auto& piece : _pieces)
+            if (static_cast<int>(piece.size()) == n && OnesCount(piece) == d) taken.insert(piece);
+        if (static_cast<long long>(taken.size()) >= arrangements)
+            throw std::logic_error("board: no pattern with " + std::to_string(d) + " ones is left free");
+    }
 
-    const auto list = ArrayTools::Concat(
-        {ArrayTools::CreateRepeat(std::string("0"), n - d), ArrayTools::CreateRepeat(std::string("1"), d)});
+    std::vector<char> list(static_cast<size_t>(n - d), '0');
+    list.insert(list.end(), static_cast<size_t>(d), '1');
     std::string value;
     do {
-        value.clear();
-        for (const auto& c : ArrayTools::Shuffle(list)) value += c;
+        const auto shuffled = ArrayTools::Shuffle(list);
+        value.assign(shuffled.begin(), shuffled.end());
     } while (ArrayTools::IndexOf(_pieces, value) >= 0);
     return value;
 }
@@ -525,12 +536,26 @@ void GameField::StartHint() {
     if (!(_level.hintTime > 0 || help)) return;
     const float wait = help ? 0.4f : _level.hintTime;
     for (auto& ref : _tiles)
-        if (Tile* tile = ref.Get(); tile && tile->value == _pair) tile->StartHint(wait);
+        if (Tile* tile = ref.Get(); tile && tile->value == _pair) {
+            tile->StartHint(wait);
+            _hinted.push_back(tile);
+        }
 }
 
 void GameField::StopHint() {
-    for (auto& ref : _tiles)
-        if (Tile* tile = ref.Get()) tile->StopHint();
+    // Only a tile this board started a hint on has one to stop; it is
+    // stopped while it stands on a slot, as every tile of the board would be.
+    // One that has left the board stays on the list until it is back on a
+    // slot or gone.
+    std::erase_if(_hinted, [this](const engine::Ref<Tile>& ref) {
+        Tile* tile = ref.Get();
+        if (!tile) return true;
+        const int n = tile->number;
+        if (n < 0 || n >= static_cast<int>(_tiles.size()) || _tiles[static_cast<size_t>(n)].Get() != tile)
+            return false;
+        tile->StopHint();
+        return true;
+    });
 }
 
 void GameField::Stop() {

@@ -149,6 +149,8 @@ class GameField : public engine::Component {
     std::vector<std::vector<int>> _numbers;
     std::vector<engine::Vec2> _coords;
     std::vector<engine::Ref<Tile>> _tiles;
+    // Tiles given a hint since it was last stopped on them.
+    std::vector<engine::Ref<Tile>> _hinted;
     bool _dropPair = false;
     std::vector<std::string> _boosters;
     std::vector<int> _number;
