@@ -124,6 +124,9 @@ int Run(App::CommandLine cl) {
     engine.Get<engine::Input>();
     engine.Get<engine::FocusNavigator>();
     engine::Renderer& renderer = engine.Get<engine::Renderer>();
+    // Full-screen pictures not kept yet (the first run, a new window size)
+    // are made beside the frames, which draw a quick small copy meanwhile.
+    renderer.SetOffThreadRasters(true);
 
     if (level) engine::Prefs().SetString("test_level", *level);
     if (cl.lang) engine.Get<engine::Localization>().SetLanguage(std::string_view(*cl.lang));

@@ -72,7 +72,8 @@ class Walk {
     explicit Walk(const std::filesystem::path& data)
         : _runner(engine::HeadlessRunner::Options{.seed = 3, .dataDir = data}), _e(_runner.engine()) {
         _e.Install(std::make_unique<engine::Platform>());
-        _e.Get<engine::Renderer>();
+        // As the game does: large rasters made beside the frames.
+        _e.Get<engine::Renderer>().SetOffThreadRasters(true);
         App::Scenes::RegisterAll(_e);
         _runner.Store().SetString("test_level", Level18());
         if (const char* range = std::getenv("PAIRHUNT_BENCH_PROFILE"))

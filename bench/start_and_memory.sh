@@ -35,7 +35,9 @@ peak_kb() { # command...
 
 # The three take turns, so that the machine's load (shared, changing from
 # second to second) weighs on each alike.
-"$BUILD/pairhunt" --headless --data-dir "$data/kept" --frames 1 >/dev/null 2>&1
+# The folder of a run long enough to keep every raster the first screens make
+# (large ones are made on a worker beside the frames).
+"$BUILD/pairhunt" --headless --data-dir "$data/kept" --frames 120 >/dev/null 2>&1
 fresh=() kept=() bare=()
 for _ in $(seq "$RUNS"); do
   rm -rf "$data/run"

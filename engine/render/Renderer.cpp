@@ -459,39 +459,96 @@ bool Renderer::Charge(long cost) {
     return true;
 }
 
+namespace {
+
+// Rasterises `svg` at exactly w × h (null surface, with the reason, on failure).
+RasterWorker::Result RasteriseSvg(const std::string& svg, int w, int h) {
+    std::string sized = StretchedSvg(svg, w, h);
+    SDL_Surface* s = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
+        s = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+    }
+    if (!s) return {{}, IMG_GetError()};
+    return {Prepare(s), {}};
+}
+
+}  // namespace
+
+void Renderer::SetOffThreadRasters(bool on) {
+    if (!on) {
+        _worker.reset();
+    } else if (!_worker && RasterWorker::Supported()) {
+        _worker = std::make_unique<RasterWorker>();
+    }
+}
+
+void Renderer::FinishRasters() {
+    if (_worker) _worker->Finish();
+}
+
 const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int widthPx, int heightPx) {
     std::string key = SpriteKey(path, widthPx, heightPx);
     const std::filesystem::path kept = RasterCache::File(src.bytes, widthPx, heightPx);
-    const Texture* made = nullptr;
+    const bool offThread = _worker && _inFrame && _budget;
+    if (_worker && _worker->Has(key)) {
+        // Being made on the worker: taken once done; waited for when the
+        // frame must be whole (or there is no frame).
+        auto result = offThread ? _worker->Take(key) : _worker->Wait(key);
+        if (result) return Made(src, path, widthPx, heightPx, std::move(*result));
+        if (offThread) return StandIn(src, path, widthPx, heightPx);
+        // Dropped before it was asked for again: made here.
+    }
     if (auto raster = kept.empty() ? std::nullopt
                                    : RasterCache::ReadTexture(Sdl(), kept, src.bytes, widthPx, heightPx)) {
-        made = Keep(_sprites, key,
-                    {raster->texture, widthPx, heightPx, ++_nextTextureId, raster->opaque, raster->flat,
-                     raster->flatColor});
-    } else {
-        if (!Charge(kRasterCost + static_cast<long>(widthPx) * heightPx)) return nullptr;
-        std::string sized = StretchedSvg(src.bytes, widthPx, heightPx);
-        SDL_Surface* s = nullptr;
-        if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
-            s = IMG_LoadSizedSVG_RW(rw, widthPx, heightPx);
-            SDL_RWclose(rw);
-        }
-        if (s) {
-            RasterCache::Raster fresh = Prepare(s);
-            RasterCache::Write(kept, src.bytes, fresh);
-            made = MakeTexture(_sprites, key, fresh);
-        }
+        const Texture* made = Keep(_sprites, key,
+                                   {raster->texture, widthPx, heightPx, ++_nextTextureId, raster->opaque,
+                                    raster->flat, raster->flatColor});
+        if (made) return Made(src, path, widthPx, heightPx, {});
     }
+    if (offThread && static_cast<long>(widthPx) * heightPx >= kOffThreadArea) {
+        // The job holds copies of what it needs: it may outlive the renderer.
+        _worker->Post(key, [svg = src.bytes, widthPx, heightPx, kept] {
+            RasterWorker::Result result = RasteriseSvg(svg, widthPx, heightPx);
+            if (result.raster.surface) RasterCache::Write(kept, svg, result.raster);
+            return result;
+        });
+        return StandIn(src, path, widthPx, heightPx);
+    }
+    if (!Charge(kRasterCost + static_cast<long>(widthPx) * heightPx)) return nullptr;
+    RasterWorker::Result result = RasteriseSvg(src.bytes, widthPx, heightPx);
+    if (result.raster.surface) RasterCache::Write(kept, src.bytes, result.raster);
+    return Made(src, path, widthPx, heightPx, std::move(result));
+}
+
+const Texture* Renderer::Made(SourceFile& src, std::string_view path, int widthPx, int heightPx,
+                              RasterWorker::Result result) {
+    std::string key = SpriteKey(path, widthPx, heightPx);
+    const Texture* made = _sprites.Find(key, _frameNumber);
+    if (made && result.raster.surface) SDL_FreeSurface(result.raster.surface);
+    if (!made && result.raster.surface) made = MakeTexture(_sprites, key, result.raster);
     if (made) {
         std::erase(src.sizes, std::make_pair(widthPx, heightPx));
         src.sizes.emplace_back(widthPx, heightPx);
         if (src.sizes.size() > 24) src.sizes.erase(src.sizes.begin());
         return made;
     }
-    ReportOnce("unreadable:" + std::string(path),
-               "cannot rasterise sprite '" + std::string(path) + "': " + IMG_GetError());
+    ReportOnce("unreadable:" + std::string(path), "cannot rasterise sprite '" + std::string(path) + "': " +
+                                                      (result.error.empty() ? "unknown" : result.error));
     return _sprites.Put(key, Texture{Placeholder(), widthPx, heightPx, kPlaceholderId, false, false, 0},
                         false, _frameNumber);
+}
+
+const Texture* Renderer::StandIn(SourceFile& src, std::string_view path, int widthPx, int heightPx) {
+    // Counts as leaving the raster out: the frame is not the finished picture.
+    _leftOut = true;
+    // The raster of this sprite made last, at whatever size (the window's
+    // size before a resize), stretched; nothing when there is none yet.
+    for (auto it = src.sizes.rbegin(); it != src.sizes.rend(); ++it)
+        if (it->first != widthPx || it->second != heightPx)
+            if (const Texture* t = _sprites.Find(SpriteKey(path, it->first, it->second), _frameNumber))
+                return t;
+    return nullptr;
 }
 
 // ---- text ----

@@ -22,7 +22,8 @@
 // Sprites are SVG files under the assets folder, rasterised at exactly the
 // size asked for and cached per (path, size); a PNG with the same name is used
 // when there is no SVG. Large rasters are also kept in the data folder for the
-// next run (engine/render/RasterCache.h). Texts are rendered white with DejaVu Sans and cached;
+// next run (engine/render/RasterCache.h), and made on a worker thread when
+// the game asks for it (`SetOffThreadRasters`). Texts are rendered white with DejaVu Sans and cached;
 // the caller tints them when drawing. Both caches are bounded: a texture
 // pointer is good for the frame in which it was handed out (entries drawn in
 // the current frame are never dropped before it has been presented).
@@ -44,6 +45,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/render/RasterCache.h"
+#include "engine/render/RasterWorker.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
@@ -146,8 +148,23 @@ class Renderer : public Service {
     bool Deferring() const { return _inFrame && _budget && _madeCost >= kFrameBudget; }
     // Whether the last frame drawn left out something for want of budget
     // (it is drawn in a later frame; a screen full of new things settles
-    // over a few frames).
+    // over a few frames), or drew a stand-in for a raster still being made.
     bool LeftOut() const { return _leftOut; }
+
+    // Large rasters (kOffThreadArea pixels and more) made on a worker thread
+    // (a full-screen background takes tens of milliseconds to rasterise):
+    // until one is done, frames draw in its place the raster of the same
+    // sprite made last at another size (the window's size before a resize),
+    // stretched, or nothing when there is none (the very first run), as for
+    // a sprite past the frame's budget. The frame counts as leaving something
+    // out meanwhile, so reading the screen waits for the real raster, and so
+    // does every raster asked for outside a frame. Off by default (tests draw
+    // on the virtual clock, which a worker does not keep); the game turns it
+    // on. Builds without threads (the browser's) ignore it.
+    static constexpr long kOffThreadArea = 1L << 16;
+    void SetOffThreadRasters(bool on);
+    // Waits until every raster being made on the worker is done.
+    void FinishRasters();
 
     // ---- drawing (inside a pass) ----
 
@@ -247,6 +264,12 @@ class Renderer : public Service {
 
     SourceFile& Source(std::string_view path);
     const Texture* Rasterise(SourceFile& src, std::string_view path, int widthPx, int heightPx);
+    // The texture of a raster just made, or kept already (a placeholder,
+    // reported, when it failed); notes the size among those made lately.
+    const Texture* Made(SourceFile& src, std::string_view path, int widthPx, int heightPx,
+                        RasterWorker::Result result);
+    // What is drawn while the raster is made on the worker.
+    const Texture* StandIn(SourceFile& src, std::string_view path, int widthPx, int heightPx);
     std::optional<std::filesystem::path> ResolveSprite(std::string_view path, std::string& why) const;
     SDL_Texture* Placeholder();
     const Texture* MakeTexture(TextureCache& cache, const std::string& key, SDL_Surface* surface);
@@ -275,6 +298,7 @@ class Renderer : public Service {
     unsigned long long _frameNumber = 1;
 
     std::unordered_map<std::string, SourceFile> _sources;
+    std::unique_ptr<RasterWorker> _worker;  // while rasters are made off the frame
     TextureCache _sprites;
     TextureCache _texts;
     SDL_Texture* _placeholder = nullptr;

@@ -1,7 +1,8 @@
 // The renderer on a headless engine: sprite rasterising and caching, refused
 // sprite paths, world sprites in a frame (placement, mirroring, turning,
 // sorting), passes and clipping, text, screenshots read back from disk, a
-// frame's budget of new pictures, and draws hidden by one over the screen.
+// frame's budget of new pictures, large rasters made beside the frames, and
+// draws hidden by one over the screen.
 // Sprites come from a scratch assets folder that each test fills itself.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -228,6 +229,72 @@ TEST_F(RenderTest, LargeRastersAreKeptBetweenRunsAndRemadeWhenUnreadable) {
     Write("Sprites/halves.svg", SquareSvg("#00ff00"));  // another picture: another file
     EXPECT_NE(again(), first);
     EXPECT_EQ(rasters().size(), 3u);
+}
+
+// Large rasters made on the worker: a frame does not wait for them, but
+// reading the screen does, so what it shows is what rasterising on the frame
+// gives; once made, the raster is kept for the next run like any other. A
+// window resized draws the raster it had, stretched, while the new size is
+// made, and an engine closed while one is being made leaves no half file.
+TEST_F(RenderTest, LargeRastersAreMadeBesideTheFrames) {
+    if (!RasterWorker::Supported()) GTEST_SKIP() << "this build has no threads";
+    const Texture* drawn = nullptr;
+    int w = 400, h = 300;
+    auto screen = [&] {
+        SDL_Surface* s = renderer->ReadPixels();
+        std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+        SDL_FreeSurface(s);
+        return bytes;
+    };
+    auto start = [&](const std::string& data, bool offThread) {
+        engine.reset();
+        engine = std::make_unique<Engine>(EngineOptions{
+            .virtualClock = true, .headless = true, .dataDir = root / data, .assetsDir = assets});
+        renderer = &engine->Get<Renderer>();
+        renderer->clearColor = Color::Hex(0x000000);
+        renderer->SetOffThreadRasters(offThread);
+        renderer->AddPass(50, "probe", [&](Renderer& r) {
+            drawn = r.Sprite("Sprites/halves", w, h);
+            r.DrawTexture(drawn, {0, 0, static_cast<float>(w), static_cast<float>(h)}, Color::White());
+        });
+    };
+    start("on-the-frame", false);
+    renderer->RenderFrame();
+    const std::string whole = screen();
+    w = 300, h = 400;
+    renderer->RenderFrame();
+    const std::string resized = screen();
+
+    w = 400, h = 300;
+    start("beside", true);
+    renderer->RenderFrame();
+    EXPECT_TRUE(renderer->LeftOut());  // this run never had it at any size
+    EXPECT_TRUE(screen() == whole);
+    renderer->RenderFrame();
+    EXPECT_FALSE(renderer->LeftOut());
+    EXPECT_TRUE(screen() == whole);
+    ASSERT_TRUE(fs::exists(root / "beside" / "rasters"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "beside" / "rasters"), {}), 1);
+
+    w = 300, h = 400;
+    renderer->RenderFrame();
+    if (renderer->LeftOut()) {
+        ASSERT_NE(drawn, nullptr);  // the 400 x 300 raster, stretched
+        EXPECT_EQ(std::pair(drawn->w, drawn->h), std::pair(400, 300));
+    }
+    renderer->FinishRasters();
+    renderer->RenderFrame();
+    EXPECT_FALSE(renderer->LeftOut());
+    EXPECT_EQ(std::pair(drawn->w, drawn->h), std::pair(300, 400));
+    EXPECT_TRUE(screen() == resized);
+
+    // Closed at once: the next run reads a whole kept file or makes the raster.
+    w = 400, h = 300;
+    start("closed", true);
+    renderer->RenderFrame();
+    start("closed", false);
+    renderer->RenderFrame();
+    EXPECT_TRUE(screen() == whole);
 }
 
 TEST_F(RenderTest, SvgIsStretchedToTheShapeAskedFor) {
