@@ -224,7 +224,7 @@ class Renderer : public Service {
     // those the composed picture or a draw hiding the whole screen stood for).
     size_t IssuedDraws() const { return _issued; }
     size_t TextCacheSize() const { return _texts.Size(); }
-    // Stretched parts of textures kept for draws that repeat (see Issue).
+    // Stretched parts of textures kept for draws that repeat (see StretchedPiece).
     size_t StretchedPieceCount() const { return _pieces.Size(); }
 
   private:
@@ -304,7 +304,7 @@ class Renderer : public Service {
     bool Covers(const DrawRecord& op) const;
     // A part of a texture stretched to the size it is drawn at in two frames
     // running, kept: later draws copy it without stretching (software
-    // rendering only; see Issue). Null when the draw is no such stretch.
+    // rendering only). Null when the draw is no such stretch.
     const Texture* StretchedPiece(const DrawRecord& op);
     TextureCache _pieces;
     std::set<std::string> _stretchedLast, _stretchedNow;  // stretches seen, not kept yet
