@@ -3,7 +3,8 @@
 // sequence (scoring, removal, refill with new unique patterns, the new tiles
 // growing in) until the board takes taps again. Frames are 1/60 s on the
 // virtual clock; nothing is drawn. The counter "frames" is the number of
-// frames one success takes.
+// frames one success takes. And one idle frame of a board waiting for a tap,
+// on a 3 × 3 and on the 12 × 12 board: the same work whatever the tiles.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -27,12 +28,12 @@ using App::Managers::GameManager;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-App::Entity::Level LargestLevel() {
+App::Entity::Level LargestLevel(int side = 12) {
     App::Entity::Level level;
     level.key = "1";
-    level.columns = 12;
-    level.rows = 12;
-    level.field = std::vector<int>(144, 1);
+    level.columns = side;
+    level.rows = side;
+    level.field = std::vector<int>(static_cast<size_t>(side * side), 1);
     level.tileSize = 5;
     level.type = App::Entity::Level::Turn;
     level.turn = 1000;
@@ -51,7 +52,7 @@ struct Board {
     GameManager* manager = nullptr;
     GameField* field = nullptr;
 
-    Board() {
+    explicit Board(int side = 12) {
         auto* effects = engine::SceneObject::Create("Effects");
         effects->SetTag("CanvasEffect");
         manager = engine::SceneObject::Create("GameManager")->AddComponent<GameManager>();
@@ -78,7 +79,7 @@ struct Board {
         field->tile5 = Tile::Design(5, 1);
         root->SetActive(true);
 
-        manager->level = LargestLevel();
+        manager->level = LargestLevel(side);
         GameManager::OnSetLevel(manager->level);
         auto drawing = field->StartCoroutine(field->DrawTiles());
         for (int i = 0; i < 6000 && drawing.IsRunning(); ++i) engine.Step(kFrame);
@@ -115,5 +116,12 @@ void BM_SuccessOnTheLargestBoard(benchmark::State& state) {
     state.counters["tiles"] = board.field->Count();
 }
 BENCHMARK(BM_SuccessOnTheLargestBoard)->Unit(benchmark::kMillisecond);
+
+void BM_IdleFrameOfTheBoard(benchmark::State& state) {
+    Board board(static_cast<int>(state.range(0)));
+    for (auto _ : state) board.engine.Step(kFrame);
+    state.counters["tiles"] = board.field->Count();
+}
+BENCHMARK(BM_IdleFrameOfTheBoard)->Arg(3)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

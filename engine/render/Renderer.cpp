@@ -144,6 +144,7 @@ Renderer::Renderer()
     : _platform(Engine::Current().Get<Platform>()),
       _sprites(128u << 20, 4096),
       _texts(32u << 20, 2048),
+      _pieces(16u << 20, 256),
       _layers{"Background", "Default", "Tiles", "Effects", "Top"} {
     if (TTF_Init() == 0)
         _ttfReady = true;
@@ -173,6 +174,9 @@ void Renderer::DropTextures() {
     _lastOps.clear();
     _sprites.Clear();
     _texts.Clear();
+    _pieces.Clear();
+    _stretchedLast.clear();
+    _stretchedNow.clear();
     if (_placeholder) SDL_DestroyTexture(_placeholder);
     _placeholder = nullptr;
 }
@@ -960,6 +964,15 @@ void Renderer::Issue(const DrawRecord& op) {
         SDL_RenderFillRectF(r, &op.dst);
         return;
     }
+    if (const Texture* piece = StretchedPiece(op)) {
+        // Blended as SDL blends the stretched copy it makes of the part.
+        SDL_SetTextureBlendMode(piece->tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(piece->tex, Channel(op.tint.r), Channel(op.tint.g), Channel(op.tint.b));
+        SDL_SetTextureAlphaMod(piece->tex, Channel(op.tint.a));
+        const SDL_Rect dst{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), piece->w, piece->h};
+        SDL_RenderCopy(r, piece->tex, nullptr, &dst);
+        return;
+    }
     // A texture that covers every pixel, drawn without fading, is copied plainly.
     const bool plain = op.opaque && Channel(op.tint.a) == 255;
     SDL_SetTextureBlendMode(op.texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -967,6 +980,67 @@ void Renderer::Issue(const DrawRecord& op) {
     SDL_SetTextureAlphaMod(op.texture, Channel(op.tint.a));
     SDL_RenderCopyExF(r, op.texture, &op.src, &op.dst, op.angle, nullptr,
                       static_cast<SDL_RendererFlip>(op.flip));
+}
+
+// SDL's software renderer draws a blended part of a texture at another size
+// by stretching the part into a new surface of the drawn size and blending
+// that onto the screen. When the same part is drawn at the same size again
+// (a panel's sliced pieces while it slides, a frame the composed picture
+// does not hold), the stretched copy is kept as a texture of its own and
+// blended as it is: the same stretch, the same blend, the same pixels.
+// Only a part drawn wholly inside the screen and its clip, on whole pixels,
+// unturned, from a texture of four bytes a pixel with alpha qualifies
+// (elsewhere SDL cuts or converts the stretch differently), and only the
+// second time running it is seen, so that a size on the move is not kept
+// frame after frame.
+const Texture* Renderer::StretchedPiece(const DrawRecord& op) {
+    if (!_platform.SoftwareRendering() || op.opaque || op.angle != 0 || op.flip != SDL_FLIP_NONE)
+        return nullptr;
+    const SDL_FRect& d = op.dst;
+    auto whole = [](float v) { return std::floor(v) == v; };
+    if (!whole(d.x) || !whole(d.y) || !whole(d.w) || !whole(d.h)) return nullptr;
+    const int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
+    const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+    if (w <= 0 || h <= 0 || (w == op.src.w && h == op.src.h)) return nullptr;
+    const Vec2 screen = ScreenSize();
+    if (x < 0 || y < 0 || x + w > screen.x || y + h > screen.y) return nullptr;
+    const SDL_Rect& c = op.clip;
+    if (c.w > 0 && (x < c.x || y < c.y || x + w > c.x + c.w || y + h > c.y + c.h)) return nullptr;
+    Uint32 format = 0;
+    // Four bytes a pixel with alpha: SDL stretches such a part straight into
+    // a surface of the same format.
+    if (SDL_QueryTexture(op.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        SDL_BYTESPERPIXEL(format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(format) ||
+        format == SDL_PIXELFORMAT_ARGB2101010)
+        return nullptr;
+    char key[96];
+    std::snprintf(key, sizeof key, "%llu|%d,%d,%d,%d|%dx%d", op.textureId, op.src.x, op.src.y, op.src.w,
+                  op.src.h, w, h);
+    if (const Texture* t = _pieces.Find(key, _frameNumber)) return t;
+    if (!_stretchedLast.count(key)) {
+        _stretchedNow.insert(key);
+        return nullptr;
+    }
+    // The stretch SDL makes: the part, unblended and unmodulated, linearly
+    // scaled into a surface of the drawn size in the texture's format.
+    SDL_Renderer* r = Sdl();
+    SDL_Texture* piece = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!piece) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, piece) != 0) {
+        SDL_DestroyTexture(piece);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(op.texture, 255);
+    const SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopy(r, op.texture, &op.src, &all);
+    SDL_SetRenderTarget(r, target);
+    _sdlClipKnown = false;
+    SetSdlClip(op.clip);
+    return _pieces.Put(key, Texture{piece, w, h, ++_nextTextureId, false, false, 0}, true, _frameNumber);
 }
 
 void Renderer::EndFrameDraws() {
@@ -1158,6 +1232,9 @@ void Renderer::RenderFrame() {
     _platform.Present();
     _sprites.Trim(_frameNumber);
     _texts.Trim(_frameNumber);
+    _pieces.Trim(_frameNumber);
+    std::swap(_stretchedLast, _stretchedNow);
+    _stretchedNow.clear();
     ++_frameNumber;
 }
 

@@ -243,6 +243,8 @@ class Renderer : public Service {
     // those the composed picture or a draw hiding the whole screen stood for).
     size_t IssuedDraws() const { return _issued; }
     size_t TextCacheSize() const { return _texts.Size(); }
+    // Stretched parts of textures kept for draws that repeat (see StretchedPiece).
+    size_t StretchedPieceCount() const { return _pieces.Size(); }
 
   private:
     struct Pass {
@@ -330,6 +332,12 @@ class Renderer : public Service {
     size_t _coverAt = SIZE_MAX;
     size_t _issued = 0;
     bool Covers(const DrawRecord& op) const;
+    // A part of a texture stretched to the size it is drawn at in two frames
+    // running, kept: later draws copy it without stretching (software
+    // rendering only). Null when the draw is no such stretch.
+    const Texture* StretchedPiece(const DrawRecord& op);
+    TextureCache _pieces;
+    std::set<std::string> _stretchedLast, _stretchedNow;  // stretches seen, not kept yet
     // Off screen the surface keeps the last frame: when it showed the picture
     // too, only the cells that the draws after the picture touched (a grid of
     // kCell pixels) are copied back from it, not the whole screen.

@@ -949,3 +949,41 @@ TEST_F(RenderTest, ADrawOverTheWholeScreenHidesWhatCameBefore) {
     EXPECT_GT(blend.r, 100) << "the red square shows through the faded cover";
     EXPECT_GT(blend.g, 100);
 }
+
+// A blended part of a texture drawn stretched, the same again next frame:
+// the stretched copy is kept and blended as SDL blends its own, to the same
+// pixels; a size on the move is not kept.
+TEST_F(RenderTest, AStretchedPartDrawnAgainIsKeptAndGivesTheSamePixels) {
+    Write("Sprites/ring.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+          R"(<circle cx="32" cy="32" r="26" fill="#20c080" fill-opacity="0.7" stroke="#f0a020" )"
+          R"(stroke-width="6"/><rect x="20" y="8" width="9" height="40" fill="#3050ff"/></svg>)");
+    const Texture* ring = renderer->Sprite("Sprites/ring", 64, 64);
+    ASSERT_NE(ring, nullptr);
+    Rect dst{37, 101, 301, 187};
+    renderer->AddPass(10, "back", [](Renderer& r) { r.FillRect({0, 0, 540, 960}, Color::Hex(0x603040)); });
+    renderer->AddPass(20, "parts", [&](Renderer& r) {
+        r.DrawTexture(ring, dst, Color{1, 0.9f, 0.8f, 0.85f}, 0, Rect{0.1f, 0.2f, 0.6f, 0.5f});
+        r.DrawTexture(ring, {dst.x + 40, dst.y + 300, 64, 64}, Color::White());  // its own size: no stretch
+    });
+    auto screen = [this] {
+        SDL_Surface* s = renderer->ReadPixels();
+        std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+        SDL_FreeSurface(s);
+        return bytes;
+    };
+    renderer->RenderFrame();
+    const std::string stretchedBySdl = screen();
+    EXPECT_EQ(renderer->StretchedPieceCount(), 0u);
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->StretchedPieceCount(), 1u);
+    EXPECT_TRUE(screen() == stretchedBySdl) << "the kept stretch blends to other pixels";
+    EXPECT_EQ(screen()[((101 + 90) * 540 + 37 + 150) * 4], stretchedBySdl[((101 + 90) * 540 + 37 + 150) * 4]);
+
+    // Growing frame by frame: each size is stretched once and nothing is kept.
+    for (int i = 1; i <= 4; ++i) {
+        dst.w += 3;
+        renderer->RenderFrame();
+    }
+    EXPECT_EQ(renderer->StretchedPieceCount(), 1u);
+}
