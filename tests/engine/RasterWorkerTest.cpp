@@ -33,8 +33,8 @@ class RasterWorkerTest : public ::testing::Test {
                 threads.push_back(std::this_thread::get_id());
             }
             if (gate.valid()) gate.wait();
-            return RasterWorker::Result{{SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888)},
-                                        {}};
+            return RasterWorker::Result{
+                {SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888)}, {}};
         };
     }
     std::mutex mutex;
@@ -104,7 +104,8 @@ TEST_F(RasterWorkerTest, ClosingDoesNotWaitForTheJobOnTheWorker) {
         started.set_value();
         gate.wait();
         endSignal.reset();
-        return RasterWorker::Result{{SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888)}, {}};
+        return RasterWorker::Result{{SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888)},
+                                    {}};
     });
     worker->Post("queued", Job("queued"));
     endSignal.reset();
