@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
 
 namespace App::Managers {
@@ -41,8 +43,25 @@ void MusicManager::SetMusicVolume(float volume) {
     engine::Prefs().SetFloat(kMusicVolumeKey, volume);
     if (!music) return;
     music->SetVolume(volume);
-    if (volume > 0 && !music->IsPlaying()) music->Play();
+    if (volume > 0 && !music->IsPlaying() && !_waitingForMusic) {
+        auto& audio = engine::Engine::Current().Get<engine::Audio>();
+        if (audio.IsReady(music->clip)) {
+            music->Play();
+        } else {
+            audio.PreloadAsync({music->clip});
+            _waitingForMusic = StartCoroutine(PlayWhenReady(), "MusicManager.PlayWhenReady");
+        }
+    }
     if (volume == 0 && music->IsPlaying()) music->Stop();
+}
+
+engine::Task MusicManager::PlayWhenReady() {
+    const std::string clip = music->clip;
+    engine::Wait ready =
+        engine::WaitUntil([clip] { return engine::Engine::Current().Get<engine::Audio>().IsReady(clip); });
+    co_await ready;
+    // Turned down again meanwhile: stays off.
+    if (music && music->volume > 0 && !music->IsPlaying()) music->Play();
 }
 
 void MusicManager::SetSoundVolume(float volume) {

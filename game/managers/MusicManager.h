@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -33,7 +34,9 @@ class MusicManager : public engine::Component {
     engine::Ref<engine::AudioSource> sound;
 
     // Stores and applies the music volume; starts the music when it rises
-    // above zero and stops it at zero.
+    // above zero and stops it at zero. Music that was never made (turned
+    // off since the first run) is made on the audio worker first and starts
+    // once it is ready, so the slider never stalls a frame.
     void SetMusicVolume(float volume);
     // Stores and applies the effects volume; playing effects go on.
     void SetSoundVolume(float volume);
@@ -46,6 +49,10 @@ class MusicManager : public engine::Component {
   protected:
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    engine::Task PlayWhenReady();
+    engine::Coroutine _waitingForMusic;
 };
 
 }  // namespace App::Managers

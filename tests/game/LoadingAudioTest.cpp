@@ -1,6 +1,7 @@
 // The loading scene and sound: with a sound device it has the clips of the
 // channels that are on made while it shows (and kept in the data folder),
-// none for a channel turned down to nothing, and without a device none at all.
+// none for a channel turned down to nothing, and without a device none at all;
+// music turned up from nothing later is made beside the frames.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,6 +69,37 @@ TEST(LoadingAudio, ClipsAreMadeOnlyForChannelsThatAreOn) {
         EXPECT_FALSE(engine::Synth::IsLoaded(assets, "music", data));
         EXPECT_FALSE(fs::exists(engine::ClipFile::Path(data, "music")));
     }
+    engine::Synth::ClearCache();
+}
+
+// Music never made (off since the first run) is not made in the frame that
+// turns it up: it starts once the audio worker has it, unless it was turned
+// down again meanwhile.
+TEST(LoadingAudio, MusicTurnedUpFromNothingStartsOnceMadeBesideTheFrames) {
+    engine::Synth::ClearCache();
+    engine::HeadlessRunner runner;
+    runner.engine().Install(std::make_unique<engine::Audio>(std::make_unique<LoudBackend>()));
+    App::Scenes::RegisterAll(runner.engine());
+    runner.Store().SetFloat(MusicManager::kMusicVolumeKey, 0.0f);
+    runner.LoadScene(App::Scenes::LoadingScene::kName);
+    ASSERT_TRUE(runner.RunUntil(
+        [&] { return runner.engine().CurrentSceneName() == App::Scenes::MainMenuScene::kName; }, 10));
+    MusicManager* manager = MusicManager::instance.Get();
+    ASSERT_NE(manager, nullptr);
+    auto& audio = runner.engine().Get<engine::Audio>();
+    ASSERT_FALSE(audio.IsReady("music"));
+
+    manager->SetMusicVolume(0.5f);
+    EXPECT_FALSE(manager->music->IsPlaying());
+    manager->SetMusicVolume(0.0f);  // and down again before it is made
+    manager->SetMusicVolume(0.7f);
+    manager->SetMusicVolume(0.0f);
+    audio.WaitForPreload();
+    runner.Frames(6);
+    EXPECT_FALSE(manager->music->IsPlaying());
+
+    manager->SetMusicVolume(0.4f);  // made now: plays at once
+    EXPECT_TRUE(manager->music->IsPlaying());
     engine::Synth::ClearCache();
 }
 
