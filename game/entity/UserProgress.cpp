@@ -43,6 +43,13 @@ EntryDictionary<T> MakeDictionary(const std::vector<std::shared_ptr<T>>& entries
 }
 
 template <class T>
+T* FindEntry(const std::vector<std::shared_ptr<T>>& entries, const std::string& key) {
+    for (const auto& e : entries)
+        if (e->key == key) return e.get();
+    return nullptr;
+}
+
+template <class T>
 std::vector<std::shared_ptr<T>> FromDictionary(const EntryDictionary<T>& dictionary) {
     std::vector<std::shared_ptr<T>> entries;
     for (const auto& [key, entry] : dictionary) entries.push_back(entry);
@@ -132,6 +139,16 @@ EntryDictionary<UserAchievement> UserProgress::UserAchievements() const {
 }
 void UserProgress::SetUserAchievements(const EntryDictionary<UserAchievement>& value) {
     achievements = FromDictionary(value);
+}
+
+UserLevel* UserProgress::FindUserLevel(const std::string& key) const {
+    return FindEntry(levels, key);
+}
+UserBooster* UserProgress::FindUserBooster(const std::string& key) const {
+    return FindEntry(boosters, key);
+}
+UserAchievement* UserProgress::FindUserAchievement(const std::string& key) const {
+    return FindEntry(achievements, key);
 }
 
 UserLevel& UserProgress::AddUserLevel(UserLevel entry) {

@@ -59,6 +59,12 @@ class UserProgress {
     EntryDictionary<UserAchievement> UserAchievements() const;
     void SetUserAchievements(const EntryDictionary<UserAchievement>& achievements);
 
+    // The entry with this key, or null: one look along the array, with
+    // nothing made (a save looks up every level of the catalogue).
+    UserLevel* FindUserLevel(const std::string& key) const;
+    UserBooster* FindUserBooster(const std::string& key) const;
+    UserAchievement* FindUserAchievement(const std::string& key) const;
+
     // Append an entry and return the stored one. An entry whose key is already
     // present or longer than `MaxKeyLength` is refused (std::invalid_argument),
     // and so is an entry past `MaxEntries` (std::length_error): the record

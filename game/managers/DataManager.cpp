@@ -125,19 +125,19 @@ const Entity::Booster* DataManager::GetBooster(const std::string& key) const {
 }
 
 Entity::UserLevel& DataManager::GetUserLevel(const std::string& key) {
-    if (auto* record = _progress.UserLevels().Find(key)) return *record;
+    if (auto* record = _progress.FindUserLevel(key)) return *record;
     return _progress.AddUserLevel(Entity::UserLevel(key));
 }
 
 Entity::UserBooster& DataManager::GetUserBooster(const std::string& key) {
-    if (auto* record = _progress.UserBoosters().Find(key)) return *record;
+    if (auto* record = _progress.FindUserBooster(key)) return *record;
     const auto* booster = GetBooster(key);
     if (!booster) throw std::runtime_error("Booster not found");
     return _progress.AddUserBooster(Entity::UserBooster(key, booster->startCount));
 }
 
 Entity::UserAchievement& DataManager::GetUserAchievement(const std::string& key) {
-    if (auto* record = _progress.UserAchievements().Find(key)) return *record;
+    if (auto* record = _progress.FindUserAchievement(key)) return *record;
     return _progress.AddUserAchievement(Entity::UserAchievement(key));
 }
 
