@@ -8,7 +8,10 @@
 // time. The loop itself is the platform's (app/FrameLoop.h).
 #include <SDL.h>
 
+#include <time.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -29,6 +32,16 @@
 namespace {
 
 constexpr float kHeadlessStep = 1.0f / 60.0f;
+
+// For bench/start_and_memory.sh (PAIRHUNT_STAMP_FIRST_FRAME set): the wall
+// clock once the first frame is presented, on stderr, so that a start is
+// timed to its first frame and not to the end of the run.
+void StampFirstFrame() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "first frame at %lld.%06ld\n", static_cast<long long>(now.tv_sec),
+                 now.tv_nsec / 1000);
+}
 
 std::filesystem::path DefaultDataDir() {
     if (char* pref = SDL_GetPrefPath("PairHunt", "PairHunt")) {
@@ -125,7 +138,8 @@ int Run(App::CommandLine cl) {
     engine.Get<engine::FocusNavigator>();
     engine::Renderer& renderer = engine.Get<engine::Renderer>();
     // Full-screen pictures not kept yet (the first run, a new window size)
-    // are made beside the frames, which draw a quick small copy meanwhile.
+    // are made beside the frames, which draw the picture at its last size
+    // meanwhile (nothing on the very first run).
     renderer.SetOffThreadRasters(true);
 
     if (level) engine::Prefs().SetString("test_level", *level);
@@ -154,6 +168,7 @@ int Run(App::CommandLine cl) {
     bool stopsByItself = cl.frames || shotAt;
 
     const bool fixedStep = cl.headless || cl.fixedStep;
+    const bool stampFirstFrame = std::getenv("PAIRHUNT_STAMP_FIRST_FRAME") != nullptr;
     long long frames = 0;
     // --tap: finger events, pumped by the platform as a touch screen's are.
     auto touch = [&](const App::CommandLine::Tap& tap, bool down) {
@@ -176,6 +191,7 @@ int Run(App::CommandLine cl) {
         else
             engine.Step();
         ++frames;
+        if (frames == 1 && stampFirstFrame) StampFirstFrame();
         if (cl.frames && frames >= *cl.frames) return false;
         if (shotAt && engine.UnscaledTimeExact() >= *shotAt - 1e-6) return false;
         return !engine.QuitRequested();

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(r, 0x14, 0x1a, 0x33, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
+    if (start && std::getenv("PAIRHUNT_STAMP_FIRST_FRAME")) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(stderr, "first frame at %lld.%06ld\n", static_cast<long long>(now.tv_sec),
+                     now.tv_nsec / 1000);
+    }
     if (start) {
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(screen);
