@@ -43,7 +43,8 @@ void RasterWorker::Work(std::shared_ptr<Shared> shared) {
     for (;;) {
         shared->changed.wait(lock, [&] { return shared->closed || !shared->queue.empty(); });
         if (shared->closed) return;
-        auto [key, job] = std::move(shared->queue.front());
+        std::string key = std::move(shared->queue.front().key);
+        Job job = std::move(shared->queue.front().job);
         shared->queue.pop_front();
         shared->running = key;
         lock.unlock();
@@ -69,15 +70,21 @@ void RasterWorker::Work(std::shared_ptr<Shared> shared) {
     }
 }
 
-void RasterWorker::Post(const std::string& key, Job job) {
+void RasterWorker::Post(const std::string& key, Job job, const std::string& group) {
     if (!Supported()) return;
     {
         std::lock_guard lock(_shared->mutex);
+        auto& queue = _shared->queue;
         if (_shared->running == key || _shared->done.count(key) ||
-            std::any_of(_shared->queue.begin(), _shared->queue.end(),
-                        [&](const auto& queued) { return queued.first == key; }))
+            std::any_of(queue.begin(), queue.end(), [&](const auto& q) { return q.key == key; }))
             return;
-        _shared->queue.emplace_back(key, std::move(job));
+        if (!group.empty() &&
+            static_cast<size_t>(std::count_if(queue.begin(), queue.end(), [&](const auto& q) {
+                return q.group == group;
+            })) >= kMaxQueuedInGroup)
+            queue.erase(
+                std::find_if(queue.begin(), queue.end(), [&](const auto& q) { return q.group == group; }));
+        queue.push_back({key, group, std::move(job)});
     }
     if (!_thread.joinable()) _thread = std::thread(&RasterWorker::Work, _shared);
     _shared->changed.notify_all();
@@ -87,7 +94,7 @@ bool RasterWorker::Has(const std::string& key) const {
     std::lock_guard lock(_shared->mutex);
     return _shared->running == key || _shared->done.count(key) ||
            std::any_of(_shared->queue.begin(), _shared->queue.end(),
-                       [&](const auto& queued) { return queued.first == key; });
+                       [&](const auto& q) { return q.key == key; });
 }
 
 std::optional<RasterWorker::Result> RasterWorker::Take(const std::string& key) {
@@ -103,10 +110,10 @@ std::optional<RasterWorker::Result> RasterWorker::Take(const std::string& key) {
 std::optional<RasterWorker::Result> RasterWorker::Wait(const std::string& key) {
     std::unique_lock lock(_shared->mutex);
     auto queued = std::find_if(_shared->queue.begin(), _shared->queue.end(),
-                               [&](const auto& q) { return q.first == key; });
+                               [&](const auto& q) { return q.key == key; });
     if (queued != _shared->queue.end()) {
         // Not started: quicker made here than waited for behind other jobs.
-        Job job = std::move(queued->second);
+        Job job = std::move(queued->job);
         _shared->queue.erase(queued);
         lock.unlock();
         return job();

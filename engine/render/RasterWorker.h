@@ -46,11 +46,14 @@ class RasterWorker {
     static bool Supported();
 
     // Queues `job` under `key`; a key already queued, running or waiting to be
-    // taken is not queued again. Results never taken (a size asked for once
-    // while the window was being resized) are dropped, the oldest first,
-    // beyond kMaxWaiting.
+    // taken is not queued again. Of the jobs of one `group` (one picture at
+    // other sizes) at most kMaxQueuedInGroup wait to start: a newer one drops
+    // the oldest (a window being resized asks for a new size every frame,
+    // and only the last ones matter). Results never taken are dropped, the
+    // oldest first, beyond kMaxWaiting.
+    static constexpr size_t kMaxQueuedInGroup = 2;
     static constexpr size_t kMaxWaiting = 8;
-    void Post(const std::string& key, Job job);
+    void Post(const std::string& key, Job job, const std::string& group = {});
     // Whether `key` is queued, running or done and not taken.
     bool Has(const std::string& key) const;
     // The result of `key` if its job is done (it is handed over once).
@@ -65,7 +68,11 @@ class RasterWorker {
     struct Shared {
         std::mutex mutex;
         std::condition_variable changed;
-        std::deque<std::pair<std::string, Job>> queue;
+        struct Queued {
+            std::string key, group;
+            Job job;
+        };
+        std::deque<Queued> queue;
         std::string running;  // the key of the job on the worker ("" when none)
         std::unordered_map<std::string, Result> done;
         std::deque<std::string> doneOrder;  // the keys of `done`, oldest first

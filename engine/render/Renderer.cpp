@@ -512,11 +512,14 @@ const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int w
     }
     if (offThread && static_cast<long>(widthPx) * heightPx >= kOffThreadArea) {
         // The job holds copies of what it needs: it may outlive the renderer.
-        _worker->Post(key, [svg = src.bytes, widthPx, heightPx, kept] {
-            RasterWorker::Result result = RasteriseSvg(svg, widthPx, heightPx);
-            if (result.raster.surface) RasterCache::Write(kept, svg, result.raster);
-            return result;
-        });
+        _worker->Post(
+            key,
+            [svg = src.bytes, widthPx, heightPx, kept] {
+                RasterWorker::Result result = RasteriseSvg(svg, widthPx, heightPx);
+                if (result.raster.surface) RasterCache::Write(kept, svg, result.raster);
+                return result;
+            },
+            std::string(path));
         return StandIn(src, path, widthPx, heightPx);
     }
     if (!Charge(kRasterCost + static_cast<long>(widthPx) * heightPx)) return nullptr;

@@ -117,6 +117,24 @@ TEST_F(RasterWorkerTest, ClosingDoesNotWaitForTheJobOnTheWorker) {
     EXPECT_TRUE(ran.empty());  // the queued job was dropped
 }
 
+// A window being resized: of one picture's sizes, only the latest wait.
+TEST_F(RasterWorkerTest, OnlyTheLatestSizesOfAPictureWaitToStart) {
+    RasterWorker worker;
+    std::promise<void> open;
+    worker.Post("busy", Job("busy", open.get_future().share()));
+    for (int w = 100; w < 110; ++w) worker.Post("bg|" + std::to_string(w), Job(std::to_string(w)), "bg");
+    worker.Post("logo", Job("logo"), "logo");
+    open.set_value();
+    worker.Finish();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ran, (std::vector<std::string>{"busy", "108", "109", "logo"}));
+    for (const char* key : {"busy", "bg|108", "bg|109", "logo"}) {
+        auto r = worker.Take(key);
+        EXPECT_TRUE(r.has_value()) << key;
+        Free(r);
+    }
+}
+
 TEST_F(RasterWorkerTest, ResultsNeverTakenAreDroppedOldestFirst) {
     RasterWorker worker;
     const int n = static_cast<int>(RasterWorker::kMaxWaiting) + 2;
