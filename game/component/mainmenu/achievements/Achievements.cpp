@@ -39,7 +39,6 @@ void Achievements::BuildRows() {
         engine::SceneObject* row = achievement ? achievement() : nullptr;
         if (!row) continue;
         row->SetParent(parent, false);
-        row->SetLocalPosition({0, -rowStep * static_cast<float>(_infoList.size()), 0});
         auto* info = row->GetComponent<AchievementInfo>();
         auto& record = data.GetUserAchievement(entry.key);
         const int tiers = static_cast<int>(entry.levels.size());
@@ -49,10 +48,34 @@ void Achievements::BuildRows() {
         total += tiers;
         earned += std::clamp(record.level, 0, tiers);
     }
-    // The list is as tall as its rows, so that it scrolls over all of them.
-    auto& rect = parent->EnsureRect();
-    rect.sizeDelta.y = rowStep * static_cast<float>(_infoList.size());
+    LayRows();
     if (auto* text = countText.Get()) text->SetText(std::to_string(earned) + "/" + std::to_string(total));
+}
+
+void Achievements::SetColumns(int columns) {
+    const int n = std::max(columns, 1);
+    if (n == _columns) return;
+    _columns = n;
+    LayRows();
+}
+
+void Achievements::LayRows() {
+    engine::SceneObject* parent = content.Get();
+    if (!parent) return;
+    const int count = static_cast<int>(_infoList.size());
+    // Along each line first, so that the catalogue reads left to right.
+    const float firstX = -columnStep * static_cast<float>(_columns - 1) * 0.5f;
+    for (int i = 0; i < count; ++i) {
+        AchievementInfo* info = _infoList[static_cast<size_t>(i)].Get();
+        if (!info) continue;
+        const float x = firstX + columnStep * static_cast<float>(i % _columns);
+        info->Object()->SetLocalPosition({x, -rowStep * static_cast<float>(i / _columns), 0});
+    }
+    // The list is as large as its rows, so that it scrolls over all of them.
+    auto& rect = parent->EnsureRect();
+    if (_rowWidth < 0) _rowWidth = rect.sizeDelta.x;  // as built: one column
+    rect.sizeDelta.x = _rowWidth + columnStep * static_cast<float>(_columns - 1);
+    rect.sizeDelta.y = rowStep * static_cast<float>((count + _columns - 1) / _columns);
 }
 
 void Achievements::UpdateInfoList() {
