@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/component/shop/ShopWindow.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MainMenuScene.h"
@@ -143,12 +144,14 @@ TEST(MenuResize, AnOpenMenuWindowFollowsTheWindowAndUsesALandscapeOne) {
         engine::SceneObject* back = column->FindChild("Back");
         engine::SceneObject* rows =
             window == std::string("Achievements") ? column->FindChild("List")->FindChild("Rows") : nullptr;
+        // Scrolled to the end of the list: a turn keeps the list filling its view.
+        if (rows) rows->Parent()->GetComponent<engine::ScrollRect>()->SetVerticalNormalizedPosition(0);
         auto& nav = run.runner.engine().Get<engine::FocusNavigator>();
         auto* platform = run.runner.engine().Find<engine::Platform>();
         struct Size {
             int w, h;
         };
-        for (Size size : {Size{1280, 720}, Size{540, 960}, Size{960, 540}, Size{400, 800}, Size{1200, 700}}) {
+        for (Size size : {Size{540, 960}, Size{1280, 720}, Size{960, 540}, Size{400, 800}, Size{1200, 700}}) {
             SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
             platform->Resize(size.w, size.h);
             run.runner.Frames(3);
@@ -180,6 +183,9 @@ TEST(MenuResize, AnOpenMenuWindowFollowsTheWindowAndUsesALandscapeOne) {
                     EXPECT_NEAR(second.x, first.x, 1) << "one above the other";
                     EXPECT_GE(second.y, first.y + first.h);
                 }
+                const engine::Rect list = run.ScreenRect(rows), view = run.ScreenRect(rows->Parent());
+                EXPECT_LE(list.y, view.y + 1);
+                EXPECT_GE(list.y + list.h, view.y + view.h - 1) << "blank below the last row";
             }
         }
     }

@@ -6,7 +6,9 @@
 #include <exception>
 #include <string>
 
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/component/mainmenu/achievements/AchievementInfo.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
@@ -76,6 +78,14 @@ void Achievements::LayRows() {
     if (_rowWidth < 0) _rowWidth = rect.sizeDelta.x;  // as built: one column
     rect.sizeDelta.x = _rowWidth + columnStep * static_cast<float>(_columns - 1);
     rect.sizeDelta.y = rowStep * static_cast<float>((count + _columns - 1) / _columns);
+    // A list grown shorter (more columns) would leave the view blank where
+    // it was scrolled down: it keeps its place within its new range.
+    engine::SceneObject* view = parent->Parent();
+    if (auto* scroll = view ? view->GetComponent<engine::ScrollRect>() : nullptr) {
+        const float room = engine::UiLayout::CanvasRect(parent).h - engine::UiLayout::CanvasRect(view).h;
+        scroll->SetVerticalNormalizedPosition(
+            room > 0 ? std::clamp(scroll->VerticalNormalizedPosition(), 0.0f, 1.0f) : 1.0f);
+    }
 }
 
 void Achievements::UpdateInfoList() {
