@@ -402,8 +402,9 @@ void AddMods(Screen& s) {
     int index = 0;
     for (const Menu::BoardTheme& theme : Menu::BoardTheme::All()) {
         auto* row = Kit::Node("Theme_" + theme.key, list, {0.5f, 1}, {0.5f, 1}, {0, -top}, {920, 230});
+        const int line = index / 2;
         const float x = index % 2 == 0 ? -480.0f : 480.0f;
-        w.layout->Place(row, {0.5f, 1}, {0.5f, 1}, {x, -250.0f * static_cast<float>(index / 2)}, {920, 230});
+        w.layout->Place(row, {0.5f, 1}, {0.5f, 1}, {x, -250.0f * static_cast<float>(line)}, {920, 230});
         ++index;
         auto* face = Kit::AddPanel(row, P::Navy, 0.8f);
         ThemePreview(row, theme);

@@ -70,14 +70,16 @@ void Achievements::LayRows() {
     for (int i = 0; i < count; ++i) {
         AchievementInfo* info = _infoList[static_cast<size_t>(i)].Get();
         if (!info) continue;
-        const float x = firstX + columnStep * static_cast<float>(i % _columns);
-        info->Object()->SetLocalPosition({x, -rowStep * static_cast<float>(i / _columns), 0});
+        const int line = i / _columns, column = i % _columns;
+        info->Object()->SetLocalPosition(
+            {firstX + columnStep * static_cast<float>(column), -rowStep * static_cast<float>(line), 0});
     }
     // The list is as large as its rows, so that it scrolls over all of them.
     auto& rect = parent->EnsureRect();
     if (_rowWidth < 0) _rowWidth = rect.sizeDelta.x;  // as built: one column
     rect.sizeDelta.x = _rowWidth + columnStep * static_cast<float>(_columns - 1);
-    rect.sizeDelta.y = rowStep * static_cast<float>((count + _columns - 1) / _columns);
+    const int lines = (count + _columns - 1) / _columns;
+    rect.sizeDelta.y = rowStep * static_cast<float>(lines);
     // A list grown shorter (more columns) would leave the view blank where
     // it was scrolled down: it keeps its place within its new range.
     engine::SceneObject* view = parent->Parent();
