@@ -28,6 +28,11 @@ namespace Ach = Component::MainMenu::Achievements;
 // under the ribbon and the count, above the back button.
 constexpr float kListTop = 440;
 constexpr float kListBottom = 270;
+// In a landscape window: the column's scale, the list's top (the count and
+// the rubies stand beside the ribbon) and its two columns' distance.
+constexpr float kLandscapeScale = 0.9f;
+constexpr float kLandscapeListTop = 300;
+constexpr float kColumnStep = AchievementsSection::kRowSize.x + 40;
 
 using Kit::OneLine;
 
@@ -59,7 +64,7 @@ engine::Button* CollectButton(SceneObject* row, engine::Text** rubiesText) {
 
 // The ruby balance in the window's top right corner (the panel's own one
 // fades out with the panel).
-void Rubies(SceneObject* column) {
+SceneObject* Rubies(SceneObject* column) {
     auto* plate = Kit::Node("Rubies", column, {1, 1}, {1, 0.5f}, {-60, -370}, {300, 120});
     Kit::AddSliced(plate, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
     auto* ruby = Kit::Node("Ruby", plate, {0, 0.5f}, {0, 0.5f}, {18, 0}, {90, 90});
@@ -69,6 +74,7 @@ void Rubies(SceneObject* column) {
     valueObject->SetActive(false);
     valueObject->AddComponent<Component::Common::RubyCount>()->countText = value;
     valueObject->SetActive(true);
+    return plate;
 }
 
 // The count of waiting tiers on the menu's button.
@@ -143,8 +149,8 @@ SceneObject* AchievementsSection::Row() {
 }
 
 Ach::Achievements* AchievementsSection::Add(MainMenuScene::Screen& s) {
-    MainMenuScene::Window w =
-        MainMenuScene::MakeWindow(s, "Achievements", "Localization/achievements.title", P::Gold);
+    MainMenuScene::Window w = MainMenuScene::MakeWindow(s, "Achievements", "Localization/achievements.title",
+                                                        P::Gold, kLandscapeScale);
     w.column->FindChild("Ribbon")->FindChild("Title")->GetComponent<engine::Text>()->color = P::GoldInk;
     auto* window = MainMenuScene::AddWindow<Ach::Achievements>(w);
 
@@ -155,7 +161,7 @@ Ach::Achievements* AchievementsSection::Add(MainMenuScene::Screen& s) {
     auto* countValue = Kit::Node("Value", count, {0, 0.5f}, {0, 0.5f}, {104, 0}, {300, 90});
     auto* countText =
         OneLine(Kit::AddText(countValue, "", 60, P::Gold, true, engine::TextAnchor::MiddleLeft));
-    Rubies(w.column);
+    SceneObject* rubies = Rubies(w.column);
 
     // The list scrolls up and down between the count and the back button.
     auto* view = Kit::StretchEdges("List", w.column, 40, kListBottom, 40, kListTop);
@@ -170,6 +176,17 @@ Ach::Achievements* AchievementsSection::Add(MainMenuScene::Screen& s) {
     window->achievement = &AchievementsSection::Row;
     window->countText = countText;
     window->rowStep = kRowSize.y + kRowGap;
+    window->columnStep = kColumnStep;
+
+    // In a landscape window the count and the rubies stand beside the
+    // ribbon, and the list, wider and taller, shows its rows two to a line.
+    w.layout->Place(count, {0, 1}, {0, 0.5f}, {80, -170}, {420, 100});
+    w.layout->Place(rubies, {1, 1}, {1, 0.5f}, {-60, -170}, {300, 120});
+    w.layout->Place(view, LandscapeLayout::Placement::Inset(60, kListBottom, 60, kLandscapeListTop));
+    engine::Ref<Ach::Achievements> list(window);
+    w.layout->Follow([list](bool landscape) {
+        if (Ach::Achievements* achievements = list.Get()) achievements->SetColumns(landscape ? 2 : 1);
+    });
 
     MainMenuScene::AddBackButton(w, window);
     Badge(MainMenuScene::AddMenuButton(s, "AchievementsButton", "achievements", P::Gold, window));

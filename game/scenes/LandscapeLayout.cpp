@@ -1,6 +1,8 @@
 // Laying a canvas out for the window's shape.
 #include "game/scenes/LandscapeLayout.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -60,6 +62,12 @@ void LandscapeLayout::Apply() {
         canvas->referenceSize = _landscape ? _landscapeReference : engine::Canvas::kReferenceSize;
     for (const Entry& entry : _entries)
         if (engine::SceneObject* element = entry.element.Get()) Put(entry, element);
+    for (const auto& follow : _followers) follow(_landscape);
+}
+
+void LandscapeLayout::Follow(std::function<void(bool landscape)> follow) {
+    _followers.push_back(std::move(follow));
+    _followers.back()(_landscape);
 }
 
 void LandscapeLayout::Place(engine::SceneObject* element, const Placement& landscape) {

@@ -15,6 +15,7 @@
 // or pops in is moved by a placed parent.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -56,6 +57,11 @@ class LandscapeLayout : public engine::Component {
     void Place(engine::SceneObject* element, engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 position,
                engine::Vec2 size, float scale = 1);
 
+    // Runs `follow` with whether the canvas is laid out for landscape, at
+    // once and after every later layout (for what is laid out by a component,
+    // not by a placement: a list that changes its number of columns).
+    void Follow(std::function<void(bool landscape)> follow);
+
     // Whether the canvas is laid out for landscape now.
     bool Landscape() const { return _landscape; }
     // Lays the canvas out for the window's present size.
@@ -74,6 +80,7 @@ class LandscapeLayout : public engine::Component {
     void Resized(engine::Vec2 pixels);
 
     std::vector<Entry> _entries;
+    std::vector<std::function<void(bool)>> _followers;
     engine::Vec2 _landscapeReference{1920, 1080};
     bool _landscape = false;
 };

@@ -69,6 +69,11 @@ constexpr float kRoundScale = 1.2f;
 constexpr float kRowSpacing = 30;
 // The canvas's height in a landscape window.
 constexpr float kLandscapeHeight = 1080;
+// The scale of a window's column in a landscape window: a little under the
+// panel's, so that a wide panel or two columns of a list keep clear of the
+// edges, and less for the rules' long text.
+constexpr float kWindowScale = 0.9f;
+constexpr float kRulesScale = 0.85f;
 // Where the gift box stands, from the bottom right corner of the screen.
 constexpr Vec2 kGiftPlace{-220, 230};
 
@@ -269,22 +274,46 @@ SceneObject* DarkPanel(SceneObject* column, const std::string& name, float y, Ve
     return panel;
 }
 
-void Rule(SceneObject* panel, float top) {
+SceneObject* Rule(SceneObject* panel, float top) {
     auto* rule = Kit::Node("Rule", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -top}, {820, 3});
     Kit::AddImage(rule, "", Color{1, 1, 1, 0.14f})->raycastTarget = false;
+    return rule;
+}
+
+// Where a part of a window's panel stands in a landscape window: its top
+// edge's middle at `x`, `top` units below the panel's top.
+void PlaceInPanel(LandscapeLayout* layout, SceneObject* part, float x, float top, Vec2 size,
+                  Vec2 pivot = {0.5f, 1}) {
+    layout->Place(part, {0.5f, 1}, pivot, {x, -top}, size);
 }
 
 void AddSettings(Screen& s) {
-    Window w = MainMenuScene::MakeWindow(s, "Settings", "Localization/settings.title", P::Indigo);
+    Window w =
+        MainMenuScene::MakeWindow(s, "Settings", "Localization/settings.title", P::Indigo, kWindowScale);
     auto* settings = MainMenuScene::AddWindow<Menu::Settings>(w);
 
     auto* panel = DarkPanel(w.column, "Controls", 120, {960, 1000});
     settings->musicSlider = VolumeControl(panel, "music", 40);
-    Rule(panel, 330);
+    SceneObject* firstRule = Rule(panel, 330);
     settings->soundSlider = VolumeControl(panel, "sound", 360);
-    Rule(panel, 650);
-    ControlRow(panel, "Language", 680, "Icon/language", "Localization/settings.language");
+    SceneObject* secondRule = Rule(panel, 650);
+    SceneObject* language =
+        ControlRow(panel, "Language", 680, "Icon/language", "Localization/settings.language");
     auto* choices = Kit::Node("Languages", panel, {0.5f, 1}, {0.5f, 1}, {0, -820}, {860, 130});
+
+    // In a landscape window the panel is wide and low: music and sound side
+    // by side with a line between them, the language below across the panel,
+    // its name on the left and the choice on the right.
+    constexpr float kHalf = 430, kRow = 800;
+    w.layout->Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {1760, 510});
+    PlaceInPanel(w.layout, panel->FindChild("Music"), -kHalf, 30, {kRow, 130});
+    PlaceInPanel(w.layout, panel->FindChild("MusicSlider"), -kHalf, 160, {kRow, 130});
+    PlaceInPanel(w.layout, secondRule, 0, 40, {3, 240}, {0.5f, 1});
+    PlaceInPanel(w.layout, panel->FindChild("Sound"), kHalf, 30, {kRow, 130});
+    PlaceInPanel(w.layout, panel->FindChild("SoundSlider"), kHalf, 160, {kRow, 130});
+    PlaceInPanel(w.layout, firstRule, 0, 320, {1680, 3}, {0.5f, 0.5f});
+    PlaceInPanel(w.layout, language, -kHalf, 350, {kRow, 130});
+    PlaceInPanel(w.layout, choices, kHalf, 350, {860, 130});
     auto* group = choices->AddComponent<engine::ToggleGroup>();
     engine::Toggle* en = LanguageChoice(choices, "English", -215, "Localization/settings.language.en");
     engine::Toggle* ru = LanguageChoice(choices, "Russian", 215, "Localization/settings.language.ru");
@@ -305,7 +334,7 @@ void AddSettings(Screen& s) {
 }
 
 void AddRules(Screen& s) {
-    Window w = MainMenuScene::MakeWindow(s, "Rules", "Localization/rules.title", P::Accent);
+    Window w = MainMenuScene::MakeWindow(s, "Rules", "Localization/rules.title", P::Accent, kRulesScale);
     // The ribbon's title in the accent's ink.
     w.column->FindChild("Ribbon")->FindChild("Title")->GetComponent<engine::Text>()->color = P::AccentInk;
     auto* rules = MainMenuScene::AddWindow<Menu::Rules>(w);
@@ -324,6 +353,12 @@ void AddRules(Screen& s) {
         pop->eventDisabled = true;
         rules->rulesImage = pop;
     });
+    // In a landscape window the text takes the left of the column, as wide
+    // as reads well, and the picture and the back button stand on its right.
+    const float side = w.landscape.x * 0.5f - 404;
+    w.layout->Place(textObject, {0, 1}, {0, 1}, {80, -300}, {1450, w.landscape.y - 340});
+    w.layout->Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {side, 60}, {480, 300});
+    w.backAt = {side, 160};
     engine::Button* back = MainMenuScene::AddBackButton(w, rules, false);
     rules->backButton = back->Object()->GetComponent<Common::ShakeScale>();
 
@@ -351,7 +386,7 @@ void ThemePreview(SceneObject* parent, const Menu::BoardTheme& theme) {
 }
 
 void AddMods(Screen& s) {
-    Window w = MainMenuScene::MakeWindow(s, "Mods", "Localization/mods.title", P::Gold);
+    Window w = MainMenuScene::MakeWindow(s, "Mods", "Localization/mods.title", P::Gold, kWindowScale);
     w.column->FindChild("Ribbon")->FindChild("Title")->GetComponent<engine::Text>()->color = P::GoldInk;
     auto* mods = MainMenuScene::AddWindow<Menu::Mods>(w);
 
@@ -360,9 +395,17 @@ void AddMods(Screen& s) {
 
     auto* list = Kit::Node("Themes", w.column, {0.5f, 1}, {0.5f, 1}, {0, -440}, {920, 1000});
     auto* group = list->AddComponent<engine::ToggleGroup>();
+    // In a landscape window the themes stand two to a line.
+    w.layout->Place(text, {0.5f, 1}, {0.5f, 1}, {0, -305}, {1800, 90});
+    w.layout->Place(list, {0.5f, 1}, {0.5f, 1}, {0, -420}, {1880, 480});
     float top = 0;
+    int index = 0;
     for (const Menu::BoardTheme& theme : Menu::BoardTheme::All()) {
         auto* row = Kit::Node("Theme_" + theme.key, list, {0.5f, 1}, {0.5f, 1}, {0, -top}, {920, 230});
+        const int line = index / 2;
+        const float x = index % 2 == 0 ? -480.0f : 480.0f;
+        w.layout->Place(row, {0.5f, 1}, {0.5f, 1}, {x, -250.0f * static_cast<float>(line)}, {920, 230});
+        ++index;
         auto* face = Kit::AddPanel(row, P::Navy, 0.8f);
         ThemePreview(row, theme);
         auto* name = Kit::Node("Name", row, {0, 0.5f}, {0, 0.5f}, {250, 0}, {470, 100});
@@ -432,8 +475,11 @@ std::string MainMenuScene::PlaySceneName() {
 }
 
 MainMenuScene::Window MainMenuScene::MakeWindow(Screen& s, const std::string& name, const std::string& title,
-                                                Color ribbon) {
+                                                Color ribbon, float landscapeScale) {
     Window w;
+    w.layout = LandscapeLayout::Of(s.canvas);
+    w.landscapeScale = landscapeScale;
+    w.landscape = Vec2{1920, kLandscapeHeight} * (1 / landscapeScale);
     w.root = Kit::Stretch(name, s.windows);
     w.root->SetActive(false);
     w.root->AddComponent<engine::CanvasGroup>();
@@ -441,10 +487,9 @@ MainMenuScene::Window MainMenuScene::MakeWindow(Screen& s, const std::string& na
     // Taps anywhere on an open window stay on it: nothing of the panel below reacts.
     AddHitArea(w.root);
     w.column = Column("Column", w.root);
-    // A landscape window shows the upright column whole, as tall as the window.
-    LandscapeLayout::Of(s.canvas)->Place(w.column, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                         engine::Canvas::kReferenceSize,
-                                         kLandscapeHeight / engine::Canvas::kReferenceSize.y);
+    // A landscape window widens the column to the canvas's shape; the ribbon
+    // keeps its place at the top.
+    w.layout->Place(w.column, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, w.landscape, landscapeScale);
     auto* titleObject = Kit::Ribbon(w.column, -170, {800, 260}, {600, 100}, ribbon);
     OneLine(Kit::AddLabel(titleObject, title, 64, P::White));
     return w;
@@ -468,6 +513,7 @@ engine::Button* MainMenuScene::AddMenuButton(Screen& s, const std::string& name,
 engine::Button* MainMenuScene::AddBackButton(Window& w, Menu::AbstractWindow* window, bool popsIn) {
     engine::Button* back = Kit::PillButton("Back", w.column, {0, -kHalfHeight + 160}, {500, 160},
                                            "Localization/common.button.back", P::Indigo, P::White);
+    w.layout->Place(back->Object(), {0.5f, 0}, {0.5f, 0.5f}, w.backAt, {500, 160});
     auto* wobble = back->Object()->AddComponent<Common::ShakeScale>();
     wobble->eventDisabled = !popsIn;
     wobble->shakeDelay = 0.1f;

@@ -14,8 +14,10 @@
 // be active when the scene loads, so that its first frame hides it).
 //
 // In a landscape window the panel's column stands as tall as the window
-// (its parts closer together) and each window shows its upright column
-// whole (LandscapeLayout).
+// (its parts closer together), and each window's column becomes a wide one,
+// its parts as large as the panel's (or nearly) and laid out across it: the
+// settings in two columns, the rules beside their picture, the themes and
+// the achievements two to a line (LandscapeLayout).
 //
 // Escape (or Backspace) goes back: an open pop-up closes first, then an open
 // window, and on the bare panel the exit question opens. The backdrop is made
@@ -26,6 +28,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/ShopSection.h"
 
 namespace engine {
@@ -69,13 +72,21 @@ class MainMenuScene {
     // A full-screen window: its root (inactive until the section activates
     // it) with a canvas group, its fade and a hit area over the whole screen,
     // the 1080 × 1920 column in its middle, and a title ribbon at the top of
-    // the column.
+    // the column. In a landscape window the column is `landscape` units
+    // large at `landscapeScale`, as tall as the canvas; the section places
+    // the column's parts there (`layout`).
     struct Window {
         engine::SceneObject* root = nullptr;
         engine::SceneObject* column = nullptr;
+        LandscapeLayout* layout = nullptr;
+        engine::Vec2 landscape;
+        float landscapeScale = 1;
+        // Where the back button's centre stands in a landscape window, from
+        // the middle of the column's foot.
+        engine::Vec2 backAt{0, 160};
     };
     static Window MakeWindow(Screen& s, const std::string& name, const std::string& title,
-                             engine::Color ribbon);
+                             engine::Color ribbon, float landscapeScale = 1);
     // Adds the window's component to its root, with its fade.
     template <class W>
     static W* AddWindow(Window& w) {
@@ -87,7 +98,8 @@ class MainMenuScene {
     // opens `window`.
     static engine::Button* AddMenuButton(Screen& s, const std::string& name, const std::string& icon,
                                          engine::Color tint, Component::MainMenu::AbstractWindow* window);
-    // The back button at the foot of a window's column; it closes the window
+    // The back button at the foot of a window's column (in the middle, or
+    // where the section places it in a landscape window); it closes the window
     // and pops in when the window has opened (unless `popsIn` is false:
     // the window shows it itself).
     static engine::Button* AddBackButton(Window& w, Component::MainMenu::AbstractWindow* window,

@@ -6,7 +6,9 @@
 #include <exception>
 #include <string>
 
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/component/mainmenu/achievements/AchievementInfo.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
@@ -39,7 +41,6 @@ void Achievements::BuildRows() {
         engine::SceneObject* row = achievement ? achievement() : nullptr;
         if (!row) continue;
         row->SetParent(parent, false);
-        row->SetLocalPosition({0, -rowStep * static_cast<float>(_infoList.size()), 0});
         auto* info = row->GetComponent<AchievementInfo>();
         auto& record = data.GetUserAchievement(entry.key);
         const int tiers = static_cast<int>(entry.levels.size());
@@ -49,10 +50,44 @@ void Achievements::BuildRows() {
         total += tiers;
         earned += std::clamp(record.level, 0, tiers);
     }
-    // The list is as tall as its rows, so that it scrolls over all of them.
-    auto& rect = parent->EnsureRect();
-    rect.sizeDelta.y = rowStep * static_cast<float>(_infoList.size());
+    LayRows();
     if (auto* text = countText.Get()) text->SetText(std::to_string(earned) + "/" + std::to_string(total));
+}
+
+void Achievements::SetColumns(int columns) {
+    const int n = std::max(columns, 1);
+    if (n == _columns) return;
+    _columns = n;
+    LayRows();
+}
+
+void Achievements::LayRows() {
+    engine::SceneObject* parent = content.Get();
+    if (!parent) return;
+    const int count = static_cast<int>(_infoList.size());
+    // Along each line first, so that the catalogue reads left to right.
+    const float firstX = -columnStep * static_cast<float>(_columns - 1) * 0.5f;
+    for (int i = 0; i < count; ++i) {
+        AchievementInfo* info = _infoList[static_cast<size_t>(i)].Get();
+        if (!info) continue;
+        const int line = i / _columns, column = i % _columns;
+        info->Object()->SetLocalPosition(
+            {firstX + columnStep * static_cast<float>(column), -rowStep * static_cast<float>(line), 0});
+    }
+    // The list is as large as its rows, so that it scrolls over all of them.
+    auto& rect = parent->EnsureRect();
+    if (_rowWidth < 0) _rowWidth = rect.sizeDelta.x;  // as built: one column
+    rect.sizeDelta.x = _rowWidth + columnStep * static_cast<float>(_columns - 1);
+    const int lines = (count + _columns - 1) / _columns;
+    rect.sizeDelta.y = rowStep * static_cast<float>(lines);
+    // A list grown shorter (more columns) would leave the view blank where
+    // it was scrolled down: it keeps its place within its new range.
+    engine::SceneObject* view = parent->Parent();
+    if (auto* scroll = view ? view->GetComponent<engine::ScrollRect>() : nullptr) {
+        const float room = engine::UiLayout::CanvasRect(parent).h - engine::UiLayout::CanvasRect(view).h;
+        scroll->SetVerticalNormalizedPosition(
+            room > 0 ? std::clamp(scroll->VerticalNormalizedPosition(), 0.0f, 1.0f) : 1.0f);
+    }
 }
 
 void Achievements::UpdateInfoList() {

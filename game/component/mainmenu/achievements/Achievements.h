@@ -36,12 +36,19 @@ class Achievements : public AbstractWindow {
     static inline engine::Event<TakeRewardAction> OnTakeRewardCompleted;
 
     // Settings: the parent of the rows, the row template (its root carries an
-    // AchievementInfo), the earned / all count, and the distance from one
-    // row's top to the next one's.
+    // AchievementInfo), the earned / all count, the distance from one row's
+    // top to the next one's, and, where the rows stand in more than one
+    // column, the distance from one column's middle to the next one's.
     engine::Ref<engine::SceneObject> content;
     std::function<engine::SceneObject*()> achievement;
     engine::Ref<engine::Text> countText;
     float rowStep = 260;
+    float columnStep = 980;
+
+    // Lays the rows out in `columns` columns (at least one), in catalogue
+    // order along each line; the list is as wide and as tall as they are.
+    void SetColumns(int columns);
+    int Columns() const { return _columns; }
 
     // Pays the next tier of the row's achievement, if one waits.
     void TakeReward(AchievementInfo* info);
@@ -56,8 +63,11 @@ class Achievements : public AbstractWindow {
 
   private:
     void BuildRows();
+    void LayRows();
 
     std::vector<engine::Ref<AchievementInfo>> _infoList;
+    int _columns = 1;
+    float _rowWidth = -1;
 };
 
 }  // namespace App::Component::MainMenu::Achievements
