@@ -64,9 +64,8 @@ T& Append(std::vector<std::shared_ptr<T>>& entries, T entry) {
     if (entries.size() >= UserProgress::MaxEntries)
         throw std::length_error("the record holds " + std::to_string(UserProgress::MaxEntries) +
                                 " entries of this kind already");
-    for (const auto& e : entries)
-        if (e->key == entry.key)
-            throw std::invalid_argument("the key \"" + entry.key + "\" is present already");
+    if (FindEntry(entries, entry.key))
+        throw std::invalid_argument("the key \"" + entry.key + "\" is present already");
     entries.push_back(std::make_shared<T>(std::move(entry)));
     return *entries.back();
 }
