@@ -63,16 +63,21 @@ bool TakesTaps(const SceneObject* object) {
 
 }  // namespace
 
+std::optional<FocusNavigator::Target> FocusNavigator::Reach(const Input& input, SceneObject* object) {
+    auto rect = RectOf(object);
+    if (!rect || rect->w < 1 || rect->h < 1) return std::nullopt;
+    Target t{object, *rect};
+    if (!IsWithin(input.HitTest(t.Centre()), object)) return std::nullopt;
+    return t;
+}
+
 std::vector<FocusNavigator::Target> FocusNavigator::Targets() const {
     Engine& engine = Engine::Current();
     Input* input = engine.Find<Input>();
     if (!input) return {};
     std::vector<Target> targets;
     auto consider = [&](SceneObject* object) {
-        auto rect = RectOf(object);
-        if (!rect || rect->w < 1 || rect->h < 1) return;
-        Target t{object, *rect};
-        if (IsWithin(input->HitTest(t.Centre()), object)) targets.push_back(t);
+        if (auto t = Reach(*input, object)) targets.push_back(*t);
     };
     if (auto* ui = engine.Find<UiSystem>()) {
         for (Canvas* canvas : ui->Canvases())
@@ -99,7 +104,13 @@ void FocusNavigator::Focus(SceneObject* object) {
 
 std::optional<Rect> FocusNavigator::FocusRect() const {
     if (!RingShown()) return std::nullopt;
-    return RectOf(Focused());
+    // Not around what the player cannot touch now (a pop-up opened over it):
+    // the ring comes back with it, and the next key goes into the pop-up.
+    const Input* input = Engine::Current().Find<Input>();
+    if (!input) return std::nullopt;
+    auto reached = Reach(*input, Focused());
+    if (!reached) return std::nullopt;
+    return reached->px;
 }
 
 void FocusNavigator::OnPhase(Phase phase) {

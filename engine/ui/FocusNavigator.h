@@ -46,7 +46,8 @@ class FocusNavigator : public Service {
     bool RingShown() const { return _shown && Focused(); }
     void Focus(SceneObject* object);
 
-    // Where the ring is drawn, when it is.
+    // Where the ring is drawn, when it is: while it shows and a tap could
+    // reach the focused target (not while a pop-up covers it).
     std::optional<Rect> FocusRect() const;
 
     Color ringColor = Color::Hex(0xffd45c);
@@ -56,6 +57,8 @@ class FocusNavigator : public Service {
 
   private:
     void HandleKeys(Input& input);
+    // The target `object` makes when a tap at its centre would land on it.
+    static std::optional<Target> Reach(const Input& input, SceneObject* object);
     void Move(const std::vector<Target>& targets, Vec2 direction);
     void Step(const std::vector<Target>& targets, int by);
     void Press(Input& input);

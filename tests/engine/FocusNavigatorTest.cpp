@@ -116,6 +116,26 @@ TEST_F(FocusNavigatorTest, WhatAPopUpCoversIsOutOfReach) {
     EXPECT_EQ(FocusedName(), "under");
 }
 
+// The ring is not drawn around what a pop-up covers; it comes back with the
+// covered target once the pop-up has gone.
+TEST_F(FocusNavigatorTest, TheRingHidesWhileAPopUpCoversTheFocus) {
+    ButtonAt("opener", 100, 1500);
+    engine->Step(1 / 60.0f);
+    Press(Key::Tab);
+    ASSERT_EQ(FocusedName(), "opener");
+    ASSERT_TRUE(nav.FocusRect().has_value());
+
+    auto* backdrop = Element("backdrop", 0, 0, 1080, 1920);
+    engine->Step(1 / 60.0f);
+    EXPECT_FALSE(nav.FocusRect().has_value()) << "a ring around a covered button";
+    EXPECT_EQ(FocusedName(), "opener");
+
+    SceneObject::Destroy(backdrop);
+    engine->Step(1 / 60.0f);
+    ASSERT_TRUE(nav.FocusRect().has_value());
+    EXPECT_NEAR(nav.FocusRect()->x, 100, 1);
+}
+
 TEST_F(FocusNavigatorTest, AFocusedSliderTakesLeftAndRight) {
     auto* o = Element("volume", 100, 1500, 600, 80);
     auto* slider = o->AddComponent<Slider>();
