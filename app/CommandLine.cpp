@@ -208,7 +208,11 @@ std::string Usage() {
            "  --window WxH         the window size in points (default 540x960)\n"
            "  --tour               headless: save a screenshot of each of the first screens in the\n"
            "                       data folder's screenshots/ and exit (what a run without a display does)\n"
-           "  --tap X,Y@F[;...]    touch the screen at X,Y after frame F, let go a frame later\n";
+           "  --tap X,Y@F[;...]    touch the screen at X,Y after frame F, let go a frame later\n"
+           "\n"
+           "One copy of the game runs per data folder.\n"
+           "Exit status: 0 done, 1 failed, 2 a bad option or file, 3 another copy is running on the\n"
+           "data folder (nothing of it was touched), 128+N ended by signal N (the store closed).\n";
 }
 
 std::string FirstScene(const CommandLine& options) {

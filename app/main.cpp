@@ -6,9 +6,18 @@
 // clock, so what it shows after a given time is the same on every machine;
 // with nothing asking it to stop (--frames, --screenshot) it is paced to real
 // time. The loop itself is the platform's (app/FrameLoop.h).
+//
+// One copy runs per data folder: a second copy started on a folder in use
+// (DataFolderLock) says so on stderr and, with a window, in a message box,
+// and ends with status 3 without opening the store. SIGTERM and SIGINT end
+// the run after the frame under way, closing the store as a quit does; the
+// status is then 128 + the signal's number. Should the end itself not come
+// within a second, or a second signal arrive, the program stops at once (the
+// store's committed writes are on the disk either way).
 #include <SDL.h>
-
+#include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +30,7 @@
 #include "app/FirstScreens.h"
 #include "app/FrameLoop.h"
 #include "engine/core/Engine.h"
+#include "engine/data/DataFolderLock.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/i18n/Localization.h"
 #include "engine/input/Input.h"
@@ -32,6 +42,46 @@
 namespace {
 
 constexpr float kHeadlessStep = 1.0f / 60.0f;
+
+// The status of a second copy on a data folder in use.
+constexpr int kFolderInUse = 3;
+
+// The signal that asked the run to end, or 0. The program's own: the frame
+// loop reads it, the handler writes it.
+volatile sig_atomic_t g_stopSignal = 0;
+
+void StopNow(int signal) {
+    static const char said[] = "pairhunt: did not end within a second of the signal; stopping now\n";
+    if (signal == SIGALRM) {
+        [[maybe_unused]] ssize_t ignored = ::write(STDERR_FILENO, said, sizeof said - 1);
+        _exit(128 + (g_stopSignal ? g_stopSignal : SIGTERM));
+    }
+    _exit(128 + signal);
+}
+
+void AskToStop(int signal) {
+    if (g_stopSignal) StopNow(signal);  // asked twice: no more waiting
+    g_stopSignal = signal;
+    alarm(1);
+}
+
+// SDL's own handlers turn these signals into a quit event that only a window
+// loop hears; ours end every kind of run, headless included.
+void InstallStopHandlers() {
+#if defined(__EMSCRIPTEN__)
+    return;  // a page has no signals; its tabs are kept apart by the page itself
+#endif
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction ask {};
+    ask.sa_handler = AskToStop;
+    sigemptyset(&ask.sa_mask);
+    sigaction(SIGTERM, &ask, nullptr);
+    sigaction(SIGINT, &ask, nullptr);
+    struct sigaction stop {};
+    stop.sa_handler = StopNow;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGALRM, &stop, nullptr);
+}
 
 // For bench/start_and_memory.sh (PAIRHUNT_STAMP_FIRST_FRAME set): the wall
 // clock once the first frame is presented, on stderr, so that a start is
@@ -116,6 +166,28 @@ int Run(App::CommandLine cl) {
         return 2;
     }
 
+    // Before anything of the folder is opened: a second copy leaves it alone.
+    // (In the browser the page keeps a second tab out before the program starts.)
+    engine::DataFolderLock lock(dataDir);
+    if (lock.GetState() == engine::DataFolderLock::State::Taken) {
+        const std::string holder =
+            lock.HolderPid() > 0 ? " (process " + std::to_string(lock.HolderPid()) + ")" : std::string();
+        const std::string message = "Pair Hunt is already running on this data folder" + holder +
+                                    ". Only one copy at a time may use it, so that no progress is lost: "
+                                    "close the other copy first, then start the game again.";
+        std::fprintf(stderr, "pairhunt: %s\nData folder: %s\n", message.c_str(), dataDir.string().c_str());
+        if (!cl.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Pair Hunt is already running",
+                                     message.c_str(), nullptr);
+        return kFolderInUse;
+    }
+    if (lock.GetState() == engine::DataFolderLock::State::Unusable) {
+        // A read-only folder: nothing could be saved by this copy anyway, so
+        // it may run; the store reports what it cannot write.
+        std::fprintf(stderr, "pairhunt: %s; a second copy on this folder would not be noticed\n",
+                     lock.Error().c_str());
+    }
+
     engine::Engine engine(engine::EngineOptions{.virtualClock = cl.headless || cl.fixedStep,
                                                 .headless = cl.headless,
                                                 .dataDir = dataDir,
@@ -194,11 +266,12 @@ int Run(App::CommandLine cl) {
         if (frames == 1 && stampFirstFrame) StampFirstFrame();
         if (cl.frames && frames >= *cl.frames) return false;
         if (shotAt && engine.UnscaledTimeExact() >= *shotAt - 1e-6) return false;
-        return !engine.QuitRequested();
+        return !engine.QuitRequested() && !g_stopSignal;
     };
     // Without a display's refresh to wait on, keep to about 60 frames a second.
     bool paced = cl.headless ? !stopsByItself : !platform->HasVsync();
-    if (!engine.QuitRequested()) App::RunFrames(frame, paced);
+    if (!engine.QuitRequested() && !g_stopSignal) App::RunFrames(frame, paced);
+    if (g_stopSignal) return 128 + g_stopSignal;  // the engine closes the store on the way out
 
     if (cl.screenshot && !engine.QuitRequested()) {
         if (!renderer.SaveScreenshot(*cl.screenshot)) return 1;
@@ -210,6 +283,7 @@ int Run(App::CommandLine cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallStopHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
     App::CommandLineResult parsed = App::ParseCommandLine(args);
     if (!parsed.options) {

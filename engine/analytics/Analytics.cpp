@@ -2,12 +2,16 @@
 // JSON lines.
 #include "engine/analytics/Analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+
+#include "engine/data/RegularFile.h"
 
 namespace engine {
 
@@ -56,8 +60,16 @@ DependencyStatus Analytics::Probe(const std::filesystem::path& dataDir, const st
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) return DependencyStatus::UnavailablePermission;
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    return out ? DependencyStatus::Available : DependencyStatus::UnavailablePermission;
+    // A pipe or a device under the log's name would block the opener (and
+    // with it the engine's end, which waits for this check): refused.
+    std::string error;
+    const int fd = RegularFile::Open(file, O_WRONLY | O_APPEND | O_CREAT, error);
+    if (fd < 0) {
+        std::fprintf(stderr, "analytics: %s\n", error.c_str());
+        return DependencyStatus::UnavailablePermission;
+    }
+    ::close(fd);
+    return DependencyStatus::Available;
 }
 
 DependencyCheck Analytics::CheckDependencies() {
@@ -102,13 +114,16 @@ void Analytics::Append(AnalyticsEvent event) {
     _events.push_back(std::move(event));
     while (_events.size() > kKeptEvents) _events.pop_front();
     if (_file.empty()) return;
-    std::ofstream out(_file, std::ios::app | std::ios::binary);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.flush();
-    if (!out && !_reportedWriteFailure) {
+    std::string error;
+    const int fd = RegularFile::Open(_file, O_WRONLY | O_APPEND | O_CREAT, error);
+    if (fd >= 0) {
+        if (!RegularFile::WriteAll(fd, text.data(), text.size()))
+            error = "cannot write " + _file.string() + ": " + std::strerror(errno);
+        ::close(fd);
+    }
+    if (!error.empty() && !_reportedWriteFailure) {
         _reportedWriteFailure = true;
-        std::fprintf(stderr, "analytics: cannot write %s: %s; events are kept in memory only\n",
-                     _file.string().c_str(), std::strerror(errno));
+        std::fprintf(stderr, "analytics: %s; events are kept in memory only\n", error.c_str());
     }
 }
 

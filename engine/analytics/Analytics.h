@@ -7,8 +7,10 @@
 //
 // Names and values are written with a JSON writer, so quotes, backslashes,
 // control characters and new lines come out escaped and bytes that are not
-// UTF-8 are replaced, never written raw. Appends are serialised by a lock and
-// may come from any thread. Without a data folder (tests with an empty
+// UTF-8 are replaced, never written raw. The log must be a regular file:
+// anything else under its name (a pipe, a device) is refused at once rather
+// than waited on, so neither the check nor an event can hold up the game.
+// Appends are serialised by a lock and may come from any thread. Without a data folder (tests with an empty
 // `dataDir`) events are kept in memory only. The last events are always kept
 // in memory too, so tests can read them back without touching the file.
 //
