@@ -145,11 +145,14 @@ void DataManager::ChangeRuby(int count) {
     _progress.ChangeRuby(count);
 }
 
-void DataManager::AddRuby(int count) {
+int DataManager::AddRuby(int count) {
     if (count < 0) throw std::invalid_argument("ruby count must not be negative");
+    count = std::min(count, std::numeric_limits<int>::max() - std::max(_progress.Ruby(), 0));
+    if (count == 0) return 0;
     ChangeRuby(count);
     SaveProgress();
     OnRubyChanged(count, _progress.Ruby());
+    return count;
 }
 
 void DataManager::RemoveRuby(int count) {
@@ -160,15 +163,19 @@ void DataManager::RemoveRuby(int count) {
     OnRubyChanged(count, _progress.Ruby());
 }
 
-void DataManager::AddBooster(const std::string& key, int count) {
+int DataManager::BoosterRoom(const std::string& key) {
+    return std::numeric_limits<int>::max() - std::max(GetUserBooster(key).count, 0);
+}
+
+int DataManager::AddBooster(const std::string& key, int count) {
     if (count < 0) throw std::invalid_argument("booster count must not be negative");
-    auto& record = GetUserBooster(key);
     // A wrapped stock would be negative, which the next run refuses as a
-    // damaged save: the whole progress would be set aside.
-    if (count > std::numeric_limits<int>::max() - record.count)
-        throw std::overflow_error("booster stock out of range");
-    record.count += count;
+    // damaged save: the whole progress would be set aside. It stops instead.
+    count = std::min(count, BoosterRoom(key));
+    if (count == 0) return 0;
+    GetUserBooster(key).count += count;
     SaveProgress();
+    return count;
 }
 
 void DataManager::UseBooster(const std::string& key) {

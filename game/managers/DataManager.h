@@ -73,11 +73,15 @@ class DataManager : public engine::Component {
     // Rubies and boosters; each change is saved. Failures are
     // std::runtime_error with the messages "Not enough rubies" and "Booster
     // not available", and change nothing; a negative count is refused
-    // (std::invalid_argument).
-    void AddRuby(int count);
+    // (std::invalid_argument). The balance and every stock stop at the
+    // largest int: an addition past it adds what fits, and answers how much
+    // that was (0 changes and announces nothing).
+    int AddRuby(int count);
     void RemoveRuby(int count);
-    void AddBooster(const std::string& key, int count);
+    int AddBooster(const std::string& key, int count);
     void UseBooster(const std::string& key);
+    // How many more boosters of `key` the stock can hold.
+    int BoosterRoom(const std::string& key);
 
     // Derives the totals and saves the progress.
     void SaveProgress();

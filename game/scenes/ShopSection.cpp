@@ -86,6 +86,11 @@ PurchaseBooster* BuildPurchase(SceneObject* windows, Common::Fader* fader,
         purchase->x2Sprite = Kit::Sprite("Item/booster_x2");
         purchase->isPack = isPack;
         purchase->hideAfterPurchase = true;
+        // Said only when the stock cannot take what is on offer.
+        auto* full = Kit::Node("StockFull", root, {0.5f, 1}, {0.5f, 1}, {0, -440}, {700, 200});
+        Kit::AddLabel(full, "Localization/purchase.stock_full", 48, P::Red, false);
+        full->SetActive(false);
+        purchase->stockFullText = full;
         auto* buy = Kit::PillButton("Buy", root, {0, -360}, {460, 160}, "Localization/common.button.buy",
                                     P::Accent, P::AccentInk);
         Kit::OnClick(buy, purchase, &PurchaseBooster::Purchase);

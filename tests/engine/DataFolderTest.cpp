@@ -80,7 +80,8 @@ TEST_F(DataFolder, OnlyRegularFilesAreOpenedAndNothingElseIsWaitedOn) {
         if (c.error.empty()) {
             EXPECT_GE(fd, 0) << c.what << ": " << error;
             if (fd >= 0) {
-                EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << c.what << ": the descriptor blocks as usual";
+                EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0)
+                    << c.what << ": the descriptor blocks as usual";
                 ::close(fd);
             }
         } else {

@@ -248,11 +248,50 @@ TEST_F(DataManagerTest, HugeRecordsNeitherOverflowTheTotalsNorTheStock) {
     EXPECT_EQ(data.Progress().newAchieve, kMax);
     EXPECT_EQ(Start().Progress().totalScore, kMax);
 
-    // A stock that would pass the largest count is refused and left as it was.
+    // A stock that would pass the largest count stops there, saved.
     auto& next = Start();
-    EXPECT_THROW(next.AddBooster("freeze", kMax), std::overflow_error);
-    EXPECT_EQ(next.GetUserBooster("freeze").count, 3);
-    EXPECT_EQ(Start().GetUserBooster("freeze").count, 3);
+    EXPECT_EQ(next.AddBooster("freeze", kMax), kMax - 3);
+    EXPECT_EQ(next.GetUserBooster("freeze").count, kMax);
+    EXPECT_EQ(Start().GetUserBooster("freeze").count, kMax);
+}
+
+TEST_F(DataManagerTest, TheBalanceAndTheStocksStopAtTheirLimit) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int before;
+        int add;
+        int added;  // and so `before + added` after
+    };
+    const std::vector<Case> cases = {
+        {"far below the limit", 100, 10, 10},
+        {"reaching it exactly", kMax - 10, 10, 10},
+        {"passing it", kMax - 4, 10, 4},
+        {"at the limit", kMax, 10, 0},
+        {"the largest addition at the limit", kMax, kMax, 0},
+        {"the largest addition from nothing", 0, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        auto& data = Start();
+        data.Progress().ChangeRuby(c.before - data.Progress().Ruby());
+        data.GetUserBooster("help").count = c.before;
+        data.SaveProgress();
+        std::vector<std::pair<int, int>> heard;
+        engine::Subscription listening =
+            DataManager::OnRubyChanged.Subscribe([&](int count, int all) { heard.emplace_back(count, all); });
+        EXPECT_EQ(data.AddRuby(c.add), c.added) << c.what;
+        EXPECT_EQ(data.Progress().Ruby(), c.before + c.added) << c.what;
+        std::vector<std::pair<int, int>> announced;
+        if (c.added) announced.emplace_back(c.added, c.before + c.added);
+        EXPECT_EQ(heard, announced) << c.what << ": only a change is announced";
+        EXPECT_EQ(data.BoosterRoom("help"), kMax - c.before) << c.what;
+        EXPECT_EQ(data.AddBooster("help", c.add), c.added) << c.what;
+        EXPECT_EQ(data.GetUserBooster("help").count, c.before + c.added) << c.what;
+        listening.Reset();
+        auto& next = Start();
+        EXPECT_EQ(next.Progress().Ruby(), c.before + c.added) << c.what << ": saved";
+        EXPECT_EQ(next.GetUserBooster("help").count, c.before + c.added) << c.what << ": saved";
+    }
 }
 
 TEST_F(DataManagerTest, LoadingReportsTwentyToOneHundredOnlyToAListener) {

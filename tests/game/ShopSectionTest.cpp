@@ -1,14 +1,17 @@
 // The shop section as a scene builds it, tapped through: the shop offers one
 // booster and a pack of each at the catalogue's prices and says "not enough
 // rubies" only when a failed purchase opened it; a pack is paid and received
-// whole; every way an offer's confirmation ends leads back to the shop
+// whole; a stock that cannot take the offer refuses it as full, before any
+// ruby is taken; every way an offer's confirmation ends leads back to the shop
 // without counting a new opening; a booster of the level that ran out opens
 // the single pop-up alone.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
@@ -135,6 +138,57 @@ TEST_F(ShopSectionTest, APackIsPaidAndReceivedWholeAndTooFewRubiesLeadBackToTheS
     EXPECT_EQ(openings, 1);
     EXPECT_EQ(Logged("open_shop"), 2);
     EXPECT_EQ(data->GetUserBooster("x2").count, owned + x2->packCount);
+}
+
+TEST_F(ShopSectionTest, AStockThatCannotTakeTheOfferIsRefusedAsFullBeforeAnyRubyIsTaken) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const auto* help = data->GetBooster("help");
+    struct Case {
+        const char* what;
+        int stock;
+        bool pack;
+        bool sold;
+    };
+    const std::vector<Case> cases = {
+        {"a single at the limit", kMax, false, false},
+        {"a pack one short of fitting", kMax - help->packCount + 1, true, false},
+        {"a pack that just fits", kMax - help->packCount, true, true},
+        {"a single that just fits", kMax - 1, false, true},
+    };
+    data->AddRuby(1000);
+    int failures = 0;
+    engine::Subscription failed =
+        App::Component::Booster::PurchaseBooster::OnPurchaseFailed.Subscribe([&] { ++failures; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data->GetUserBooster("help").count = c.stock;
+        auto* purchase = c.pack ? section.packPurchase : section.purchase;
+        const int cost = c.pack ? help->packCost : help->oneCost;
+        const int rubies = data->Progress().Ruby();
+        ASSERT_TRUE(purchase->Open("help"));
+        runner.Seconds(0.6f);
+        SceneObject* full = Under(purchase->Object(), "StockFull");
+        ASSERT_NE(full, nullptr);
+        EXPECT_FALSE(full->ActiveSelf()) << "nothing refused yet";
+        EXPECT_TRUE(Under(purchase->Object(), "Description")->ActiveSelf());
+        runner.Tap(Under(purchase->Object(), "Buy"));
+        runner.Seconds(0.6f);
+        if (c.sold) {
+            EXPECT_EQ(data->GetUserBooster("help").count, c.stock + purchase->Count());
+            EXPECT_EQ(data->Progress().Ruby(), rubies - cost);
+            EXPECT_FALSE(Shown(purchase));
+        } else {
+            EXPECT_EQ(data->GetUserBooster("help").count, c.stock);
+            EXPECT_EQ(data->Progress().Ruby(), rubies) << "no ruby taken";
+            EXPECT_TRUE(Shown(purchase)) << "the pop-up stays, saying why";
+            EXPECT_TRUE(full->ActiveSelf());
+            EXPECT_FALSE(Under(purchase->Object(), "Description")->ActiveSelf()) << "in its place";
+            EXPECT_EQ(Shop()->LocalScale().x, 0) << "not sent to the shop for rubies";
+            purchase->Object()->GetComponent<App::Component::Common::ModalWindow>()->Hide();
+            runner.Seconds(0.6f);
+        }
+    }
+    EXPECT_EQ(failures, 0) << "a full stock is not a failed payment";
 }
 
 TEST_F(ShopSectionTest, EveryEndOfAConfirmationFromTheShopLeadsBackToTheShop) {

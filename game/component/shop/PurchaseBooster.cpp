@@ -57,6 +57,7 @@ bool PurchaseBooster::Open(const std::string& key) {
         _count = 1;
     }
     UpdateWindow();
+    ShowStockFull(false);
     if (auto* window = Window()) window->Show();
     return true;
 }
@@ -72,6 +73,15 @@ void PurchaseBooster::UpdateWindow() {
     if (auto* image = boosterImage.Get()) image->sprite = GetBoosterSprite(_booster->key);
 }
 
+void PurchaseBooster::ShowStockFull(bool full) {
+    // The refusal takes the description's place, which says nothing the
+    // player needs while the booster cannot be bought.
+    if (auto* text = stockFullText.Get()) {
+        text->SetActive(full);
+        if (auto* description = descriptionText.Get()) description->Object()->SetActive(!full);
+    }
+}
+
 std::string PurchaseBooster::GetBoosterSprite(const std::string& key) const {
     if (key == "help") return helpSprite;
     if (key == "freeze") return freezeSprite;
@@ -85,6 +95,11 @@ void PurchaseBooster::Purchase() {
     Managers::EventManager::Instance().Logger().LogEvent(Services::Logger::Events::BoosterPurchase,
                                                          "booster_key", key);
     auto& data = DataManager::Instance();
+    // Asked before the rubies: with a full stock, more rubies would not help.
+    if (data.BoosterRoom(key) < _count) {
+        ShowStockFull(true);
+        return;
+    }
     if (data.Progress().Ruby() < _cost)
         if (auto* window = Window()) window->Hide();
 

@@ -3,7 +3,10 @@
 // picture, quantity and price and grows it over the backdrop; `Purchase()`,
 // the confirm button, takes the rubies and adds the boosters through the data
 // store. A purchase that cannot be paid changes nothing: the pop-up shrinks
-// away and `OnPurchaseFailed` makes the shop window open in its place.
+// away and `OnPurchaseFailed` makes the shop window open in its place. A
+// purchase the stock cannot hold (it stops at the largest int) is refused
+// before anything is paid: the pop-up stays and shows `stockFullText`, so
+// that the player is not sent to buy rubies that would not help.
 //
 // Opened from the shop, from the level information panel, and in a level by
 // a booster button whose stock is empty (`Booster::OnActivateFailed`, which
@@ -45,13 +48,17 @@ class PurchaseBooster : public engine::Component {
     std::string helpSprite, freezeSprite, x2Sprite;
     bool isPack = false;
     bool hideAfterPurchase = false;
+    // Shown in the description's place while a purchase stands refused
+    // because the stock is full.
+    engine::Ref<engine::SceneObject> stockFullText;
 
     // Prepares the pop-up for the booster `key` and opens it. Returns false,
     // leaving the pop-up closed and unchanged, when the catalogue has no such
     // booster or there is no picture for it ("Booster not found", written to
     // stderr).
     bool Open(const std::string& key);
-    // The confirm button: pays and adds, or reports a failed purchase.
+    // The confirm button: pays and adds, or reports a failed purchase (or a
+    // full stock).
     void Purchase();
 
     // The offer on show, or nullptr before the first Open.
@@ -66,6 +73,7 @@ class PurchaseBooster : public engine::Component {
   private:
     void OpenFailed(const std::string& key);
     void UpdateWindow();
+    void ShowStockFull(bool full);
     // The picture of a key; throws std::runtime_error "Booster not found".
     std::string GetBoosterSprite(const std::string& key) const;
     Common::ModalWindow* Window();

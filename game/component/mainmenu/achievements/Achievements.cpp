@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "engine/ui/ScrollRect.h"
@@ -111,8 +113,13 @@ void Achievements::TakeReward(AchievementInfo* info) {
     }
     record.reward = collected + 1;
     try {
+        // A reward the balance cannot take whole waits (the balance would
+        // stop at its limit and the rest be lost).
+        const int rubies = entry.levels[static_cast<size_t>(collected)].reward;
+        if (rubies > std::numeric_limits<int>::max() - data.Progress().Ruby())
+            throw std::overflow_error("the ruby balance is at its limit");
         // Adding the rubies saves the progress with the tier collected.
-        data.AddRuby(entry.levels[static_cast<size_t>(collected)].reward);
+        data.AddRuby(rubies);
     } catch (const std::exception& e) {
         record.reward = collected;
         std::fprintf(stderr, "achievements: the rubies of \"%s\" cannot be paid: %s\n", entry.key.c_str(),
