@@ -6,6 +6,10 @@
 // path from the loading screen through every window to the play button.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -200,31 +204,94 @@ TEST(Gift, CountsDownOnTheGameClockSlidesInAndStartsOverOnReentry) {
     EXPECT_EQ(run.TextOf("Count"), "00:17");
 }
 
-TEST(Gift, TheRewardIsGrantedAtMostOncePerCalendarDay) {
+// The moment `utc` seconds after the epoch as a clock `offsetHours` from UTC
+// shows it: a time zone move is the same moment with another local date.
+engine::DateTime InZone(std::int64_t utc, int offsetHours) {
+    const std::time_t shifted = static_cast<std::time_t>(utc + offsetHours * 3600);
+    std::tm local{};
+    gmtime_r(&shifted, &local);
+    return engine::DateTime{.year = local.tm_year + 1900,
+                            .month = local.tm_mon + 1,
+                            .day = local.tm_mday,
+                            .hour = local.tm_hour,
+                            .minute = local.tm_min,
+                            .second = local.tm_sec,
+                            .epochSeconds = utc};
+}
+
+TEST(Gift, OneRewardPerLocalDayAndNoneWithinTwentyHoursHoweverTheClockOrTheZoneMoves) {
     MainMenuRun run;
     auto& store = run.runner.Store();
     auto& data = DataManager::Instance();
-    const auto day = [](int d, int hour) { return engine::DateTime::FromLocal(2024, 3, d, hour); };
+    constexpr std::int64_t kHour = 3600;
+    constexpr std::int64_t t0 = 1709985600;  // 2024-03-09 12:00 UTC
+    constexpr int kiritimati = 14, pagoPago = -11;
     struct Case {
         const char* what;
         std::function<void()> stored;
         engine::DateTime now;
         int granted;
     };
+    const auto nothing = [] {};
+    const auto fresh = [&] {
+        store.DeleteKey(DailyGift::kDayKey);
+        store.DeleteKey(DailyGift::kTimeKey);
+    };
     const std::vector<Case> cases = {
-        {"nothing stored", [&] { store.DeleteKey(DailyGift::kDayKey); }, day(9, 8), 10},
-        {"again the same day", [] {}, day(9, 23), 0},
-        {"the next day", [] {}, day(10, 0), 10},
-        {"a clock set back a day", [] {}, day(9, 10), 10},
-        {"a stored text", [&] { store.SetString(DailyGift::kDayKey, "yesterday"); }, day(9, 10), 10},
-        {"a stored float", [&] { store.SetFloat(DailyGift::kDayKey, 20240309.0f); }, day(9, 10), 10},
+        {"the first gift", fresh, InZone(t0, 0), 10},
+        {"again the same day", nothing, InZone(t0 + 2 * kHour, 0), 0},
+        {"the zone moved to tomorrow (Kiritimati)", nothing, InZone(t0 + 3 * kHour, kiritimati), 0},
+        {"and back to today (Pago Pago)", nothing, InZone(t0 + 4 * kHour, pagoPago), 0},
+        {"the date set forward a day", nothing, InZone(t0 + 25 * kHour, 0), 10},
+        {"and back to the real day", nothing, InZone(t0 + 5 * kHour, 0), 0},
+        {"the real next day, before the moved gift", nothing, InZone(t0 + 24 * kHour, kiritimati), 0},
+        {"a new day 19 h 59 min after the last", nothing, InZone(t0 + 44 * kHour + 59 * 60, 0), 0},
+        {"a new day 20 h after the last", nothing, InZone(t0 + 45 * kHour, 0), 10},
+        {"20 h later but the same local day",
+         [&] {
+             store.SetString(DailyGift::kTimeKey, std::to_string(t0 - 11 * kHour));
+             store.SetInt(DailyGift::kDayKey, 20240309);
+         },
+         InZone(t0 + 11 * kHour, 0), 0},
+        // A save from before the moment was kept: the day alone.
+        {"an old save, the same day",
+         [&] {
+             store.DeleteKey(DailyGift::kTimeKey);
+             store.SetInt(DailyGift::kDayKey, 20240309);
+         },
+         InZone(t0, 0), 0},
+        {"an old save, a clock set back a day", nothing, InZone(t0 - 24 * kHour, 0), 0},
+        {"an old save, the next day", nothing, InZone(t0 + 24 * kHour, 0), 10},
+        {"which now keeps the moment", nothing, InZone(t0 + 26 * kHour, pagoPago + 24), 0},
+        // Values of another kind count as none.
+        {"a stored text for the day",
+         [&] {
+             fresh();
+             store.SetString(DailyGift::kDayKey, "yesterday");
+         },
+         InZone(t0, 0), 10},
+        {"a stored float for the day",
+         [&] {
+             fresh();
+             store.SetFloat(DailyGift::kDayKey, 20240309.0f);
+         },
+         InZone(t0, 0), 10},
+        {"a moment that is not a number",
+         [&] {
+             fresh();
+             store.SetString(DailyGift::kTimeKey, "soon");
+         },
+         InZone(t0, 0), 10},
     };
     for (const Case& c : cases) {
         c.stored();
         const int before = data.Progress().Ruby();
         EXPECT_EQ(DailyGift::Take(store, data, c.now), c.granted) << c.what;
         EXPECT_EQ(data.Progress().Ruby(), before + c.granted) << c.what;
-        EXPECT_EQ(store.GetInt(DailyGift::kDayKey), DailyGift::DayOf(c.now)) << c.what;
+        if (c.granted) {
+            EXPECT_EQ(store.GetInt(DailyGift::kDayKey), DailyGift::DayOf(c.now)) << c.what;
+            EXPECT_EQ(DailyGift::LastGrant(store), c.now.epochSeconds) << c.what;
+        }
     }
 
     // Through the box: today's gift is taken already, so the note says so
@@ -238,6 +305,31 @@ TEST(Gift, TheRewardIsGrantedAtMostOncePerCalendarDay) {
     EXPECT_EQ(data.Progress().Ruby(), before);
     auto* note = run.On<engine::LocalizedText>("GiftNote");
     EXPECT_EQ(note->Asset().Path(), Gift::kTakenText);
+}
+
+TEST(Gift, RubiesAtTheirLimitTakeWhatFitsAndAFullPurseKeepsTheDay) {
+    MainMenuRun run;
+    auto& store = run.runner.Store();
+    auto& data = DataManager::Instance();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const engine::DateTime now = engine::DateTime::FromLocal(2024, 3, 9, 12);
+    data.Progress().ChangeRuby(kMax - 3 - data.Progress().Ruby());
+    EXPECT_EQ(DailyGift::Take(store, data, now), 3);
+    EXPECT_EQ(data.Progress().Ruby(), kMax);
+
+    // Full: the gift is still due, nothing is granted, nothing thrown, and
+    // the box says why.
+    store.DeleteKey(DailyGift::kDayKey);
+    store.DeleteKey(DailyGift::kTimeKey);
+    auto* gift = run.On<Gift>("Gift");
+    run.runner.Seconds(22);
+    run.runner.Tap(run.Find("GiftBox"));
+    run.runner.Frames(2);
+    EXPECT_EQ(gift->LastReward(), 0);
+    EXPECT_EQ(data.Progress().Ruby(), kMax);
+    EXPECT_FALSE(store.HasKey(DailyGift::kDayKey)) << "the day is not used up";
+    EXPECT_TRUE(DailyGift::Available(store, engine::Device::LocalNow()));
+    EXPECT_EQ(run.On<engine::LocalizedText>("GiftNote")->Asset().Path(), Gift::kFullText);
 }
 
 TEST(Settings, VolumesAreAppliedAndSavedAtOnceAndTheSwitchRestoresTheLevel) {

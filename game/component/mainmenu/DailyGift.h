@@ -1,14 +1,31 @@
 // The reward of the main menu's gift box: 10 rubies, at most once per local
-// calendar day. The day of the last reward is kept in the key-value store
-// under "gift_day" as an int yyyymmdd (20240309); a gift taken again on that
-// day grants nothing. A stored value that is not a number (or is absent)
-// counts as no day, so the next gift is granted. A day other than today,
-// earlier or later (a clock set back), lets the gift be granted again: the
-// reward follows the calendar the player's clock shows.
+// calendar day and never twice within 20 hours. Two keys of the key-value
+// store remember the last reward: "gift_day", the local day as an int
+// yyyymmdd (20240309), and "gift_time", the moment itself as whole seconds
+// since the Unix epoch (UTC) in decimal text (an int would end in 2038).
 //
-// The day is written before the rubies are added, so a run that ends between
-// the two can cost the player one day's gift but never grants two.
+// The moment is what a moved clock or time zone cannot fake: while the clock
+// stands before it (set back) nothing is granted, and within 20 hours of it
+// nothing is granted in any time zone, so hopping across the date line, or
+// setting the date forward and back, gives one gift, not one per hop. The
+// local day keeps the reward to one per calendar day where the player is.
+// So a player who travels east and gains a day gets the next gift 20 hours
+// after the last, not at the local midnight; one who travels west and sees a
+// date again gets nothing more on that date.
+//
+// A save from before "gift_time" has the day alone: a day before it (a clock
+// set back) or the day itself grants nothing, a later day grants the gift and
+// writes the moment from then on. A stored value that is not of its kind
+// (or is absent) counts as none, as a first gift.
+//
+// The keys are written before the rubies are added, so a run that ends
+// between the two can cost the player one gift but never grants two. The
+// rubies stop at the largest int: when not one more fits, nothing is granted
+// and the day is not used up.
 #pragma once
+
+#include <cstdint>
+#include <optional>
 
 #include "engine/data/DateTime.h"
 
@@ -25,14 +42,19 @@ namespace App::Component::MainMenu {
 class DailyGift {
   public:
     static constexpr const char* kDayKey = "gift_day";
+    static constexpr const char* kTimeKey = "gift_time";
     static constexpr int kRubies = 10;
+    static constexpr std::int64_t kMinSecondsApart = 20 * 3600;
 
     // yyyymmdd of a local date.
     static int DayOf(const engine::DateTime& moment);
-    // Whether a gift taken at `now` would grant the reward.
+    // The moment of the last reward, when one is stored and readable.
+    static std::optional<std::int64_t> LastGrant(const engine::KeyValueStore& store);
+    // Whether a gift taken at `now` would be due (whether or not the rubies
+    // have room for it).
     static bool Available(const engine::KeyValueStore& store, const engine::DateTime& now);
-    // Grants the reward if today's is still to be had; returns the rubies
-    // granted (kRubies or 0).
+    // Grants the reward if one is due and the balance has room; returns the
+    // rubies granted (at most kRubies, 0 when none).
     static int Take(engine::KeyValueStore& store, Managers::DataManager& data, const engine::DateTime& now);
 };
 

@@ -81,8 +81,8 @@ void Gift::TakeGift() {
     _taken = true;
     SetTappable(false);
     if (auto* box = giftBox.Get()) _shrink = engine::Tweens::Scale(box, 0, kShrinkTime).SetTarget(this);
-    _lastReward =
-        DailyGift::Take(engine::Prefs(), Managers::DataManager::Instance(), engine::Device::LocalNow());
+    const engine::DateTime now = engine::Device::LocalNow();
+    _lastReward = DailyGift::Take(engine::Prefs(), Managers::DataManager::Instance(), now);
     if (_lastReward > 0)
         if (auto* music = Managers::MusicManager::instance.Get()) music->PlayClip("ruby");
     if (auto* note = noteText.Get()) {
@@ -90,7 +90,8 @@ void Gift::TakeGift() {
             note->SetArguments(_lastReward);
             note->SetAsset(kRewardText);
         } else {
-            note->SetAsset(kTakenText);
+            // Due but not granted: not one more ruby fits.
+            note->SetAsset(DailyGift::Available(engine::Prefs(), now) ? kFullText : kTakenText);
         }
         StartCoroutine(ShowNote(), "Gift.ShowNote");
     }

@@ -4,7 +4,8 @@
 // seconds after that the box is put back in place and made tappable again,
 // until it is taken. Taking it (`TakeGift`) stops the re-activation and
 // shrinks the box away; the reward (see DailyGift: 10 rubies once a day) is
-// granted, or the note says that today's gift is taken already.
+// granted, or the note says that today's gift is taken already (or that the
+// rubies are at their limit, so the gift waits).
 //
 // Nothing of the countdown is saved: it starts over whenever the scene is
 // loaded again.
@@ -35,6 +36,7 @@ class Gift : public engine::Component {
     static constexpr float kNoteTime = 2.5f;
     static constexpr const char* kRewardText = "Localization/gift.reward";
     static constexpr const char* kTakenText = "Localization/gift.taken_today";
+    static constexpr const char* kFullText = "Localization/gift.rubies_full";
 
     Gift();
 
