@@ -4,11 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -391,7 +393,13 @@ bool KeyValueStore::LoadAll(std::string& error) {
             int size = sqlite3_column_bytes(s, 2);
             _values[key] = std::string(text ? text : "", static_cast<size_t>(size));
         } else if (kind == kKindInt && type == SQLITE_INTEGER) {
-            _values[key] = static_cast<int>(sqlite3_column_int64(s, 2));
+            const sqlite3_int64 stored = sqlite3_column_int64(s, 2);
+            const sqlite3_int64 near = std::clamp<sqlite3_int64>(stored, std::numeric_limits<int>::min(),
+                                                                 std::numeric_limits<int>::max());
+            if (near != stored)
+                std::cerr << "store: key \"" << key << "\" in " << _file.string() << " holds " << stored
+                          << ", beyond the range of a stored int; it is read as " << near << "\n";
+            _values[key] = static_cast<int>(near);
         } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
             _values[key] = static_cast<float>(sqlite3_column_double(s, 2));
         } else {
@@ -517,6 +525,15 @@ bool KeyValueStore::SetInt(const std::string& key, int value) {
 
 bool KeyValueStore::SetFloat(const std::string& key, float value) {
     return Write(key, value);
+}
+
+std::optional<KeyValueStore::Kind> KeyValueStore::KindOf(const std::string& key) const {
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    if (std::holds_alternative<int>(it->second)) return Kind::Int;
+    if (std::holds_alternative<float>(it->second)) return Kind::Float;
+    return Kind::String;
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {

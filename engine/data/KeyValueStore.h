@@ -23,7 +23,9 @@
 // keeps working in memory for this run.
 //
 // A value asked for with another kind than it was stored with answers the
-// caller's default, as if it were absent.
+// caller's default, as if it were absent (`KindOf` tells the caller which
+// kind it is, to report it). An integer in the file beyond the range of an
+// int (edited by hand) is read as the nearest int and reported on stderr.
 #pragma once
 
 #include <condition_variable>
@@ -61,6 +63,9 @@ class KeyValueStore : public Service {
     bool SetInt(const std::string& key, int value);
     bool SetFloat(const std::string& key, float value);
     bool HasKey(const std::string& key) const;
+    // The kind a key's value holds, or nullopt when it is absent.
+    enum class Kind { String, Int, Float };
+    std::optional<Kind> KindOf(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
 

@@ -10,6 +10,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/i18n/Localization.h"
 #include "game/gateway/user/UserGateway.h"
+#include "game/services/SettingCheck.h"
 #include "game/user/service/UserProvider.h"
 
 namespace App::Managers {
@@ -79,6 +80,8 @@ void DataManager::LoadData() {
         _problems.push_back(*load.problem);
     }
     ReportProgress();
+    for (auto& report : Services::SettingCheck::CheckAll(engine::Prefs()))
+        _problems.push_back(std::move(report));  // already on stderr
     _user = _userProvider->LoadUserProgress(engine::Device::UniqueIdentifier());
     ReportProgress();
     CalculateProgressData();

@@ -10,7 +10,8 @@
 //
 // Loading does not stop on bad data: a content file that cannot be read
 // leaves its catalogue empty, and a saved progress that cannot be read is
-// kept aside and replaced by a new record (DataProvider). Each such problem
+// kept aside and replaced by a new record (DataProvider); a setting of the
+// wrong kind is reported (SettingCheck) and read as its default. Each such problem
 // is written to stderr and kept in `Problems()`; the progress one also in
 // `ProgressProblem()`, with the localized line `ProgressUnreadableText` for
 // the loading screen.

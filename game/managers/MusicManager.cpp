@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
+#include "game/services/SettingCheck.h"
 
 namespace App::Managers {
 
@@ -20,6 +22,25 @@ float Sanitize(float volume, float fallback) {
     return std::clamp(volume, 0.0f, 1.0f);
 }
 
+// The stored volume, reported when it is not a number from 0 to 1: the
+// setter writes what is used over it.
+float StoredVolume(const engine::KeyValueStore& prefs, const char* key, float fallback) {
+    char byDefault[48];
+    std::snprintf(byDefault, sizeof byDefault, "the default %g", static_cast<double>(fallback));
+    if (Services::SettingCheck::WrongKind(prefs, key, Services::SettingCheck::Kind::Float, byDefault))
+        return fallback;
+    const float stored = prefs.GetFloat(key, fallback);
+    const float used = Sanitize(stored, fallback);
+    if (used != stored) {
+        char why[96], instead[48];
+        std::snprintf(why, sizeof why, "is %g, not a volume from 0 to 1", static_cast<double>(stored));
+        std::snprintf(instead, sizeof instead, "%s%g", std::isfinite(stored) ? "" : "the default ",
+                      static_cast<double>(used));
+        Services::SettingCheck::Unusable(key, why, instead);
+    }
+    return used;
+}
+
 }  // namespace
 
 void MusicManager::Awake() {
@@ -30,8 +51,8 @@ void MusicManager::Awake() {
     instance = this;
     Object()->DontDestroyOnLoad();
     auto& prefs = engine::Prefs();
-    SetMusicVolume(prefs.GetFloat(kMusicVolumeKey, kDefaultMusicVolume));
-    SetSoundVolume(prefs.GetFloat(kSoundVolumeKey, kDefaultSoundVolume));
+    SetMusicVolume(StoredVolume(prefs, kMusicVolumeKey, kDefaultMusicVolume));
+    SetSoundVolume(StoredVolume(prefs, kSoundVolumeKey, kDefaultSoundVolume));
 }
 
 void MusicManager::OnDestroy() {

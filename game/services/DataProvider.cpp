@@ -13,6 +13,7 @@
 #include "engine/i18n/LocalizedString.h"
 #include "game/entity/AchievementList.h"
 #include "game/entity/BoosterList.h"
+#include "game/services/SettingCheck.h"
 #include "game/tools/AES.h"
 #include "game/tools/TextFilter.h"
 
@@ -201,6 +202,7 @@ void DataProvider::SaveProgress(const Entity::UserProgress& progress) const {
 
 bool DataProvider::IsFirstSession() const {
     auto& store = engine::Prefs();
+    SettingCheck::WrongKind(store, SessionCountKey, SettingCheck::Kind::Int, "a count from 0");
     int count = store.GetInt(SessionCountKey, 0);
     if (count < std::numeric_limits<int>::max()) store.SetInt(SessionCountKey, count + 1);
     return count == 0;
