@@ -1,11 +1,15 @@
 // Cache files: the header, its checks, and the write through a temporary file.
 #include "engine/data/CacheFile.h"
 
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <iostream>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -164,6 +168,72 @@ std::optional<CacheFile::Contents> CacheFile::ReadInto(const std::filesystem::pa
     return contents;
 }
 
+namespace {
+
+std::mutex g_probeMutex;
+CacheFile::FreeSpaceProbe g_probe;
+std::atomic<bool> g_reportedLowSpace{false};
+
+// Whether a cache write into `folder` (a cache folder of a data folder) may
+// go ahead; when not, the cache gives its space back and says so once.
+bool RoomForCache(const std::filesystem::path& folder) {
+    auto free = CacheFile::FreeSpace(folder.parent_path());
+    if (!free || *free >= CacheFile::kKeepFree) return true;
+    const std::uintmax_t freed = CacheFile::GiveBackSpace(folder.parent_path());
+    if (!g_reportedLowSpace.exchange(true))
+        std::cerr << "cache: " << *free / 1024 << " KiB free on the disk of " << folder.parent_path().string()
+                  << ", less than the " << (CacheFile::kKeepFree >> 20)
+                  << " MiB kept for the saved progress: pictures and sounds are not kept while it is low ("
+                  << freed / 1024 << " KiB of them given back)\n";
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::uintmax_t> CacheFile::FreeSpace(const std::filesystem::path& path) {
+    {
+        std::lock_guard lock(g_probeMutex);
+        if (g_probe) return g_probe(path);
+    }
+    struct statvfs info {};
+    if (::statvfs(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;
+}
+
+void CacheFile::SetFreeSpaceProbe(FreeSpaceProbe probe) {
+    std::lock_guard lock(g_probeMutex);
+    g_probe = std::move(probe);
+    g_reportedLowSpace = false;
+}
+
+std::uintmax_t CacheFile::GiveBackSpace(const std::filesystem::path& dataDir) {
+    namespace fs = std::filesystem;
+    struct Entry {
+        fs::file_time_type time;
+        std::uintmax_t bytes;
+        fs::path path;
+    };
+    std::vector<Entry> files;
+    for (const char* name : kFolders) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dataDir / name, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code e;
+            if (!it->is_regular_file(e)) continue;
+            Entry entry{it->last_write_time(e), it->file_size(e), it->path()};
+            if (!e) files.push_back(std::move(entry));
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    std::uintmax_t freed = 0;
+    for (const Entry& entry : files) {
+        auto free = FreeSpace(dataDir);
+        if (free && *free >= kKeepFree) break;
+        std::error_code e;
+        if (fs::remove(entry.path, e)) freed += entry.bytes;
+    }
+    return freed;
+}
+
 CacheFile::Writer::Writer(std::filesystem::path file, std::string_view magic, std::uint32_t version,
                           std::uint64_t key, std::string meta)
     : _file(std::move(file)),
@@ -172,6 +242,10 @@ CacheFile::Writer::Writer(std::filesystem::path file, std::string_view magic, st
       _version(version),
       _key(key),
       _checksum(3) {
+    if (!RoomForCache(_file.parent_path())) {
+        _failed = true;
+        return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(_file.parent_path(), ec);
     _temp = TempName(_file);
@@ -221,6 +295,8 @@ bool CacheFile::Writer::Commit() {
         _failed = true;
     if (std::fclose(_out) != 0) _failed = true;
     _out = nullptr;
+    // The file took what was free meanwhile: it goes rather than the save's room.
+    if (!_failed && !RoomForCache(_file.parent_path())) _failed = true;
     if (_failed) return false;  // the destructor removes the temporary file
     std::error_code ec;
     std::filesystem::rename(_temp, _file, ec);

@@ -15,6 +15,15 @@
 // over it: a reader sees the old file or the whole new one, never a part.
 // A cache file is not worth a disk flush: one cut short by a crash fails the
 // checks next time and is made again.
+//
+// The cache never takes the space the player's progress needs. A write goes
+// ahead only while the disk keeps `kKeepFree` bytes free after it; below
+// that it is refused (the picture or sound is simply made again next time),
+// and the cache folders of the data folder give their space back, oldest
+// files first, until that much is free again or they are empty. The store
+// asks for the same when the disk refuses a save (`GiveBackSpace`). The
+// free space is asked of statvfs(3); tests put a probe of their own in its
+// place.
 #pragma once
 
 #include <cstddef>
@@ -105,6 +114,21 @@ class CacheFile {
     // The whole file at once.
     static bool Write(const std::filesystem::path& file, std::string_view magic, std::uint32_t version,
                       std::uint64_t key, std::string meta, const void* payload, std::size_t bytes);
+
+    // Bytes a cache write leaves free on the disk, for the progress.
+    static constexpr std::uintmax_t kKeepFree = 8ull << 20;
+    // The folders of a data folder that hold only cache files.
+    static constexpr const char* kFolders[] = {"rasters", "sounds"};
+
+    // The bytes free for this program on the disk of `path` (nullopt when it
+    // cannot be told). Replaced by `SetFreeSpaceProbe` (an empty probe puts
+    // statvfs back); safe from any thread.
+    using FreeSpaceProbe = std::function<std::optional<std::uintmax_t>(const std::filesystem::path&)>;
+    static std::optional<std::uintmax_t> FreeSpace(const std::filesystem::path& path);
+    static void SetFreeSpaceProbe(FreeSpaceProbe probe);
+    // Removes cache files of `dataDir`'s cache folders, oldest first, until
+    // `kKeepFree` bytes are free or none are left; answers the bytes freed.
+    static std::uintmax_t GiveBackSpace(const std::filesystem::path& dataDir);
 
     // Keeps the files of `folder` within `maxBytes`: past it, the files
     // written longest ago go until three quarters of it are left. Temporary

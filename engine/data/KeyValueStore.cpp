@@ -2,6 +2,8 @@
 // in-memory copy that answers reads, and one transaction per write.
 #include "engine/data/KeyValueStore.h"
 
+#include "engine/data/CacheFile.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -243,6 +245,15 @@ void KeyValueStore::Work() {
 
 bool KeyValueStore::Commit(bool clearAll, const std::map<std::string, std::optional<Value>>& batch,
                            std::string& error, std::string& failedKey, bool& locked) {
+    if (CommitOnce(clearAll, batch, error, failedKey, locked)) return true;
+    // Refused for room (or any reason but a lock): the caches of the data
+    // folder give their space back to the save, which is tried again at once.
+    if (locked || !_persistent || CacheFile::GiveBackSpace(_file.parent_path()) == 0) return false;
+    return CommitOnce(clearAll, batch, error, failedKey, locked);
+}
+
+bool KeyValueStore::CommitOnce(bool clearAll, const std::map<std::string, std::optional<Value>>& batch,
+                               std::string& error, std::string& failedKey, bool& locked) {
     std::lock_guard db(_dbMutex);
     if (!_db) return true;
     auto fail = [&](const std::string& key) {

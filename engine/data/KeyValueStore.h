@@ -12,6 +12,9 @@
 // A write that the file refuses (full, read-only, or locked by another
 // program) is reported once on stderr, holds in memory and is tried again a
 // little later, with everything written after it; it never stops the game.
+// A refusal has the data folder's caches give their space back first
+// (CacheFile), and the save is tried again at once: the progress comes
+// before pictures and sounds that can be made again.
 // `Flush` waits until the file has what was written (the engine calls it
 // before a scene is left; closing the store flushes too).
 // Setting a key to the value it holds already writes nothing.
@@ -112,6 +115,10 @@ class KeyValueStore : public Service {
     void Settle(bool ok, bool clearAll, std::map<std::string, std::optional<Value>>& batch,
                 const std::string& error, const std::string& failedKey, bool locked);
     // Writes one batch in one transaction; false (with `error`) when refused.
+    // A refusal that is not a lock has the data folder's caches give their
+    // space back (CacheFile::GiveBackSpace) and is tried once more.
+    bool CommitOnce(bool clearAll, const std::map<std::string, std::optional<Value>>& batch,
+                    std::string& error, std::string& failedKey, bool& locked);
     bool Commit(bool clearAll, const std::map<std::string, std::optional<Value>>& batch, std::string& error,
                 std::string& failedKey, bool& locked);
 

@@ -35,8 +35,8 @@ std::string SettingCheck::Describe(const engine::KeyValueStore& store, const std
     if (!kind) return "nothing";
     switch (*kind) {
         case Kind::String:
-            return std::string(NameOf(*kind)) + " (\"" + Tools::TextFilter::Printable(store.GetString(key), 60) +
-                   "\")";
+            return std::string(NameOf(*kind)) + " (\"" +
+                   Tools::TextFilter::Printable(store.GetString(key), 60) + "\")";
         case Kind::Int:
             return std::string(NameOf(*kind)) + " (" + std::to_string(store.GetInt(key)) + ")";
         case Kind::Float:
@@ -55,7 +55,8 @@ std::optional<std::string> SettingCheck::WrongKind(const engine::KeyValueStore& 
     return report;
 }
 
-std::string SettingCheck::Unusable(const std::string& key, const std::string& why, const std::string& usedInstead) {
+std::string SettingCheck::Unusable(const std::string& key, const std::string& why,
+                                   const std::string& usedInstead) {
     std::string report = "the setting \"" + key + "\" " + why + "; " + usedInstead + " is used instead";
     std::fprintf(stderr, "pairhunt: %s\n", report.c_str());
     return report;
@@ -63,20 +64,13 @@ std::string SettingCheck::Unusable(const std::string& key, const std::string& wh
 
 const std::vector<SettingCheck::Setting>& SettingCheck::Settings() {
     static const std::vector<Setting> settings = {
-        {"next_level_id", Kind::Int, "no level"},
-        {"open_level_id", Kind::Int, "no level"},
-        {"last_level_page", Kind::Int, "the first page"},
-        {"select_freeze", Kind::Int, "the default choice"},
-        {"select_help", Kind::Int, "the default choice"},
-        {"select_x2", Kind::Int, "the default choice"},
-        {"tutorial_search", Kind::Int, "not seen"},
-        {"tutorial_time", Kind::Int, "not seen"},
-        {"tutorial_fail", Kind::Int, "not seen"},
-        {"tutorial_bonus", Kind::Int, "not seen"},
-        {"tutorial_freeze", Kind::Int, "not seen"},
-        {"tutorial_help", Kind::Int, "not seen"},
-        {"tutorial_x2", Kind::Int, "not seen"},
-        {"gift_day", Kind::Int, "no gift taken"},
+        {"next_level_id", Kind::Int, "no level"},         {"open_level_id", Kind::Int, "no level"},
+        {"last_level_page", Kind::Int, "the first page"}, {"select_freeze", Kind::Int, "the default choice"},
+        {"select_help", Kind::Int, "the default choice"}, {"select_x2", Kind::Int, "the default choice"},
+        {"tutorial_search", Kind::Int, "not seen"},       {"tutorial_time", Kind::Int, "not seen"},
+        {"tutorial_fail", Kind::Int, "not seen"},         {"tutorial_bonus", Kind::Int, "not seen"},
+        {"tutorial_freeze", Kind::Int, "not seen"},       {"tutorial_help", Kind::Int, "not seen"},
+        {"tutorial_x2", Kind::Int, "not seen"},           {"gift_day", Kind::Int, "no gift taken"},
         {"gift_time", Kind::String, "no gift taken"},
     };
     return settings;

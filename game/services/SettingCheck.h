@@ -37,7 +37,8 @@ class SettingCheck {
                                                 Kind kind, const std::string& usedInstead);
     // Reports a value that has the right kind but cannot be used as it is
     // ("is 5, more than 1"), on stderr; answers the report.
-    static std::string Unusable(const std::string& key, const std::string& why, const std::string& usedInstead);
+    static std::string Unusable(const std::string& key, const std::string& why,
+                                const std::string& usedInstead);
     // The keys not checked by their own readers, each checked once.
     static std::vector<std::string> CheckAll(const engine::KeyValueStore& store);
     static const std::vector<Setting>& Settings();
