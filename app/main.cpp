@@ -69,7 +69,7 @@ void AskToStop(int signal) {
 // loop hears; ours end every kind of run, headless included.
 void InstallStopHandlers() {
 #if defined(__EMSCRIPTEN__)
-    return;  // a page has no signals; its tabs are kept apart by the page itself
+    return;  // a page gets no signals
 #endif
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction ask {};
@@ -167,7 +167,7 @@ int Run(App::CommandLine cl) {
     }
 
     // Before anything of the folder is opened: a second copy leaves it alone.
-    // (In the browser the page keeps a second tab out before the program starts.)
+    // (In the browser two tabs on one store are the page's concern, web/.)
     engine::DataFolderLock lock(dataDir);
     if (lock.GetState() == engine::DataFolderLock::State::Taken) {
         const std::string holder =
