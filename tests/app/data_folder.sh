@@ -5,6 +5,7 @@
 #   of the folder as it was; the lock goes with its holder, even a killed one;
 # - a pipe named like the analytics log is refused, never waited on: the run
 #   ends as usual;
+# - two real games on one folder: the second is refused while the first runs;
 # - SIGTERM and SIGINT end a run that would go on for ever, with the status
 #   128 + the signal and the store closed (its journal folded back in).
 # Nothing here waits on the clock: `timeout` only stops a run that hangs.
@@ -87,7 +88,16 @@ stop() {
     echo "$line" >>"$work/err"
     case $line in "first frame at"*) break ;; esac
   done
-  kill "-$signal" "$(cat "$folder/pairhunt.lock")"
+  local first
+  first=$(cat "$folder/pairhunt.lock")
+  # A second copy of the game beside the running one: refused (that it
+  # touches nothing is seen above, where the folder stands still).
+  timeout -k 5 60 "$game" --headless --data-dir "$folder" --frames 5 >"$work/out" 2>"$work/second"
+  got=$?
+  [ "$got" -eq 3 ] || fail "SIG$signal: a second game beside the first: status $got (expected 3)"
+  grep -qF "already running on this data folder (process $first)" "$work/second" ||
+    fail "SIG$signal: the second game does not name the first: $(cat "$work/second")"
+  kill "-$signal" "$first"
   cat <&7 >>"$work/err"
   exec 7<&-
   wait "$runner"
