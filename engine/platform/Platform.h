@@ -61,7 +61,7 @@ class Platform : public Service {
     // Counts the SDL renderers made after the first (headless resizes).
     unsigned Generation() const { return _generation; }
 
-    // F11: a borderless full-screen window and back.
+    // F11: a borderless full-screen window and back, at the size it had.
     void ToggleFullscreen();
 
     void Present();
@@ -88,6 +88,7 @@ class Platform : public Service {
     bool _mouseDown = false;
     Vec2 _lastPointer{};
     unsigned _generation = 0;
+    int _windowedWidth = 0, _windowedHeight = 0;  // the window's size before it went full screen
 };
 
 }  // namespace engine
