@@ -230,6 +230,16 @@ void Platform::HandleEvent(const SDL_Event& event) {
             }
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // Fractions of a notch from a touchpad count, so its scroll is smooth.
+            float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Vec2 notches{event.wheel.preciseX * flip, event.wheel.preciseY * flip};
+            Vec2 px = WindowToPixels(static_cast<float>(event.wheel.mouseX),
+                                     static_cast<float>(event.wheel.mouseY));
+            engine->Get<Input>().Wheel(px, notches);
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             _lastPointer =

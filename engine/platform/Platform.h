@@ -10,7 +10,8 @@
 // up from touches are ignored, and further fingers are ignored while one is
 // down), Escape, Backspace and the Android back key as `Key::Escape` (each
 // goes back), Tab (with Shift: `Key::BackTab`), other keys with their SDL key
-// code; F11 toggles full screen. Focus loss, minimising and going to the
+// code, the mouse wheel and a touchpad's scroll as `Input::Wheel`; F11
+// toggles full screen. Focus loss, minimising and going to the
 // background are told to `Application` (engine/core/Application.h). A press
 // still held when the window loses the focus or the app goes to the
 // background is released there, so the pointer is never left stuck down.
