@@ -39,8 +39,8 @@ class ShopStock : public engine::Component {
     engine::Color priceColor = engine::Color::White();
     engine::Color shortPillColor = engine::Color::White();  // one they do not
     engine::Color shortPriceColor = engine::Color::White();
-    float countTime = 0.6f;          // seconds the stock takes to count up
-    std::string clip = "booster";    // played with a purchase of the row's booster
+    float countTime = 0.6f;        // seconds the stock takes to count up
+    std::string clip = "booster";  // played with a purchase of the row's booster
 
     // The number shown now, and whether an offer is marked as not affordable.
     int Shown() const { return _shown; }
