@@ -32,6 +32,14 @@ class IPointerHandler {
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
+    // The mouse wheel or a touchpad's two-finger scroll over the handler's
+    // element; `delta` is in wheel notches (x to the right, y away from the
+    // player), and `position` is where the pointer stands.
+    virtual void OnScroll(const PointerEventData&) {}
+    // Whether the wheel goes to this handler. Off unless asked for, so that
+    // a handler taking every other event (a tile, a button) lets the wheel
+    // pass on to the scrolling list around it.
+    virtual bool HandlesScroll() const { return false; }
 
     // The events this handler takes; the others pass on to the parents.
     virtual bool HandlesPointerEvent(PointerEvent) const { return true; }

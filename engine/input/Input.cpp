@@ -42,6 +42,9 @@ void Input::PointerUp(Vec2 px) {
 void Input::KeyDown(Key key, int sdlKey) {
     _queue.push_back({Kind::Key, {}, key, sdlKey});
 }
+void Input::Wheel(Vec2 px, Vec2 notches) {
+    _queue.push_back({Kind::Wheel, px, Key::Other, 0, notches});
+}
 void Input::Tap(Vec2 px) {
     PointerDown(px);
     PointerUp(px);
@@ -129,6 +132,9 @@ void Input::Handle(const Queued& e) {
             _keysDown.push_back(e.key);
             _keyCodesDown.push_back(e.code);
             break;
+        case Kind::Wheel:
+            Scroll(e.px, e.notches);
+            break;
     }
 }
 
@@ -186,6 +192,23 @@ void Input::Send(SceneObject* target, PointerEvent e, const PointerEventData& da
             case PointerEvent::EndDrag:
                 h->OnEndDrag(data);
                 break;
+        }
+    }
+}
+
+void Input::Scroll(Vec2 px, Vec2 notches) {
+    bool overUi = false;
+    for (SceneObject* o = HitTest(px, &overUi); o; o = overUi ? o->Parent() : nullptr) {
+        if (o->DestroyPending() || !o->ActiveInHierarchy()) continue;
+        for (auto& c : o->Components()) {
+            auto* h = dynamic_cast<IPointerHandler*>(c.get());
+            if (!h || !c->IsActiveAndEnabled() || !h->HandlesScroll()) continue;
+            PointerEventData data;
+            data.position = px;
+            data.delta = notches;
+            data.overUi = overUi;
+            h->OnScroll(data);
+            return;
         }
     }
 }

@@ -46,6 +46,10 @@ class Input : public Service {
     void PointerUp(Vec2 px);
     // `sdlKey` keeps the platform's key code (for keys that map to Key::Other).
     void KeyDown(Key key, int sdlKey = 0);
+    // The wheel (or a touchpad) turned by `notches` with the pointer at `px`:
+    // goes to the nearest element at or above the one under the pointer
+    // whose handler takes it (IPointerHandler::HandlesScroll).
+    void Wheel(Vec2 px, Vec2 notches);
     // A press and a release at one point (tests, scripted play).
     void Tap(Vec2 px);
 
@@ -84,16 +88,18 @@ class Input : public Service {
     void OnSceneUnload() override;
 
   private:
-    enum class Kind { Down, Move, Up, Key };
+    enum class Kind { Down, Move, Up, Key, Wheel };
     struct Queued {
         Kind kind;
         Vec2 px;
         Key key = Key::Other;
         int code = 0;
+        Vec2 notches{};
     };
 
     void Handle(const Queued& e);
     void Press(Vec2 px);
+    void Scroll(Vec2 px, Vec2 notches);
     void Move(Vec2 px);
     void Release(Vec2 px);
     void BeginDrag();

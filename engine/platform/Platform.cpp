@@ -187,7 +187,19 @@ void Platform::OnPhase(Phase phase) {
 void Platform::ToggleFullscreen() {
     if (!_window) return;
     bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!full) {
+        SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
+        SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(_window, 0);
+    // Without a window manager to put the window back (X without one, as
+    // under Xvfb), SDL keeps the full-screen size as the window's while the
+    // window itself is back at its own: the frames would be drawn for the
+    // screen and cut to the window. Asking for the windowed size again makes
+    // both agree; where the window is already there, nothing changes.
+    if (_windowedWidth > 0 && _windowedHeight > 0)
+        SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
 }
 
 void Platform::ReleaseHeldPointer() {
@@ -216,6 +228,16 @@ void Platform::HandleEvent(const SDL_Event& event) {
                 _mouseDown = false;
                 engine->Get<Input>().PointerUp(px);
             }
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // Fractions of a notch from a touchpad count, so its scroll is smooth.
+            float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Vec2 notches{event.wheel.preciseX * flip, event.wheel.preciseY * flip};
+            Vec2 px = WindowToPixels(static_cast<float>(event.wheel.mouseX),
+                                     static_cast<float>(event.wheel.mouseY));
+            engine->Get<Input>().Wheel(px, notches);
             break;
         }
         case SDL_MOUSEMOTION:

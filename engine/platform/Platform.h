@@ -10,7 +10,8 @@
 // up from touches are ignored, and further fingers are ignored while one is
 // down), Escape, Backspace and the Android back key as `Key::Escape` (each
 // goes back), Tab (with Shift: `Key::BackTab`), other keys with their SDL key
-// code; F11 toggles full screen. Focus loss, minimising and going to the
+// code, the mouse wheel and a touchpad's scroll as `Input::Wheel`; F11
+// toggles full screen. Focus loss, minimising and going to the
 // background are told to `Application` (engine/core/Application.h). A press
 // still held when the window loses the focus or the app goes to the
 // background is released there, so the pointer is never left stuck down.
@@ -61,7 +62,7 @@ class Platform : public Service {
     // Counts the SDL renderers made after the first (headless resizes).
     unsigned Generation() const { return _generation; }
 
-    // F11: a borderless full-screen window and back.
+    // F11: a borderless full-screen window and back, at the size it had.
     void ToggleFullscreen();
 
     void Present();
@@ -88,6 +89,7 @@ class Platform : public Service {
     bool _mouseDown = false;
     Vec2 _lastPointer{};
     unsigned _generation = 0;
+    int _windowedWidth = 0, _windowedHeight = 0;  // the window's size before it went full screen
 };
 
 }  // namespace engine

@@ -82,7 +82,7 @@ std::vector<FocusNavigator::Target> FocusNavigator::Targets() const {
     if (auto* ui = engine.Find<UiSystem>()) {
         for (Canvas* canvas : ui->Canvases())
             for (Selectable* s : canvas->Object()->GetComponentsInChildren<Selectable>())
-                if (s->IsInteractable()) consider(s->Object());
+                if (s->focusable && s->IsInteractable()) consider(s->Object());
     }
     if (input->raycasterEnabled) {
         for (auto& o : engine.Objects()) {
@@ -237,6 +237,12 @@ void FocusNavigator::DrawRing(Renderer& renderer) {
     float t = std::max(3.0f, std::round(4.0f * renderer.DpiScale()));
     float gap = t;
     Rect r{rect->x - gap - t, rect->y - gap - t, rect->w + 2 * (gap + t), rect->h + 2 * (gap + t)};
+    // A target reaching the window's edges gets its ring inside them, where it can be seen.
+    const Vec2 screen = renderer.ScreenSize();
+    const float left = std::max(0.0f, r.x), top = std::max(0.0f, r.y);
+    const float right = std::min(screen.x, r.x + r.w), bottom = std::min(screen.y, r.y + r.h);
+    if (right - left < 3 * t || bottom - top < 3 * t) return;
+    r = {left, top, right - left, bottom - top};
     // Four bars, with the corners cut so the ring reads as rounded.
     renderer.FillRect({r.x + t, r.y, r.w - 2 * t, t}, ringColor);
     renderer.FillRect({r.x + t, r.y + r.h - t, r.w - 2 * t, t}, ringColor);

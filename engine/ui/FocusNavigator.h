@@ -2,11 +2,10 @@
 // key that taps it.
 //
 // The targets are the usable widgets of every canvas (buttons, toggles,
-// sliders) and the world objects a tap would reach through the 2D raycaster
-// (the tiles of a board). A target counts only while a tap at its centre
-// would land on it: a pop-up's backdrop hides the screen beneath it, a
-// clipped or faded-out element is skipped, and the focus always stays on
-// what the player could touch.
+// sliders) that take the focus (`Selectable::focusable`) and the world
+// objects a tap would reach through the 2D raycaster (the tiles of a board). A target counts only while a tap
+// at its centre would land on it: a pop-up's backdrop hides the screen beneath it, a clipped or faded-out
+// element is skipped, and the focus always stays on what the player could touch.
 //
 // Arrows move the focus to the nearest target in that direction (held
 // arrows repeat); Tab and Shift+Tab go through the targets in reading
@@ -14,7 +13,8 @@
 // exactly as a finger would. On a focused slider, left and right change its
 // value by a tenth of its range. The first key only shows the focus (on the
 // first target in reading order, or the one kept from before); a ring is
-// drawn around the focused target until the pointer is used again.
+// drawn around the focused target until the pointer is used again (inside
+// the window's edges for a target that reaches them).
 #pragma once
 
 #include <optional>

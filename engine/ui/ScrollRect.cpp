@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiLayout.h"
@@ -20,6 +21,34 @@ void ScrollRect::Start() {
 
 void ScrollRect::OnDisable() {
     _dragging = false;
+    _wheeling = false;
+}
+
+void ScrollRect::OnScroll(const PointerEventData& e) {
+    if (!content || _dragging || !IsActiveAndEnabled()) return;
+    Rect c = UiLayout::CanvasRect(content), v = UiLayout::CanvasRect(View());
+    float dx = 0, dy = 0;
+    if (vertical) {
+        // Away from the player shows what lies above: the content goes down.
+        dy = Clamp(-e.delta.y * wheelStep * v.h, c.y, c.h, v.y, v.h);
+        if (horizontal) dx = Clamp(-e.delta.x * wheelStep * v.w, c.x, c.w, v.x, v.w);
+    } else if (horizontal) {
+        dx = Clamp((e.delta.y - e.delta.x) * wheelStep * v.w, c.x, c.w, v.x, v.w);
+    }
+    if (dx == 0 && dy == 0) return;
+    MoveContent({dx, dy});
+    Canvas* canvas = Canvas::Of(Object());
+    _wheelPixels = dx * (canvas ? canvas->Scale() : 1.0f);
+    _wheeling = true;
+    _lastWheel = Engine::Current().UnscaledTimeExact();
+}
+
+void ScrollRect::Update() {
+    // The wheel at rest ends its "drag", as a finger lifted still would.
+    constexpr double kRest = 0.15;
+    if (!_wheeling || Engine::Current().UnscaledTimeExact() - _lastWheel < kRest) return;
+    _wheeling = false;
+    onEndDrag.Invoke(_wheelPixels);
 }
 
 float ScrollRect::HorizontalNormalizedPosition() const {
@@ -76,6 +105,7 @@ float ScrollRect::Clamp(float delta, float contentLow, float contentSize, float 
 
 void ScrollRect::OnBeginDrag(const PointerEventData&) {
     _dragging = (horizontal || vertical) && IsActiveAndEnabled();
+    _wheeling = false;
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {

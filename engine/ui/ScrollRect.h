@@ -8,6 +8,14 @@
 // When a drag ends, `onEndDrag` carries the pointer's horizontal movement in
 // pixels during the last frame of the drag: a quick flick gives a large
 // value, a finger that came to rest before lifting gives 0.
+//
+// The mouse wheel and a touchpad scroll the view too, `wheelStep` of the
+// viewport per notch: an upright view up and down, a sideways one along
+// (the wheel turned towards the player, or a touchpad scrolled to the
+// right, goes on to what lies to the right). The wheel counts as a drag
+// that ends once it has rested a moment, `onEndDrag` carrying the last
+// wheel movement in pixels: a notch reads as a flick, so a paged view turns
+// one page, and a touchpad's last small step as a finger come to rest.
 #pragma once
 
 #include "engine/core/SceneObject.h"
@@ -26,6 +34,7 @@ class ScrollRect : public Component, public IPointerHandler {
     bool vertical = false;
     MovementType movementType = MovementType::Clamped;
     UiEvent<void(float)> onEndDrag;
+    float wheelStep = 0.3f;  // of the viewport's height (or width), per notch
 
     // 0 with the content's left edge at the viewport's, 1 with the right edges together.
     float HorizontalNormalizedPosition() const;
@@ -39,10 +48,13 @@ class ScrollRect : public Component, public IPointerHandler {
     void OnDrag(const PointerEventData&) override;
     void OnEndDrag(const PointerEventData&) override;
     bool HandlesPointerEvent(PointerEvent e) const override;
+    void OnScroll(const PointerEventData&) override;
+    bool HandlesScroll() const override { return horizontal || vertical; }
 
   protected:
     void Start() override;
     void OnDisable() override;
+    void Update() override;
 
   private:
     SceneObject* View() const { return viewport ? viewport : Object(); }
@@ -53,6 +65,9 @@ class ScrollRect : public Component, public IPointerHandler {
     float Clamp(float delta, float contentLow, float contentSize, float viewLow, float viewSize) const;
 
     bool _dragging = false;
+    bool _wheeling = false;  // moved by the wheel, its end not yet told
+    double _lastWheel = 0;   // real time of the last wheel movement
+    float _wheelPixels = 0;  // its sideways movement, in pixels
 };
 
 }  // namespace engine

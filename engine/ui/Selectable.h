@@ -21,6 +21,10 @@ class Selectable : public Component, public IPointerHandler {
     Color pressedTint{0.8f, 0.8f, 0.8f, 1};
     Color disabledTint{0.75f, 0.75f, 0.75f, 0.6f};
     float pressedScale = 0.95f;
+    // Whether the keyboard focus may stop here (FocusNavigator). Off for a
+    // catch-all area such as a pop-up's backdrop: it has no place a ring
+    // could be seen around, and keys reach it otherwise (Escape).
+    bool focusable = true;
 
     bool IsInteractable() const;
     bool IsPressed() const { return _pressed; }

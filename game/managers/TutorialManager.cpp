@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
 #include "game/component/common/ModalWindow.h"
+#include "game/component/game/BonusSlider.h"
 #include "game/component/game/Tile.h"
 #include "game/component/game/TileChip.h"
 #include "game/component/game/Tutorial.h"
@@ -251,6 +252,7 @@ void TutorialManager::PutBack() {
 }
 
 void TutorialManager::Revert() {
+    if (_type == TutorialType::Bonus) ShowBonus(false);
     PutBack();
     LowerTiles();
     _step = 0;
@@ -335,6 +337,15 @@ void TutorialManager::StartLevelWithBonus() {
     if (!Idle() || !tutorial || !_level.hasBonus || _level.bonusStartValue <= 0 || !bonus || Seen(BonusKey))
         return;
     StartSingleStep(TutorialType::Bonus, BonusKey, bonus.Get());
+    if (_type == TutorialType::Bonus) ShowBonus(true);
+}
+
+void TutorialManager::ShowBonus(bool explained) {
+    // A multiplier starting at 1 keeps its panel faded out until the first
+    // pair: the player would read about a bar that is not there.
+    if (engine::SceneObject* panel = bonus.Get())
+        if (auto* slider = panel->GetComponent<App::Component::Game::BonusSlider>())
+            slider->ShowExplained(explained);
 }
 
 void TutorialManager::StartLevelWithFreeze() {

@@ -97,6 +97,8 @@ class TutorialManager : public engine::Component {
     void SearchTileClick(App::Component::Game::Tile* tile);
     void SearchFailClick(App::Component::Game::Tile* tile);
 
+    // The multiplier's panel shown while its tutorial explains it, or as it stood.
+    void ShowBonus(bool explained);
     // Whether a start-of-play tutorial may begin now; when a pop-up is up,
     // notes that the start waits for it.
     bool Idle() const { return _type == TutorialType::None && _step <= 0; }

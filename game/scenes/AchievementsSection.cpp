@@ -51,6 +51,16 @@ engine::Slider* ProgressBar(SceneObject* row, engine::Text** valueText) {
     return Kit::AddGauge(bar, fill);
 }
 
+// A red badge with a count, its centre at `anchor` of `parent`.
+SceneObject* CountBadge(SceneObject* parent, Vec2 anchor, float side, engine::Text** countText) {
+    auto* badge = Kit::Node("Badge", parent, anchor, {0.5f, 0.5f}, {0, 0}, {side, side});
+    Kit::AddImage(badge, "Ui/badge", P::Red)->raycastTarget = false;
+    auto* countObject = Kit::Stretch("Count", badge);
+    *countText = Kit::AddText(countObject, "", side * 0.52f, P::White);
+    (*countText)->wrap = false;
+    return badge;
+}
+
 // The collect button in the row's top right corner: a ruby and the tier's rubies.
 engine::Button* CollectButton(SceneObject* row, engine::Text** rubiesText) {
     auto* object = Kit::Node("Collect", row, {1, 1}, {1, 1}, {-24, -26}, {200, 130});
@@ -80,11 +90,8 @@ SceneObject* Rubies(SceneObject* column) {
 // The count of waiting tiers on the menu's button.
 void Badge(engine::Button* button) {
     SceneObject* object = button->Object();
-    auto* badge = Kit::Node("Badge", object, {0.88f, 0.88f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
-    Kit::AddImage(badge, "Ui/badge", P::Red)->raycastTarget = false;
-    auto* countObject = Kit::Stretch("Count", badge);
-    auto* count = Kit::AddText(countObject, "", 42, P::White);
-    count->wrap = false;
+    engine::Text* count = nullptr;
+    SceneObject* badge = CountBadge(object, {0.88f, 0.88f}, 80, &count);
     object->SetActive(false);
     auto* counter = object->AddComponent<Ach::AchievementButton>();
     counter->newText = count;
@@ -126,6 +133,10 @@ SceneObject* AchievementsSection::Row() {
     engine::Slider* progress = ProgressBar(row, &progressText);
     engine::Text* rubies = nullptr;
     engine::Button* collect = CollectButton(row, &rubies);
+    // The tiers waiting, on the collect button's corner: the title counts
+    // only what was collected.
+    engine::Text* waitingCount = nullptr;
+    SceneObject* waitingBadge = CountBadge(collect->Object(), {0.02f, 0.9f}, 80, &waitingCount);
 
     auto* doneObject = Kit::Node("Done", row, {1, 0.5f}, {0.5f, 0.5f}, {-124, 30}, {120, 120});
     Kit::AddImage(doneObject, "Menu/achievement_done")->raycastTarget = false;
@@ -140,6 +151,8 @@ SceneObject* AchievementsSection::Row() {
     info->progressText = progressText;
     info->rewardButton = collect;
     info->rewardText = rubies;
+    info->waitingBadge = waitingBadge;
+    info->waitingText = waitingCount;
     info->completeText = doneTextObject;
     info->completeImage = doneObject;
     info->localizedNameText = name;

@@ -17,6 +17,7 @@
 #include "game/component/shop/ModalRubyCount.h"
 #include "game/component/shop/PurchaseBooster.h"
 #include "game/component/shop/RubyCount.h"
+#include "game/component/shop/ShopStock.h"
 #include "game/component/shop/ShopWindow.h"
 #include "game/managers/DataManager.h"
 #include "game/scenes/CoverTarget.h"
@@ -66,7 +67,13 @@ PurchaseBooster* BuildPurchase(SceneObject* windows, Common::Fader* fader,
         auto* packObject = Kit::Node("Pack", pictureObject, {0.9f, 0.1f}, {0.5f, 0.5f}, {0, 0}, {160, 80});
         auto* pack = Kit::AddText(packObject, "", 56, P::Ink);
         pack->wrap = false;
-        auto* descriptionObject = Kit::Node("Description", root, {0.5f, 1}, {0.5f, 1}, {0, -440}, {700, 200});
+        // What the player owns, between the picture and the description.
+        auto* ownedObject = Kit::Node("Owned", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -448}, {600, 56});
+        auto* owned = Kit::AddLabel(ownedObject, "", 40, P::Grey);
+        owned->SetArguments(0);
+        owned->SetAsset("Localization/shop.owned");
+        Kit::OneLine(owned);
+        auto* descriptionObject = Kit::Node("Description", root, {0.5f, 1}, {0.5f, 1}, {0, -486}, {700, 170});
         auto* description = Kit::AddLabel(descriptionObject, "", 44, P::Ink, false);
         auto* costRow = Kit::Node("Cost", root, {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {360, 100});
         auto* rubyObject = Kit::Node("Ruby", costRow, {0, 0.5f}, {0, 0.5f}, {30, 0}, {96, 96});
@@ -86,11 +93,15 @@ PurchaseBooster* BuildPurchase(SceneObject* windows, Common::Fader* fader,
         purchase->x2Sprite = Kit::Sprite("Item/booster_x2");
         purchase->isPack = isPack;
         purchase->hideAfterPurchase = true;
-        // Said only when the stock cannot take what is on offer.
-        auto* full = Kit::Node("StockFull", root, {0.5f, 1}, {0.5f, 1}, {0, -440}, {700, 200});
+        // Said in the description's place only when the stock cannot take
+        // what is on offer.
+        auto* full = Kit::Node("StockFull", root, {0.5f, 1}, {0.5f, 1}, {0, -486}, {700, 170});
         Kit::AddLabel(full, "Localization/purchase.stock_full", 48, P::Red, false);
         full->SetActive(false);
         purchase->stockFullText = full;
+        purchase->ownedText = owned;
+        purchase->costColor = P::Ink;
+        purchase->shortCostColor = P::Red;
         auto* buy = Kit::PillButton("Buy", root, {0, -360}, {460, 160}, "Localization/common.button.buy",
                                     P::Accent, P::AccentInk);
         Kit::OnClick(buy, purchase, &PurchaseBooster::Purchase);
@@ -105,12 +116,19 @@ constexpr Vec2 kShopRow{840, 230};
 constexpr float kPictureSide = 150;
 constexpr float kOffersLeft = 186;
 constexpr Vec2 kOffer{312, 124};
+// The top line of a row: the name, and the stock at the right end.
+constexpr float kOwnedWidth = 250;
+constexpr float kNameWidth = kShopRow.x - kOffersLeft - 10 - kOwnedWidth - 34;
+
+// An offer the rubies do not cover: a grey pill with its price in red.
+constexpr engine::Color kShortPill = engine::Color::Hex(0xC9CCD6);
 
 // One offer of a shop row: a pill with the quantity at its left end and the
 // price with its ruby at the right, both well inside the pill's ends.
-engine::Button* OfferButton(SceneObject* row, const std::string& name, float x, int count, int price) {
+engine::Button* OfferButton(SceneObject* row, const std::string& name, float x, int count, int price,
+                            Component::Shop::ShopStock& stock) {
     auto* object = Kit::Node(name, row, {0, 0}, {0, 0}, {x, 22}, kOffer);
-    Kit::AddSliced(object, "Ui/button_pill", {384, 136}, {64, 0}, kOffer.y / 136.0f, P::Accent);
+    auto* pill = Kit::AddSliced(object, "Ui/button_pill", {384, 136}, {64, 0}, kOffer.y / 136.0f, P::Accent);
     auto* button = object->AddComponent<engine::Button>();
     // The pill's face: its lip takes the bottom of the sprite.
     auto* face = Kit::Node("Face", object, {0.5f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {kOffer.x - 72, 80});
@@ -120,8 +138,9 @@ engine::Button* OfferButton(SceneObject* row, const std::string& name, float x, 
     auto* ruby = Kit::Node("Ruby", face, {1, 0.5f}, {1, 0.5f}, {0, 0}, {54, 54});
     Kit::AddImage(ruby, "Item/ruby")->raycastTarget = false;
     auto* cost = Kit::Node("Price", face, {1, 0.5f}, {1, 0.5f}, {-58, 0}, {110, 80});
-    Kit::OneLine(
+    auto* priceText = Kit::OneLine(
         Kit::AddText(cost, std::to_string(price), 44, P::AccentInk, true, engine::TextAnchor::MiddleRight));
+    stock.offers.push_back({pill, priceText, price});
     return button;
 }
 
@@ -159,20 +178,36 @@ Common::ModalWindow* BuildShop(SceneObject* windows, Common::Fader* fader,
             auto* picture =
                 Kit::Node("Picture", row, {0, 0.5f}, {0, 0.5f}, {18, 0}, {kPictureSide, kPictureSide});
             Kit::AddImage(picture, "Item/booster_" + key)->raycastTarget = false;
-            auto* name = Kit::Node("Name", row, {0, 1}, {0, 1}, {kOffersLeft + 10, -14},
-                                   {kShopRow.x - kOffersLeft - 30, 60});
+            // The name at the left of the top line, the stock at its right.
+            auto* name = Kit::Node("Name", row, {0, 1}, {0, 1}, {kOffersLeft + 10, -14}, {kNameWidth, 60});
             Kit::OneLine(Kit::AddLabel(name, "Localization/booster.type." + key, 46, P::Ink, true,
                                        engine::TextAnchor::MiddleLeft));
+            auto* ownedObject = Kit::Node("Owned", row, {1, 1}, {1, 1}, {-24, -14}, {kOwnedWidth, 60});
+            auto* owned = Kit::AddLabel(ownedObject, "", 40, P::Grey, true, engine::TextAnchor::MiddleRight);
+            owned->SetArguments(0);
+            owned->SetAsset("Localization/shop.owned");
+            Kit::OneLine(owned);
+            // Woken once its offers are in place.
+            row->SetActive(false);
+            auto* stock = row->AddComponent<Component::Shop::ShopStock>();
+            stock->key = key;
+            stock->owned = owned;
+            stock->pillColor = P::Accent;
+            stock->priceColor = P::AccentInk;
+            stock->shortPillColor = kShortPill;
+            stock->shortPriceColor = P::Red;
             const float packLeft = kShopRow.x - 16 - kOffer.x;
             // The shop steps aside for the offer's confirmation and comes
             // back once it closes.
             auto* shopWindow = shop;
-            engine::Button* one = OfferButton(row, "Single", kOffersLeft, 1, booster->oneCost);
+            engine::Button* one = OfferButton(row, "Single", kOffersLeft, 1, booster->oneCost, *stock);
             one->onClick.Add(
                 [shopWindow, single, key, one] { shopWindow->OpenPurchase(*single, key, one->Object()); });
-            engine::Button* many = OfferButton(row, "Pack", packLeft, booster->packCount, booster->packCost);
+            engine::Button* many =
+                OfferButton(row, "Pack", packLeft, booster->packCount, booster->packCost, *stock);
             many->onClick.Add(
                 [shopWindow, pack, key, many] { shopWindow->OpenPurchase(*pack, key, many->Object()); });
+            row->SetActive(true);
         }
         auto* hint = Kit::Node("Hint", root, {0.5f, 0}, {0.5f, 0}, {0, 50}, {780, 110});
         Kit::AddLabel(hint, "Localization/purchase.hint", 42, P::Grey, false);

@@ -40,6 +40,8 @@ Component::Game::Tile::Template ThemedBoard::Tile(Component::Game::Tile::Templat
         engine::SceneObject* made = design();
         if (!made) return made;
         TintRenderer(made, tile);
+        // The tile puts its face back to this colour after every flash.
+        if (auto* component = made->GetComponent<Component::Game::Tile>()) component->faceColor = tile;
         for (engine::SceneObject* child : made->Children())
             if (child->Name() == "Chip") TintRenderer(child, chip);
         return made;

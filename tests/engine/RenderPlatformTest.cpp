@@ -1,7 +1,8 @@
 // The platform's event forwarding without a window: SDL events fed in (or
 // pushed on SDL's queue and pumped in the input phase) arrive at the input
 // service as pointer and key events in output pixels; touches made up from
-// the mouse, further fingers and key repeats are left out.
+// the mouse, further fingers and key repeats are left out; the wheel
+// arrives where the pointer is, in notches, the way the player turned it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,8 +11,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/IPointerHandler.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 
@@ -169,6 +173,50 @@ TEST_F(RenderPlatformTest, KeysAndQuit) {
     quit.type = SDL_QUIT;
     Feed({quit});
     EXPECT_TRUE(engine->QuitRequested());
+}
+
+// Hears the wheel over the whole window.
+class WheelRecorder : public Component, public IPointerHandler {
+  public:
+    bool HandlesPointerEvent(PointerEvent) const override { return false; }
+    bool HandlesScroll() const override { return true; }
+    void OnScroll(const PointerEventData& e) override { heard.push_back({e.position, e.delta}); }
+    struct Turn {
+        Vec2 at, notches;
+    };
+    std::vector<Turn> heard;
+};
+
+SDL_Event WheelTurn(float x, float y, int mouseX, int mouseY, bool flipped = false, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.x = static_cast<Sint32>(x);
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = mouseX;
+    e.wheel.mouseY = mouseY;
+    return e;
+}
+
+TEST_F(RenderPlatformTest, TheWheelArrivesWithItsPlaceAndItsNotchesTheWayThePlayerTurnedIt) {
+    auto* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* area = SceneObject::Create("Area", canvas);
+    auto& rect = area->EnsureRect();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    area->AddComponent<Image>();
+    auto* recorder = area->AddComponent<WheelRecorder>();
+    Feed({WheelTurn(0, -1.5f, 100, 200), WheelTurn(0.25f, 1, 30, 40, /*flipped=*/true),
+          WheelTurn(0, 1, 10, 10, false, SDL_TOUCH_MOUSEID)});
+    ASSERT_EQ(recorder->heard.size(), 2u) << "a wheel made up from a touch is not a wheel";
+    EXPECT_EQ(recorder->heard[0].at, (Vec2{100, 200}));
+    EXPECT_EQ(recorder->heard[0].notches, (Vec2{0, -1.5f})) << "a touchpad's fraction is kept";
+    EXPECT_EQ(recorder->heard[1].at, (Vec2{30, 40}));
+    EXPECT_EQ(recorder->heard[1].notches, (Vec2{-0.25f, -1})) << "a flipped wheel is turned back";
 }
 
 TEST_F(RenderPlatformTest, EventsOnSdlsQueueArePumpedInTheInputPhase) {

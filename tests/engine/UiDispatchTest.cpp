@@ -223,6 +223,51 @@ TEST_F(UiDispatchTest, AScrollViewTakesTheDragFromAButtonInsideIt) {
     EXPECT_FLOAT_EQ(content->LocalPosition().x, -100) << "the content followed the finger";
 }
 
+TEST_F(UiDispatchTest, TheWheelScrollsTheListUnderThePointerWithinItsEnds) {
+    // An upright list three views long, its top at the view's top, with a
+    // button in it that takes every other pointer event.
+    auto* view = Box("view", canvas, {0, 0, 1000, 500}, false);
+    auto* content = Box("content", view, {0, -1000, 1000, 1500}, false);
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    Box("button", content, {100, 1100, 200, 200})->AddComponent<Button>();
+    engine->Step(1 / 60.0f);
+    auto wheel = [&](Vec2 at, Vec2 notches) {
+        input.Wheel(Px(at.x, at.y), notches);
+        engine->Step(1 / 60.0f);
+        return content->LocalPosition();
+    };
+
+    struct Case {
+        Vec2 notches;
+        float y;  // the content's bottom after it
+    };
+    // Towards the player goes down the list (the content rises), a notch
+    // being 0.3 of the view; the ends hold; a touchpad's fraction counts.
+    const Case cases[] = {{{0, -1}, -850}, {{0, 1}, -1000}, {{0, 1}, -1000},
+                          {{0, -10}, 0},   {{0, -1}, 0},    {{0, 0.5f}, -75}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(wheel({200, 300}, c.notches).y, c.y) << c.notches.y;
+    EXPECT_FLOAT_EQ(wheel({1050, 300}, {0, -1}).y, -75) << "not beside the list";
+    EXPECT_EQ(Take(), Log{}) << "the button heard nothing";
+
+    // A sideways view: the wheel goes along, and its end is told once it rests.
+    auto* row = Box("row", canvas, {0, 600, 1000, 300}, false);
+    auto* strip = Box("strip", row, {0, 0, 3000, 300}, false);
+    auto* pages = row->AddComponent<ScrollRect>();
+    pages->content = strip;
+    std::vector<float> ends;
+    pages->onEndDrag.Add([&](float dx) { ends.push_back(dx); });
+    engine->Step(1 / 60.0f);
+    input.Wheel(Px(500, 700), {0, -1});
+    engine->Step(1 / 60.0f);
+    EXPECT_FLOAT_EQ(strip->LocalPosition().x, -300);
+    EXPECT_TRUE(ends.empty());
+    for (int i = 0; i < 15; ++i) engine->Step(1 / 60.0f);
+    EXPECT_EQ(ends, std::vector<float>{-300.0f}) << "the notch ends as a flick would";
+}
+
 TEST_F(UiDispatchTest, EventsQueuedBetweenFramesAreHandledInTheInputPhase) {
     Box("a", canvas, {0, 0, 400, 400});
     input.Tap(Px(100, 100));

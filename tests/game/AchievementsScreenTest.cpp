@@ -12,6 +12,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/i18n/Localization.h"
 #include "engine/i18n/LocalizedText.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -145,6 +146,9 @@ TEST(AchievementsScreen, ARowGoesFromNothingCollectedToNothingWaiting) {
     EXPECT_TRUE(row->rewardButton->interactable);
     EXPECT_EQ(row->rewardText->GetText(), std::to_string(entry->levels[0].reward));
     EXPECT_EQ(run.Waiting(), "2");
+    // The title's "0/5" is not all a player sees: the button carries the tiers waiting.
+    auto waitingOnRow = [&] { return run.Shown(row->waitingBadge.Get()) ? row->waitingText->GetText() : ""; };
+    EXPECT_EQ(waitingOnRow(), "2");
 
     // The first collection: exactly that tier's rubies, saved at once.
     run.Collect(row);
@@ -155,6 +159,7 @@ TEST(AchievementsScreen, ARowGoesFromNothingCollectedToNothingWaiting) {
     EXPECT_EQ(row->iconImage->sprite, *entry->GetIcon(0));
     EXPECT_TRUE(row->rewardButton->interactable);
     EXPECT_EQ(run.Waiting(), "1");
+    EXPECT_EQ(waitingOnRow(), "1");
     EXPECT_EQ(run.RubiesShown(), std::to_string(first));
     EXPECT_EQ(App::Services::DataProvider().LoadUserProgress().Ruby(), first);
 
@@ -165,6 +170,7 @@ TEST(AchievementsScreen, ARowGoesFromNothingCollectedToNothingWaiting) {
     EXPECT_EQ(run.Title(row), run.Name("pioneer") + " 2" + of);
     EXPECT_FALSE(row->rewardButton->interactable);
     EXPECT_EQ(run.Waiting(), "");
+    EXPECT_EQ(waitingOnRow(), "");
     EXPECT_FALSE(run.Shown(run.Find("AchievementsButton")->FindChild("Badge")));
     const float goal = entry->GetGoal(2);
     EXPECT_EQ(row->progressText->GetText(), "0/" + engine::Localization::Instance().FormatNumber(goal));
@@ -179,6 +185,28 @@ TEST(AchievementsScreen, ARowGoesFromNothingCollectedToNothingWaiting) {
     const auto saved = App::Services::DataProvider().LoadUserProgress();
     EXPECT_EQ(saved.Ruby(), paid);
     EXPECT_EQ(saved.UserAchievements()["pioneer"].reward, 2);
+}
+
+TEST(AchievementsScreen, TheMouseWheelScrollsTheList) {
+    ScreenRun run;
+    run.Enter();
+    run.Open();
+    auto* scroll = run.FindUnder("Column", "List")->GetComponent<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f) << "opens at the top";
+    // Over a row (its collect button too), towards the player: down the list.
+    const engine::Vec2 over = run.runner.ScreenPointOf(run.Window()->InfoList()[0]->rewardButton->Object());
+    auto& input = run.runner.engine().Get<engine::Input>();
+    input.Wheel(over, {0, -2});
+    run.runner.Frames(2);
+    const float down = scroll->VerticalNormalizedPosition();
+    EXPECT_LT(down, 1.0f);
+    input.Wheel(over, {0, 1});
+    run.runner.Frames(2);
+    EXPECT_GT(scroll->VerticalNormalizedPosition(), down);
+    input.Wheel(over, {0, 50});
+    run.runner.Frames(2);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f) << "no further than the top";
 }
 
 TEST(AchievementsScreen, RowsShowCompleteMomentFullAndOutOfRangeRecords) {

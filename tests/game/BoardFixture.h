@@ -31,6 +31,7 @@
 #include "game/component/game/ScoreEffect.h"
 #include "game/component/game/Tile.h"
 #include "game/component/game/TileBackground.h"
+#include "game/component/mainmenu/BoardTheme.h"
 #include "game/controller/MusicController.h"
 #include "game/entity/Level.h"
 #include "game/managers/GameManager.h"
@@ -80,8 +81,10 @@ inline unsigned long long TestSeed() {
 
 class BoardScene {
   public:
-    explicit BoardScene(unsigned long long seed = 1)
+    // `theme`: the board theme chosen in the menu before the level (none: the classic look).
+    explicit BoardScene(unsigned long long seed = 1, const std::string& theme = "")
         : engine(engine::EngineOptions{.virtualClock = true, .headless = true, .seed = seed}) {
+        if (!theme.empty()) App::Component::MainMenu::BoardTheme::Select(theme);
         App::Scenes::LevelScene::BuildManager(parts);
         manager = parts.manager;
         // The test plays the level itself: the manager's own start and

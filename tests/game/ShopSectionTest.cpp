@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/i18n/Localization.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -26,6 +28,7 @@
 #include "game/component/shop/ShopWindow.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
+#include "game/managers/MusicManager.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ShopSection.h"
 #include "game/services/logger/AnalyticsLogger.h"
@@ -100,6 +103,52 @@ TEST_F(ShopSectionTest, EveryBoosterIsOfferedSingleAndAsAPackAtTheCataloguesPric
         EXPECT_EQ(TextOf(Shop(), row + "/Pack/Face/Count"), "×" + std::to_string(booster->packCount));
         EXPECT_EQ(TextOf(Shop(), row + "/Pack/Face/Price"), std::to_string(booster->packCost));
     }
+}
+
+// What the player owns, in the shop's rows and in the pop-up; what the
+// rubies do not cover, marked; a purchase seen (the stock counting up to the
+// new number) and heard.
+TEST_F(ShopSectionTest, TheShopShowsTheStockMarksWhatCannotBePaidAndCountsAPurchaseUp) {
+    auto owned = [](int n) {
+        std::string text = engine::Localization::Instance().Get("Localization/shop.owned");
+        return text.replace(text.find("{0}"), 3, std::to_string(n));
+    };
+    auto* music = App::Scenes::Kit::MakeMusicManager()->GetComponent<App::Managers::MusicManager>();
+    const auto* help = data->GetBooster("help");
+    const int had = data->GetUserBooster("help").count;
+    data->AddRuby(help->oneCost - data->Progress().Ruby());  // one single help, nothing dearer
+    section.shop->Open();
+    runner.Seconds(0.6f);
+    EXPECT_EQ(TextOf(Shop(), "Row2/Owned"), owned(had));
+    EXPECT_EQ(TextOf(Shop(), "Row1/Owned"), owned(data->GetUserBooster("freeze").count));
+    auto priceColour = [&](const std::string& offer) {
+        return Under(Shop(), offer + "/Face/Price")->GetComponent<engine::Text>()->color;
+    };
+    namespace P = App::Scenes::Kit::Palette;
+    struct Case {
+        const char* offer;
+        bool affordable;
+    };
+    for (const Case& c : {Case{"Row2/Single", true}, Case{"Row2/Pack", false}, Case{"Row3/Single", false}})
+        EXPECT_EQ(priceColour(c.offer), c.affordable ? P::AccentInk : P::Red) << c.offer;
+
+    runner.Tap(Under(Shop(), "Row2/Single"));
+    runner.Seconds(0.6f);
+    ASSERT_TRUE(Shown(section.purchase));
+    EXPECT_EQ(TextOf(section.purchase->Object(), "Owned"), owned(had));
+    EXPECT_EQ(TextOf(section.purchase->Object(), "Cost/Value"), std::to_string(help->oneCost));
+    runner.Tap(Under(section.purchase->Object(), "Buy"));
+    runner.Frames(2);
+    EXPECT_EQ(music->sound->PlayingClip(), "booster") << "the purchase is heard";
+    runner.Seconds(1.5f);
+    EXPECT_EQ(data->GetUserBooster("help").count, had + 1);
+    EXPECT_EQ(TextOf(Shop(), "Row2/Owned"), owned(had + 1)) << "the new stock in the shop";
+    EXPECT_EQ(priceColour("Row2/Single"), P::Red) << "nothing is affordable now";
+
+    // Rubies earned meanwhile lift the marks.
+    data->AddRuby(help->packCost);
+    runner.Frames(1);
+    EXPECT_EQ(priceColour("Row2/Pack"), P::AccentInk);
 }
 
 TEST_F(ShopSectionTest, APackIsPaidAndReceivedWholeAndTooFewRubiesLeadBackToTheShop) {

@@ -16,16 +16,20 @@
 #include "engine/core/Engine.h"
 #include "engine/i18n/Localization.h"
 #include "engine/i18n/LocalizedText.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/component/booster/Booster.h"
 #include "game/component/booster/Boosters.h"
 #include "game/component/common/Fader.h"
+#include "game/component/game/BonusSlider.h"
 #include "game/component/game/GameTime.h"
 #include "game/component/game/Tutorial.h"
 #include "game/managers/DataManager.h"
@@ -266,6 +270,69 @@ TEST(Tutorial, ATimedLevelExplainsItsTimerAloneAndTheMultiplierWaitsForTheNextSt
 
 // A multiplier that starts at 0 is switched off for the level: the
 // multiplier has not appeared yet, so its tutorial waits for a level where it does.
+// A multiplier that starts at 1 keeps its panel faded out until the first
+// pair; while its tutorial explains it, the player sees it, at the value it
+// starts from, and afterwards it fades out again until a pair lifts it.
+TEST(Tutorial, TheMultiplierIsOnScreenWhileItIsExplained) {
+    TutorialRun run;
+    run.runner.Store().SetInt("tutorial_search", 1);
+    run.Play(LevelJson(3, 3, 3,
+                       {{"turn", 10},
+                        {"hasBonus", true},
+                        {"bonusStartValue", 1},
+                        {"bonusHoldTime", 3},
+                        {"bonusDownTime", 3}}));
+    ASSERT_TRUE(run.RunUntilShowing());
+    ASSERT_EQ(run.Tutorials()->Type(), TutorialType::Bonus);
+    engine::SceneObject* panel = run.Tutorials()->bonus.Get();
+    ASSERT_NE(panel, nullptr);
+    auto* group = panel->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    run.runner.Seconds(1);
+    EXPECT_EQ(group->alpha, 1.0f) << "the bar being explained is on screen";
+    auto* slider = panel->GetComponent<App::Component::Game::BonusSlider>();
+    EXPECT_EQ(slider->text->GetText(), "1.0");
+
+    run.runner.Tap(run.Overlay()->Object());
+    EXPECT_FALSE(run.Showing());
+    run.runner.Seconds(0.5f);
+    EXPECT_EQ(group->alpha, 0.0f) << "a multiplier of 1 is not shown in play";
+}
+
+// With the keyboard alone: the focus stops only on what a key can press
+// (the lifted tile, never the backdrop around it), Enter presses it, and
+// where a tap continues Enter and Space continue.
+TEST(Tutorial, TheKeyboardAloneGoesThroughEveryStep) {
+    TutorialRun run;
+    auto& nav = run.runner.engine().Get<engine::FocusNavigator>();
+    run.Play(LevelJson(4, 4, 3, {{"turn", 5}}));
+    ASSERT_TRUE(run.RunUntilShowing());
+    const auto pair = run.PairTiles();
+    ASSERT_EQ(pair.size(), 2u);
+    for (int step = 1; step <= 2; ++step) {
+        engine::SceneObject* lifted = pair[static_cast<size_t>(step - 1)];
+        for (int tab = 0; tab < 4; ++tab) {
+            run.runner.PressKey(engine::Key::Tab);
+            EXPECT_EQ(nav.Focused(), lifted) << "step " << step << ", Tab " << tab;
+            EXPECT_TRUE(nav.FocusRect().has_value()) << "its ring shows";
+        }
+        run.runner.PressKey(engine::Key::Enter);
+        run.runner.Frames(2);
+        EXPECT_EQ(run.Tutorials()->Step(), step + 1);
+    }
+    EXPECT_TRUE(run.ContinueHint());
+    run.runner.PressKey(engine::Key::Enter);
+    EXPECT_FALSE(run.Showing()) << "Enter continues where a tap does";
+    ASSERT_TRUE(run.RunUntilPlaying(3));
+
+    // A single-step tutorial, by Space, with the focus not yet shown.
+    run.Play(LevelJson(3, 3, 3, {{"turn", 10}, {"hasBonus", true}, {"bonusStartValue", 2}}));
+    ASSERT_TRUE(run.RunUntilShowing());
+    EXPECT_EQ(run.Tutorials()->Type(), TutorialType::Bonus);
+    run.runner.PressKey(engine::Key::Space);
+    EXPECT_FALSE(run.Showing());
+}
+
 TEST(Tutorial, ASwitchedOffMultiplierIsNotExplained) {
     TutorialRun run;
     run.runner.Store().SetInt("tutorial_search", 1);

@@ -5,12 +5,16 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 
 namespace App::Component::Common {
 
 void Fader::Awake() {
     button = Object()->GetComponent<engine::Button>();
+    // The backdrop covers the screen: the keyboard focus never stops on it
+    // (no ring around it could be seen); Escape and Enter reach it instead.
+    if (button) button->focusable = false;
     _image = Object()->GetComponent<engine::Image>();
     // Hidden from the start: invisible, and letting taps through to the scene
     // beneath (an invisible backdrop that swallowed taps would freeze the screen).
@@ -24,7 +28,24 @@ void Fader::Update() {
     // Escape closes whatever window listens, exactly as a tap on the backdrop;
     // with no window open there is no listener and nothing happens.
     if (!button) return;
-    if (engine::Engine::Current().Get<engine::Input>().EscapeDown()) button->onClick();
+    auto& input = engine::Engine::Current().Get<engine::Input>();
+    if (input.EscapeDown()) {
+        button->onClick();
+        return;
+    }
+    // Where the hint says a tap continues, Enter and Space continue too;
+    // unless the player has put the keyboard focus on something (a lifted
+    // button), which those keys then press instead.
+    if (!HintShown() || !(input.KeyWentDown(engine::Key::Enter) || input.KeyWentDown(engine::Key::Space)))
+        return;
+    auto* navigator = engine::Engine::Current().Find<engine::FocusNavigator>();
+    if (navigator && navigator->FocusRect()) return;
+    button->onClick();
+}
+
+bool Fader::HintShown() const {
+    const engine::SceneObject* hint = continueText.Get();
+    return hint && hint->ActiveSelf();
 }
 
 void Fader::OnDisable() {

@@ -1,6 +1,7 @@
 // The backdrop under every pop-up: a full-screen image that dims what lies
 // behind, swallows taps on it while shown, and turns a tap on it or a press of
-// Escape into one click of its button. Windows that use it add their close
+// Escape into one click of its button (Enter and Space too, while its "tap to
+// continue" hint shows). Windows that use it add their close
 // operation to `button`'s click after `Show()`; `Hide()` drops every listener,
 // so each opening registers afresh. The fades run on real time in the late
 // phase, so they play while the game clock is stopped.
@@ -37,6 +38,8 @@ class Fader : public engine::Component {
     // Hides the hint, drops every click listener, fades out and lets taps through.
     void Hide();
     void ShowText();
+    // The "tap to continue" hint shows: Enter and Space then click as a tap does.
+    bool HintShown() const;
 
   protected:
     void Awake() override;

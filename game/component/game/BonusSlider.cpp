@@ -74,6 +74,12 @@ void BonusSlider::SetLevel(const App::Entity::Level& level) {
     SetValue(level.bonusStartValue);
 }
 
+void BonusSlider::ShowExplained(bool explained) {
+    _panelFade.Kill();
+    if (auto* group = _canvasGroup.Get()) group->alpha = explained || _isShow ? 1.0f : 0.0f;
+    if (explained) ShowText();
+}
+
 void BonusSlider::FadePanel(float alpha) {
     _panelFade.Kill();
     engine::CanvasGroup* group = _canvasGroup.Get();

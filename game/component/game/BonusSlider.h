@@ -72,6 +72,10 @@ class BonusSlider : public engine::Component {
     void AddValue(float bonusValue);
     // Sizes the `red` overlay to the width of the fill area.
     void Change();
+    // While its tutorial explains it, the panel shows at once (the game clock,
+    // which its fades run on, stands still meanwhile), with the multiplier it
+    // starts from; afterwards it stands as the multiplier says again.
+    void ShowExplained(bool explained);
 
     // The hold mark as a bar position, and the value held at and above it.
     float HoldValue() const { return _holdValue; }

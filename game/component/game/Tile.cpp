@@ -127,9 +127,9 @@ engine::Task Tile::Show(float delay) {
 void Tile::Tint(float redness) {
     auto* face = Object()->GetComponent<engine::SpriteRenderer>();
     if (!face) return;
-    const engine::Color white = engine::Color::White();
-    face->color = {white.r + (wrongColor.r - white.r) * redness, white.g + (wrongColor.g - white.g) * redness,
-                   white.b + (wrongColor.b - white.b) * redness, 1};
+    const engine::Color rest = faceColor;
+    face->color = {rest.r + (wrongColor.r - rest.r) * redness, rest.g + (wrongColor.g - rest.g) * redness,
+                   rest.b + (wrongColor.b - rest.b) * redness, rest.a};
 }
 
 void Tile::ShowWrong() {

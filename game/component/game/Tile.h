@@ -82,6 +82,10 @@ class Tile : public engine::Component, public engine::IPointerHandler {
     bool IsShowingWrong() const { return _wrongShake.IsActive() || _wrongFlash.IsActive(); }
     // Setting: the flash's tint of the face (the palette's warm red).
     engine::Color wrongColor = engine::Color::Hex(0xEF5A45);
+    // Setting: the face's tint at rest (the board theme's), which the flash
+    // starts from and returns to. A tile is reused from its pool for many
+    // values, so this is the only record of how its face should look.
+    engine::Color faceColor = engine::Color::White();
 
     // Timed sequences, run on the tile (StartCoroutine) so that they end with it.
     engine::Task Show(float delay);
@@ -105,7 +109,7 @@ class Tile : public engine::Component, public engine::IPointerHandler {
     // start of its growth to the start of its hiding. A tile shrunk to
     // nothing would otherwise cover every point of the world.
     void SetTappable(bool tappable);
-    // Ends a wrong-pick shake and flash, the tile back at its place and untinted.
+    // Ends a wrong-pick shake and flash, the tile back at its place and in its face colour.
     void StopWrong();
     void Tint(float redness);
 

@@ -69,7 +69,12 @@ void PurchaseBooster::UpdateWindow() {
         if (_booster->localizedDescription) description->SetAsset(*_booster->localizedDescription);
     if (auto* pack = packCountText.Get())
         pack->SetText(_count >= 2 ? "X" + std::to_string(_count) : std::string());
-    if (auto* cost = costCountText.Get()) cost->SetText(std::to_string(_cost));
+    auto& data = DataManager::Instance();
+    if (auto* cost = costCountText.Get()) {
+        cost->SetText(std::to_string(_cost));
+        cost->color = data.Progress().Ruby() >= _cost ? costColor : shortCostColor;
+    }
+    if (auto* owned = ownedText.Get()) owned->SetArguments(data.GetUserBooster(_booster->key).count);
     if (auto* image = boosterImage.Get()) image->sprite = GetBoosterSprite(_booster->key);
 }
 

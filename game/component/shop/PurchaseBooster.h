@@ -51,6 +51,11 @@ class PurchaseBooster : public engine::Component {
     // Shown in the description's place while a purchase stands refused
     // because the stock is full.
     engine::Ref<engine::SceneObject> stockFullText;
+    // Optional: how many of the booster the player owns ("You have: {0}"),
+    // and the price's colour when the rubies cover it and when they do not.
+    engine::Ref<engine::LocalizedText> ownedText;
+    engine::Color costColor = engine::Color::White();
+    engine::Color shortCostColor = engine::Color::White();
 
     // Prepares the pop-up for the booster `key` and opens it. Returns false,
     // leaving the pop-up closed and unchanged, when the catalogue has no such

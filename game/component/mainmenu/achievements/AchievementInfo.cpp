@@ -43,6 +43,10 @@ void AchievementInfo::SetData(const Achievement& entry, App::Entity::UserAchieve
     const int collected = std::clamp(record.reward, 0, earned);
     UpdateTitle(collected, tiers);
 
+    const int ready = earned - collected;
+    SetActive(waitingBadge.Get(), ready > 0);
+    if (auto* text = waitingText.Get()) text->SetText(ready > 0 ? std::to_string(ready) : std::string());
+
     const bool waiting = collected < tiers;
     SetActive(completeText.Get(), !waiting);
     SetActive(completeImage.Get(), !waiting);

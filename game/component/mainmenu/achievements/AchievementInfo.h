@@ -2,8 +2,10 @@
 // achievement's name with the tiers collected ("Pioneer 2/5"), the goal of
 // the next tier to collect, the progress towards it (for achievements that
 // keep a running value), and the button that collects that tier's rubies,
-// usable while an earned tier waits. Once every tier is collected the row
-// shows the last picture and the complete marks instead.
+// usable while an earned tier waits, with a badge on it that counts the
+// earned tiers waiting to be collected (the title counts the collected ones,
+// so it may read "0/5" while rubies wait). Once every tier is collected the
+// row shows the last picture and the complete marks instead.
 //
 // The row presents the record's next tier to collect (`reward`); a record
 // out of range for the catalogue (a tier removed in a later version) is
@@ -44,6 +46,8 @@ class AchievementInfo : public engine::Component {
     engine::Ref<engine::Text> progressText;
     engine::Ref<engine::Button> rewardButton;
     engine::Ref<engine::Text> rewardText;
+    engine::Ref<engine::SceneObject> waitingBadge;  // shown while tiers wait, with their number
+    engine::Ref<engine::Text> waitingText;
     engine::Ref<engine::SceneObject> completeText, completeImage;
     engine::Ref<engine::LocalizedText> localizedNameText;  // writes into titleText
     engine::Ref<engine::LocalizedText> localizedDescriptionText;
