@@ -55,9 +55,9 @@ engine::Task LayerInfo::SlideTo(engine::Vec2 to, bool in) {
     FitParking();
     if (!in) to.x = hidePosition.x;
     _where = Where::Moving;
-    engine::Tween slide = engine::Tweens::LocalMove(Object(), {to.x, to.y, 0}, duration)
-                              .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack);
-    co_await slide.WaitForCompletion();
+    _slide = engine::Tweens::LocalMove(Object(), {to.x, to.y, 0}, duration)
+                 .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack);
+    co_await _slide.WaitForCompletion();
     _where = in ? Where::Shown : Where::Hidden;
 }
 
@@ -67,6 +67,14 @@ engine::Task LayerInfo::Show() {
     co_await SlideTo(showPosition, true);
     co_await engine::WaitForSeconds(freezeTime);
     co_await Hide();
+}
+
+void LayerInfo::PutAway() {
+    _slide.Kill();
+    if (auto* backdrop = fader.Get()) backdrop->Hide();
+    FitParking();
+    Object()->SetLocalPosition({hidePosition.x, hidePosition.y, 0});
+    _where = Where::Hidden;
 }
 
 engine::Task LayerInfo::Hide() {

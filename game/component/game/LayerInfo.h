@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Text;
@@ -46,6 +47,9 @@ class LayerInfo : public engine::Component {
     engine::Task Show();
     // Slides out (in-back).
     engine::Task Hide();
+    // Leaves at once for its hide position (a stopped Show): no slide, the
+    // backdrop taken away.
+    void PutAway();
     // The banner's number: turns in decimal, seconds as mm:ss (hours are
     // never shown here).
     void SetTurns(int levelTurn);
@@ -65,6 +69,7 @@ class LayerInfo : public engine::Component {
 
     enum class Where { Start, Moving, Shown, Hidden };
     Where _where = Where::Start;
+    engine::Tween _slide;
 };
 
 }  // namespace App::Component::Game
