@@ -25,9 +25,18 @@ void LayerInfo::FitParking() {
     if (!parkBeyondCanvas) return;
     engine::Canvas* canvas = engine::Canvas::Of(Object());
     if (!canvas) return;
-    const float away = canvas->Size().x + parkMargin;
+    const float width = canvas->Size().x;
+    const float bleed = Bleed(width);
+    Object()->EnsureRect().sizeDelta.x = 2 * bleed;
+    const float away = width + parkMargin + bleed;
     startPosition.x = startPosition.x < 0 ? -away : away;
     hidePosition.x = hidePosition.x < 0 ? -away : away;
+}
+
+float LayerInfo::Bleed(float canvasWidth) const {
+    // The swing beyond an end is a tenth of the slide, which is the canvas
+    // width plus the margin plus this bleed: 0.15 W + 50 stays ahead of it.
+    return 0.15f * canvasWidth + 0.25f * parkMargin + 50;
 }
 
 void LayerInfo::Park(engine::Vec2) {
