@@ -367,10 +367,14 @@ void AddRules(Screen& s) {
 }
 
 // A small tile in a theme's tints on a piece of the board's tray: a plus of
-// five chips on a 3 × 3 grid.
+// five chips on a 3 × 3 grid. The tray is a rounded plate in the board's
+// colour (the board's own cell piece is a square meant to join its
+// neighbours, and alone its corners stand out hard on the row).
 void ThemePreview(SceneObject* parent, const Menu::BoardTheme& theme) {
-    auto* tray = Kit::Node("Preview", parent, {0, 0.5f}, {0.5f, 0.5f}, {110, 0}, {210, 210});
-    Kit::AddImage(tray, "Board/center", theme.board)->raycastTarget = false;
+    auto* tray = Kit::Node("Preview", parent, {0, 0.5f}, {0.5f, 0.5f}, {115, 0}, {184, 184});
+    const Color base = Color::Hex(0x10173A);
+    const Color trayTint{base.r * theme.board.r, base.g * theme.board.g, base.b * theme.board.b, 0.85f};
+    Kit::AddPanel(tray, trayTint, 0.6f)->raycastTarget = false;
     const float side = 140;
     auto* tile = Kit::Centered("Tile", tray, {0, 0}, {side, side});
     Kit::AddImage(tile, "Tile/tile_dots3", theme.tile)->raycastTarget = false;
