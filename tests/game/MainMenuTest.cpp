@@ -294,7 +294,13 @@ TEST(Settings, TheLanguageSwitchRendersEveryTextAgainAndIsRemembered) {
     run.runner.Seconds(1);
     localization.SetLanguage(engine::Language::English);
     run.Open("SettingsButton");
-    EXPECT_TRUE(run.FindUnder("Languages", "English")->GetComponent<engine::Toggle>()->IsOn());
+    // One box ticked, and its tick drawn: the other's is not.
+    for (const auto& [name, on] : {std::pair{"English", true}, std::pair{"Russian", false}}) {
+        auto* toggle = run.FindUnder("Languages", name)->GetComponent<engine::Toggle>();
+        EXPECT_EQ(toggle->IsOn(), on) << name;
+        ASSERT_TRUE(toggle->graphic) << name;
+        EXPECT_EQ(toggle->graphic->Enabled(), on) << name;
+    }
     EXPECT_EQ(run.FindUnder("Play", "Label")->GetComponent<engine::Text>()->GetText(), "Play");
 }
 
