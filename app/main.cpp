@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/FirstScreens.h"
 #include "app/FrameLoop.h"
 #include "engine/core/Engine.h"
@@ -41,16 +42,6 @@ void StampFirstFrame() {
     clock_gettime(CLOCK_REALTIME, &now);
     std::fprintf(stderr, "first frame at %lld.%06ld\n", static_cast<long long>(now.tv_sec),
                  now.tv_nsec / 1000);
-}
-
-std::filesystem::path DefaultDataDir() {
-    if (char* pref = SDL_GetPrefPath("PairHunt", "PairHunt")) {
-        std::filesystem::path dir = pref;
-        SDL_free(pref);
-        return dir;
-    }
-    std::fprintf(stderr, "pairhunt: no user data folder (%s); using ./pairhunt-data\n", SDL_GetError());
-    return std::filesystem::current_path() / "pairhunt-data";
 }
 
 // Whether a window would be seen. Without a display SDL falls back to its
@@ -107,7 +98,7 @@ int Run(App::CommandLine cl) {
             }
     }
 
-    std::filesystem::path dataDir = cl.dataDir ? *cl.dataDir : DefaultDataDir();
+    std::filesystem::path dataDir = cl.dataDir ? *cl.dataDir : App::UserDataFolder();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec || !std::filesystem::is_directory(dataDir)) {
