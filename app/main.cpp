@@ -49,6 +49,14 @@ void StampFirstFrame() {
 // headless. A driver chosen on purpose (SDL_VIDEODRIVER) is taken as it is.
 bool DisplayAvailable() {
     if (SDL_getenv("SDL_VIDEODRIVER")) return true;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Neither an X nor a Wayland display is named: there is none to find,
+    // and asking SDL would only have the Wayland library complain on stderr
+    // (about XDG_RUNTIME_DIR), which reads as the game's own failure.
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     bool seen = driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
