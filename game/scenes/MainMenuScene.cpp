@@ -346,8 +346,14 @@ void AddRules(Screen& s) {
     Kit::AddLabel(textObject, "Localization/rules.text", 40, P::Ivory, false, engine::TextAnchor::UpperLeft);
     rules->rulesText = textObject->AddComponent<Common::PrintText>();
 
-    auto* picture = Kit::Centered("Picture", w.column, {0, -600}, {320, 200});
+    auto* picture = Kit::Centered("Picture", w.column, {0, -630}, {288, 180});
     Kit::AddImage(picture, "Menu/rules_picture")->raycastTarget = false;
+    // The keys, with the picture (they pop in with it): above it upright,
+    // below it in the landscape window's narrow right-hand column.
+    auto* keys = Kit::Node("Keys", picture, {0.5f, 1}, {0.5f, 0}, {0, 12}, {1000, 150});
+    engine::Text* keysText =
+        Kit::AddLabel(keys, "Localization/rules.keys", 40, P::Muted, false, engine::TextAnchor::LowerCenter)
+            ->Target();
     Wake(picture, [&] {
         auto* pop = picture->AddComponent<Common::ShakeScale>();
         pop->eventDisabled = true;
@@ -357,7 +363,11 @@ void AddRules(Screen& s) {
     // as reads well, and the picture and the back button stand on its right.
     const float side = w.landscape.x * 0.5f - 404;
     w.layout->Place(textObject, {0, 1}, {0, 1}, {80, -300}, {1450, w.landscape.y - 340});
-    w.layout->Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {side, 60}, {480, 300});
+    w.layout->Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {side, 130}, {384, 240});
+    w.layout->Place(keys, {0.5f, 0}, {0.5f, 1}, {0, -16}, {580, 300});
+    w.layout->Follow([keysText](bool landscape) {
+        keysText->alignment = landscape ? engine::TextAnchor::UpperCenter : engine::TextAnchor::LowerCenter;
+    });
     w.backAt = {side, 160};
     engine::Button* back = MainMenuScene::AddBackButton(w, rules, false);
     rules->backButton = back->Object()->GetComponent<Common::ShakeScale>();
