@@ -517,9 +517,13 @@ engine::Button* MainMenuScene::AddMenuButton(Screen& s, const std::string& name,
                                              Color tint, Menu::AbstractWindow* window) {
     engine::Button* button = RowButton(s, name, icon, tint);
     Menu::MainMenu* panel = s.panel;
+    // The window opens first, so that its back button is already listening
+    // when the panel's close is raised: it vanishes then and wobbles in from
+    // nothing once the window has faded in (the other way round it stood at
+    // full size through the fade, vanished, and only then wobbled in).
     button->onClick.Add([panel, window] {
-        panel->CloseWindow();
         window->OpenWindow();
+        panel->CloseWindow();
     });
     return button;
 }

@@ -150,6 +150,28 @@ TEST(MainMenu, ThePanelsWobblingButtonsVanishWithThePanelAndPopInWhenItIsBack) {
     EXPECT_NEAR(play->LocalScale().x, 1, 1e-4);
 }
 
+// A window's back button is not seen at full size before its wobble: from
+// the tap on the panel button it stays at nothing until it wobbles in, and
+// never vanishes once it has begun to show. Every time the window opens.
+TEST(MainMenu, AWindowsBackButtonWobblesInFromNothing) {
+    MainMenuRun run;
+    for (const char* window : {"Settings", "Mods", "Settings"}) {
+        SCOPED_TRACE(window);
+        engine::SceneObject* back = run.BackOf(window);
+        run.Press(std::string(window) + "Button");
+        bool shown = false;
+        for (int frame = 0; frame < 90; ++frame) {
+            run.runner.Frames(1);
+            const float scale = back->LocalScale().x;
+            if (shown) EXPECT_GT(scale, 0.0f) << "frame " << frame;
+            shown = shown || scale > 0;
+        }
+        EXPECT_NEAR(back->LocalScale().x, 1, 1e-4);
+        run.runner.PressEscape();
+        run.runner.Seconds(1.5f);
+    }
+}
+
 TEST(Gift, CountsDownOnTheGameClockSlidesInAndStartsOverOnReentry) {
     MainMenuRun run;
     auto* gift = run.On<Gift>("Gift");
