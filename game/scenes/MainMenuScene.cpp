@@ -137,6 +137,14 @@ void BuildGift(Screen& s) {
         move->duration = 0.6f;
         move->easeType = engine::Ease::OutBack;
     });
+    // Over the foot of the box once today's gift is taken: how long until the next.
+    auto* next = Kit::Node("NextGift", box, {0.5f, 0}, {0.5f, 0.5f}, {0, 30}, {380, 150});
+    Kit::AddSliced(next, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
+    auto* nextWait = Kit::Node("Wait", next, {0.5f, 1}, {0.5f, 1}, {0, -14}, {340, 52});
+    OneLine(Kit::AddLabel(nextWait, "Localization/gift.next", 40, P::Muted, false));
+    auto* nextCount = Kit::Node("Count", next, {0.5f, 0}, {0.5f, 0}, {0, 12}, {340, 76});
+    Kit::AddText(nextCount, "00:00:00", 60, P::Gold)->wrap = false;
+    auto* nextTimer = nextCount->AddComponent<Common::TextTimer>();
 
     // What taking it brought: a line or two across the foot of the panel,
     // between the row of buttons and the box.
@@ -154,6 +162,8 @@ void BuildGift(Screen& s) {
         gift->timer = timer;
         gift->giftBox = box;
         gift->noteText = note;
+        gift->nextGift = next;
+        gift->nextTimer = nextTimer;
     });
     Kit::OnClick(box->GetComponent<engine::Button>(), gift, &Menu::Gift::TakeGift);
 }

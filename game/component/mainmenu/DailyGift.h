@@ -31,6 +31,8 @@ class DailyGift {
     static int DayOf(const engine::DateTime& moment);
     // Whether a gift taken at `now` would grant the reward.
     static bool Available(const engine::KeyValueStore& store, const engine::DateTime& now);
+    // Whole seconds from `now` until the next gift can be had (0 when it can now).
+    static long long SecondsToNext(const engine::KeyValueStore& store, const engine::DateTime& now);
     // Grants the reward if today's is still to be had; returns the rubies
     // granted (kRubies or 0).
     static int Take(engine::KeyValueStore& store, Managers::DataManager& data, const engine::DateTime& now);
