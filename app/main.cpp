@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/FirstScreens.h"
 #include "app/FrameLoop.h"
 #include "engine/core/Engine.h"
@@ -93,21 +94,19 @@ void StampFirstFrame() {
                  now.tv_nsec / 1000);
 }
 
-std::filesystem::path DefaultDataDir() {
-    if (char* pref = SDL_GetPrefPath("PairHunt", "PairHunt")) {
-        std::filesystem::path dir = pref;
-        SDL_free(pref);
-        return dir;
-    }
-    std::fprintf(stderr, "pairhunt: no user data folder (%s); using ./pairhunt-data\n", SDL_GetError());
-    return std::filesystem::current_path() / "pairhunt-data";
-}
-
 // Whether a window would be seen. Without a display SDL falls back to its
 // off-screen driver, which opens "windows" nobody sees; a run there is
 // headless. A driver chosen on purpose (SDL_VIDEODRIVER) is taken as it is.
 bool DisplayAvailable() {
     if (SDL_getenv("SDL_VIDEODRIVER")) return true;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Neither an X nor a Wayland display is named: there is none to find,
+    // and asking SDL would only have the Wayland library complain on stderr
+    // (about XDG_RUNTIME_DIR), which reads as the game's own failure.
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     bool seen = driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
@@ -157,7 +156,7 @@ int Run(App::CommandLine cl) {
             }
     }
 
-    std::filesystem::path dataDir = cl.dataDir ? *cl.dataDir : DefaultDataDir();
+    std::filesystem::path dataDir = cl.dataDir ? *cl.dataDir : App::UserDataFolder();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec || !std::filesystem::is_directory(dataDir)) {

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <type_traits>
 
 #include "engine/audio/ClipReader.h"
@@ -86,9 +89,39 @@ const MixerApi& Mix() {
     return *Api(nullptr);  // only called once the device is open, so the library is there
 }
 
+// Picks the audio driver from what the system shows, before SDL tries its
+// drivers in turn: a machine with neither a sound server nor a sound card
+// gets none (the ALSA library would print its failures to stderr, which a
+// player reads as the game's), and one with a card but no server goes to
+// ALSA straight away. A driver asked for (SDL_AUDIODRIVER) is kept.
+bool PickDriver(std::string* error) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    namespace fs = std::filesystem;
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER)) return true;
+    std::error_code ec;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const bool server =
+        std::getenv("PULSE_SERVER") || (runtime && *runtime &&
+                                        (fs::exists(fs::path(runtime) / "pulse" / "native", ec) ||
+                                         fs::exists(fs::path(runtime) / "pipewire-0", ec)));
+    if (server) return true;
+    for (const auto& entry : fs::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcmC", 0) == 0) {
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
+            return true;
+        }
+    if (error) *error = "no sound server and no sound card found";
+    return false;
+#else
+    (void)error;
+    return true;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* error, int channels) {
+    if (!PickDriver(error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         if (error) *error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;

@@ -41,7 +41,11 @@ void Toggle::SetGroup(ToggleGroup* group) {
 
 void Toggle::Set(bool on, bool notify) {
     ToggleGroup* group = _group.Get();
-    bool grouped = group && group->IsActiveAndEnabled() && IsActiveAndEnabled();
+    // Grouped once the group holds it: a toggle whose object has just been
+    // activated but whose OnEnable has not run yet (its parent's OnEnable
+    // sets it) is on its own, so setting it is never refused on behalf of a
+    // group that cannot yet turn the others off.
+    bool grouped = group && group->IsActiveAndEnabled() && IsActiveAndEnabled() && group->Holds(this);
     // The last toggle on in a group that forbids none stays on.
     if (!on && _isOn && grouped && !group->allowSwitchOff) return;
     if (on == _isOn) return;

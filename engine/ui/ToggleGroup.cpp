@@ -47,6 +47,10 @@ void ToggleGroup::Unregister(Toggle* t) {
     std::erase_if(_toggles, [&](const Ref<Toggle>& r) { return !r || r.Get() == t; });
 }
 
+bool ToggleGroup::Holds(const Toggle* t) const {
+    return std::any_of(_toggles.begin(), _toggles.end(), [t](const Ref<Toggle>& r) { return r.Get() == t; });
+}
+
 void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
     bool keep = allowSwitchOff;
     allowSwitchOff = true;

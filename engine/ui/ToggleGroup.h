@@ -27,6 +27,8 @@ class ToggleGroup : public Component {
     friend class Toggle;
     void Register(Toggle* t);
     void Unregister(Toggle* t);
+    // Whether `t` has registered (it is enabled and its OnEnable has run).
+    bool Holds(const Toggle* t) const;
     // `t` was turned on: the others go off.
     void NotifyToggleOn(Toggle* t, bool notify);
     void EnsureValidState();

@@ -109,8 +109,9 @@ bool AchievementManager::Reached(Achievement::AchievementType kind, float value,
         case Achievement::Jeweler:
             return value >= goal;
     }
-    // A kind this version does not know (a catalogue of a later one) earns nothing.
-    return false;
+    // A kind this version does not know (a catalogue of a later one) has no
+    // measure that could fall short: its tier is earned at once.
+    return true;
 }
 
 float AchievementManager::MeasuredValue(Achievement::AchievementType kind) const {

@@ -19,7 +19,8 @@
 //
 // Saved records are read with care: a tier count below 0 counts as 0 and one
 // at or beyond the catalogue's tiers (a tier removed in a later version) is
-// left as it is and earns nothing more; an unknown kind earns nothing.
+// left as it is and earns nothing more. A kind this version does not measure
+// counts as reached: its next tier is earned at the check.
 #pragma once
 
 #include <limits>

@@ -142,9 +142,14 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (_status != StatusList::Start && _status != StatusList::Pause) return;
     auto* input = engine::Engine::Current().Find<engine::Input>();
-    if (!input || !input->EscapeDown()) return;
+    if (!input) return;
+    if (_status == StatusList::None) {
+        if (_game.IsRunning()) WatchIntro(*input);
+        return;
+    }
+    if (_status != StatusList::Start && _status != StatusList::Pause) return;
+    if (!input->EscapeDown()) return;
     // The press that ended a tutorial (through the backdrop) is not also one
     // that pauses.
     if (engine::Time::frameCount() == _tutorialEndFrame) return;
@@ -231,29 +236,38 @@ void GameManager::LogLevelEvent(const std::string& name) {
 
 engine::Task GameManager::Game() {
     LogLevelEvent(Events::GameStart);
-    co_await engine::WaitForSeconds(0.1f);
+    engine::Wait first = IntroWait(0.1f);
+    co_await first;
 
+    // A skip before the slides began puts the panels home at once.
     if (auto* panel = top.Get())
-        engine::Tweens::LocalMove(panel, _topPosition, 0.4f).SetEase(engine::Ease::OutBack);
+        _introTweens.push_back(
+            engine::Tweens::LocalMove(panel, _topPosition, 0.4f).SetEase(engine::Ease::OutBack));
     if (bonusSlider)
-        engine::Tweens::LocalMove(bonusSlider->Object(), _bonusPosition, 0.5f)
-            .SetEase(engine::Ease::OutBack)
-            .SetDelay(0.4f);
+        _introTweens.push_back(engine::Tweens::LocalMove(bonusSlider->Object(), _bonusPosition, 0.5f)
+                                   .SetEase(engine::Ease::OutBack)
+                                   .SetDelay(0.4f));
     if (boosters)
-        engine::Tweens::LocalMove(boosters->Object(), _boosterPosition, 0.5f).SetEase(engine::Ease::OutBack);
-    co_await engine::WaitForSeconds(1.0f);
+        _introTweens.push_back(engine::Tweens::LocalMove(boosters->Object(), _boosterPosition, 0.5f)
+                                   .SetEase(engine::Ease::OutBack));
+    if (_skipIntro)
+        for (const engine::Tween& slide : _introTweens) slide.Complete();
+    engine::Wait slid = IntroWait(1.0f);
+    co_await slid;
 
     // The banners and the board run their sequences on their own objects, so
     // a part of the screen that goes away takes its sequence with it.
     auto* info = (level.type == Level::Time ? gameTimeInfo : gameTurnInfo).Get();
-    if (info) {
-        engine::Coroutine shown = info->StartCoroutine(info->Show(), "limit banner");
-        if (shown.IsRunning()) co_await shown;
+    if (info && !_skipIntro) {
+        _introBanner = info->StartCoroutine(info->Show(), "limit banner");
+        if (_introBanner.IsRunning()) co_await _introBanner;
     }
-    co_await engine::WaitForSeconds(0.5f);
+    engine::Wait announced = IntroWait(0.5f);
+    co_await announced;
 
     if (auto* board = gameField.Get()) {
         engine::Coroutine drawing = board->StartCoroutine(board->DrawTiles(), "first fill");
+        if (_skipIntro) board->ShowTilesNow();
         if (drawing.IsRunning()) co_await drawing;
     }
     // The tiles can be tapped while they appear: a pair found then resolves
@@ -266,7 +280,12 @@ engine::Task GameManager::Game() {
 
     if (auto* limit = timer.Get()) limit->StartTimer();
     if (auto* slider = bonusSlider.Get()) slider->StartBonus();
+    _introTweens.clear();
     _status = StatusList::Start;
+    // The Escape that cut the opening short pauses before any tutorial
+    // opens (a tutorial waits for the pause window to close).
+    if (std::exchange(_pauseAtPlay, false) && !App::Component::Common::ModalWindow::AnyOpen())
+        if (auto* button = pauseButton.Get()) button->Click();
     OnStart();
     // The window lost during the level's arrival: play begins paused.
     if (!engine::Application::HasFocus()) FocusChanged(false);
@@ -296,6 +315,38 @@ engine::Task GameManager::Game() {
         LogLevelEvent(Events::GameWin);
         if (auto* window = levelComplete.Get()) window->Show();
     }
+}
+
+engine::Wait GameManager::IntroWait(float seconds) {
+    const double end = engine::Engine::Current().GameTimeExact() + seconds;
+    return engine::WaitUntil(
+        [this, end] { return _skipIntro || engine::Engine::Current().GameTimeExact() >= end - 1e-7; });
+}
+
+void GameManager::WatchIntro(const engine::Input& input) {
+    if (_skipIntro) return;
+    const bool escape = input.EscapeDown();
+    if (!escape && !input.PointerWentDown() && input.KeyCodesDown().empty()) return;
+    // A press on an open pop-up (the pause window opened from its button)
+    // belongs to that pop-up.
+    if (App::Component::Common::ModalWindow::AnyOpen()) return;
+    _pauseAtPlay = escape;
+    SkipIntro();
+}
+
+void GameManager::SkipIntro() {
+    _skipIntro = true;
+    for (const engine::Tween& slide : _introTweens) slide.Complete();
+    if (_introBanner.IsRunning()) {
+        auto* info = (level.type == Level::Time ? gameTimeInfo : gameTurnInfo).Get();
+        if (info) {
+            info->StopCoroutine(_introBanner);
+            info->PutAway();
+        }
+    }
+    // Tiles already made (the board is being drawn) appear at once; a board
+    // not drawn yet is shown whole as soon as it is.
+    if (auto* board = gameField.Get()) board->ShowTilesNow();
 }
 
 bool GameManager::GameOver() const {

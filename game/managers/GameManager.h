@@ -9,6 +9,11 @@
 // tracker to announce the tiers earned in the level, and opens the win window
 // (one star or more) or the defeat window.
 //
+// The opening (the panels sliding in, the limit banner, the tiles growing
+// in) is cut short by a tap or a key: what was under way jumps to its end
+// and play begins. An Escape that cut it opens the pause window as play
+// begins, so the press is never lost.
+//
 // Status: `None` until play begins; `Start` while it runs; `Pause` while the
 // board resolves a found pair or a bomb (from `Success` to `NextTurn`);
 // `Tutorial` while a tutorial overlay stops the clock; `Stop` once the level
@@ -23,17 +28,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "game/entity/Level.h"
 
 namespace engine {
 class Button;
-}
+class Input;
+}  // namespace engine
 
 namespace App::Component::Common {
 class Counter;
@@ -165,6 +173,10 @@ class GameManager : public engine::Component {
     // `star` = thresholds reached among the first three, `goal` = the next one.
     void CalcStarGoal();
     engine::Task Game();
+    // A wait of the opening on the game clock that ends early once it is skipped.
+    engine::Wait IntroWait(float seconds);
+    void WatchIntro(const engine::Input& input);
+    void SkipIntro();
     bool GameOver() const;
     void UpdateBonus();
     void UpdateBoosters();
@@ -192,6 +204,11 @@ class GameManager : public engine::Component {
     bool _lostUnderPopUp = false;
     std::string _source;
     engine::Coroutine _game;
+    // The opening's slides and sequences, for cutting it short.
+    std::vector<engine::Tween> _introTweens;
+    engine::Coroutine _introBanner;
+    bool _skipIntro = false;
+    bool _pauseAtPlay = false;
 };
 
 }  // namespace App::Managers

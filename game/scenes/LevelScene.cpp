@@ -559,12 +559,27 @@ void BuildDefeat(Screen& s) {
     Panel panel =
         BuildPanel(s, "DefeatWindow", {880, 860}, "Localization/game.defeat.title", P::Red, P::White);
     auto* text = Kit::Node("Text", panel.root, {0.5f, 1}, {0.5f, 0.5f}, {0, -230}, {720, 120});
-    Kit::AddLabel(text, "Localization/game.defeat.text", 46, P::Ink, false);
+    auto* message = Kit::AddLabel(text, "Localization/game.defeat.text", 46, P::Ink, false);
     auto* score = BuildScoreBox(panel.root, -420);
+    // The record of a level passed before, under the score: its stars and
+    // its best score. The window grows to hold it only when it shows.
+    auto* record = Kit::Node("Record", panel.root, {0.5f, 1}, {0.5f, 0.5f}, {0, -590}, {720, 110});
+    auto* starPlace = Kit::Node("StarPlace", record, {0, 0.5f}, {0, 0.5f}, {0, 0}, {250, 110});
+    auto* recordStars =
+        Kit::StarRow(starPlace, -55,
+                     {.row = {250, 110}, .spacing = 78, .drop = 6, .rise = 6, .side = 66, .middleSide = 80});
+    auto* best = Kit::Node("Best", record, {1, 0.5f}, {1, 0.5f}, {0, 0}, {460, 90});
+    auto* bestText = Kit::AddLabel(best, "", 48, P::Ink, true, engine::TextAnchor::MiddleLeft);
+    Kit::OneLine(bestText, 36);
     auto* window = panel.root->AddComponent<Game::LevelDefeat>();
     window->titleText = panel.title;
     window->fader = s.fader;
     window->score = score;
+    window->messageText = message;
+    window->record = record;
+    window->recordStars = recordStars;
+    window->recordText = bestText;
+    window->recordHeight = 130;
     WireLeave(WindowButton(panel.root, 0, 2, "Menu", "home", P::Indigo));
     WireReplay(s, WindowButton(panel.root, 1, 2, "Replay", "replay", P::Gold));
     panel.root->SetActive(true);

@@ -137,6 +137,14 @@ void BuildGift(Screen& s) {
         move->duration = 0.6f;
         move->easeType = engine::Ease::OutBack;
     });
+    // Over the foot of the box once today's gift is taken: how long until the next.
+    auto* next = Kit::Node("NextGift", box, {0.5f, 0}, {0.5f, 0.5f}, {0, 30}, {380, 150});
+    Kit::AddSliced(next, "Hud/plate", {128, 128}, {44, 44})->raycastTarget = false;
+    auto* nextWait = Kit::Node("Wait", next, {0.5f, 1}, {0.5f, 1}, {0, -14}, {340, 52});
+    OneLine(Kit::AddLabel(nextWait, "Localization/gift.next", 40, P::Muted, false));
+    auto* nextCount = Kit::Node("Count", next, {0.5f, 0}, {0.5f, 0}, {0, 12}, {340, 76});
+    Kit::AddText(nextCount, "00:00:00", 60, P::Gold)->wrap = false;
+    auto* nextTimer = nextCount->AddComponent<Common::TextTimer>();
 
     // What taking it brought: a line or two across the foot of the panel,
     // between the row of buttons and the box.
@@ -154,6 +162,8 @@ void BuildGift(Screen& s) {
         gift->timer = timer;
         gift->giftBox = box;
         gift->noteText = note;
+        gift->nextGift = next;
+        gift->nextTimer = nextTimer;
     });
     Kit::OnClick(box->GetComponent<engine::Button>(), gift, &Menu::Gift::TakeGift);
 }
@@ -346,8 +356,14 @@ void AddRules(Screen& s) {
     Kit::AddLabel(textObject, "Localization/rules.text", 40, P::Ivory, false, engine::TextAnchor::UpperLeft);
     rules->rulesText = textObject->AddComponent<Common::PrintText>();
 
-    auto* picture = Kit::Centered("Picture", w.column, {0, -600}, {320, 200});
+    auto* picture = Kit::Centered("Picture", w.column, {0, -630}, {288, 180});
     Kit::AddImage(picture, "Menu/rules_picture")->raycastTarget = false;
+    // The keys, with the picture (they pop in with it): above it upright,
+    // below it in the landscape window's narrow right-hand column.
+    auto* keys = Kit::Node("Keys", picture, {0.5f, 1}, {0.5f, 0}, {0, 12}, {1000, 150});
+    engine::Text* keysText =
+        Kit::AddLabel(keys, "Localization/rules.keys", 40, P::Muted, false, engine::TextAnchor::LowerCenter)
+            ->Target();
     Wake(picture, [&] {
         auto* pop = picture->AddComponent<Common::ShakeScale>();
         pop->eventDisabled = true;
@@ -357,7 +373,11 @@ void AddRules(Screen& s) {
     // as reads well, and the picture and the back button stand on its right.
     const float side = w.landscape.x * 0.5f - 404;
     w.layout->Place(textObject, {0, 1}, {0, 1}, {80, -300}, {1450, w.landscape.y - 340});
-    w.layout->Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {side, 60}, {480, 300});
+    w.layout->Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {side, 130}, {384, 240});
+    w.layout->Place(keys, {0.5f, 0}, {0.5f, 1}, {0, -16}, {580, 300});
+    w.layout->Follow([keysText](bool landscape) {
+        keysText->alignment = landscape ? engine::TextAnchor::UpperCenter : engine::TextAnchor::LowerCenter;
+    });
     w.backAt = {side, 160};
     engine::Button* back = MainMenuScene::AddBackButton(w, rules, false);
     rules->backButton = back->Object()->GetComponent<Common::ShakeScale>();
@@ -367,10 +387,14 @@ void AddRules(Screen& s) {
 }
 
 // A small tile in a theme's tints on a piece of the board's tray: a plus of
-// five chips on a 3 × 3 grid.
+// five chips on a 3 × 3 grid. The tray is a rounded plate in the board's
+// colour (the board's own cell piece is a square meant to join its
+// neighbours, and alone its corners stand out hard on the row).
 void ThemePreview(SceneObject* parent, const Menu::BoardTheme& theme) {
-    auto* tray = Kit::Node("Preview", parent, {0, 0.5f}, {0.5f, 0.5f}, {110, 0}, {210, 210});
-    Kit::AddImage(tray, "Board/center", theme.board)->raycastTarget = false;
+    auto* tray = Kit::Node("Preview", parent, {0, 0.5f}, {0.5f, 0.5f}, {115, 0}, {184, 184});
+    const Color base = Color::Hex(0x10173A);
+    const Color trayTint{base.r * theme.board.r, base.g * theme.board.g, base.b * theme.board.b, 0.85f};
+    Kit::AddPanel(tray, trayTint, 0.6f)->raycastTarget = false;
     const float side = 140;
     auto* tile = Kit::Centered("Tile", tray, {0, 0}, {side, side});
     Kit::AddImage(tile, "Tile/tile_dots3", theme.tile)->raycastTarget = false;
@@ -503,9 +527,13 @@ engine::Button* MainMenuScene::AddMenuButton(Screen& s, const std::string& name,
                                              Color tint, Menu::AbstractWindow* window) {
     engine::Button* button = RowButton(s, name, icon, tint);
     Menu::MainMenu* panel = s.panel;
+    // The window opens first, so that its back button is already listening
+    // when the panel's close is raised: it vanishes then and wobbles in from
+    // nothing once the window has faded in (the other way round it stood at
+    // full size through the fade, vanished, and only then wobbled in).
     button->onClick.Add([panel, window] {
-        panel->CloseWindow();
         window->OpenWindow();
+        panel->CloseWindow();
     });
     return button;
 }

@@ -3,6 +3,8 @@
 # a file that cannot be read or a level the game would refuse ends a scripted
 # run (--frames) with status 2 and a message naming the file; a pipe or a
 # device is refused at once instead of waited on; a sound level plays (0).
+# Without a display a run says so in its own words, and no library it uses
+# adds lines of its own to stderr.
 #
 #   exit_status.sh PATH_TO_PAIRHUNT
 set -uo pipefail
@@ -41,5 +43,12 @@ expect 2 "the key \"key\" appears twice" "$work/twice.json"
 expect 2 "the level file '$work/pipe.json' is a pipe, not a regular file" "$work/pipe.json"
 expect 2 "the level file '/dev/zero' is a device, not a regular file" /dev/zero
 expect 2 "cannot read the level file '$work/absent.json'" "$work/absent.json"
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER \
+  timeout 60 "$game" --data-dir "$work/data" --frames 1 >"$work/out" 2>"$work/err"
+if [ "$(cat "$work/err")" != "pairhunt: no display found; running headless" ]; then
+  echo "FAILED: a run without a display wrote more than its own line to stderr:" >&2
+  cat "$work/err" >&2
+  failed=1
+fi
 [ "$failed" -eq 0 ] && echo "exit status: every case as expected"
 exit "$failed"

@@ -281,6 +281,24 @@ TEST_F(TrackerTest, RecordsOutOfRangeForTheCatalogueNeitherCrashNorEarn) {
     EXPECT_EQ(Earned(), (std::vector<std::string>{"raise"}));
 }
 
+// A kind this version does not measure (a catalogue of a later one) has no
+// test to fail: its next tier counts as earned at once, one per check.
+TEST_F(TrackerTest, AnAchievementOfAnUnknownKindIsEarnedAtOnce) {
+    Write("achievements.json", R"({"names":["fast","later"]})");
+    Write("Achievement/later.json", R"({"key":"later","achievement":42,"type":0,)"
+                                    R"("levels":[{"goal":1000,"reward":10},{"goal":2000,"reward":20}]})");
+    Start();
+    ChooseOnTheMap();
+    Announce();
+    RunCheck();
+    EXPECT_EQ(Tier("later"), 1);
+    EXPECT_EQ(Tier("fast"), 0) << "a known kind is still tested";
+    Announce();
+    RunCheck();
+    EXPECT_EQ(Tier("later"), 2);
+    EXPECT_EQ(Earned(), (std::vector<std::string>{"later", "later"}));
+}
+
 TEST_F(TrackerTest, AnnouncementsFollowOneAnotherAndAQuitKeepsWhatWasAnnounced) {
     Start();
     ChooseOnTheMap();

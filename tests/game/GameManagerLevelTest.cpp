@@ -4,6 +4,9 @@
 
 #include "engine/data/Json.h"
 #include "engine/data/Resources.h"
+#include "engine/i18n/LocalizedText.h"
+#include "game/component/game/LevelDefeat.h"
+#include "game/component/level/LevelStars.h"
 #include "game/entity/LevelCheck.h"
 #include "game/managers/DataManager.h"
 #include "game/services/SceneLoader.h"
@@ -244,6 +247,57 @@ TEST(GameManagerLevel, ABetterScoreIsSavedOnWinAndDefeatAndOnlyAWinOpensTheNext)
             EXPECT_EQ(s.runner.Store().GetInt(GameManager::NextLevelKey), 13) << c.what;
         }
         EXPECT_TRUE(s.Logged(c.next ? "game_win:12" : "game_defeat:12")) << c.what;
+    }
+}
+
+// The defeat window of a level passed before (its stored best reaches a
+// star) says so and shows the record that stands, its stars and best score;
+// a level never passed gets the plain defeat window.
+TEST(GameManagerLevel, TheDefeatOfALevelPassedBeforeSaysSoAndShowsTheRecord) {
+    struct Case {
+        const char* what;
+        int before;
+        const char* title;
+        int stars;  // of the record; 0: no record row
+    };
+    // One pair of a one-turn level scores 10, short of the first star (20).
+    const Case cases[] = {
+        {"never passed", 5, "Level 12 not passed", 0},
+        {"passed with two stars", 50, "Level 12: not this time", 2},
+        {"passed with three stars", 150, "Level 12: not this time", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelScreen s;
+        static Level picked;
+        picked = SmallLevel();
+        picked.key = "12";
+        picked.turn = 1;
+        picked.stars = {20, 40, 100};
+        auto& data = DataManager::Instance();
+        auto& record = data.GetUserLevel("12");
+        record.isOpen = true;
+        record.score = c.before;
+        data.startLevel = &picked;
+        s.Build();
+        PlayOnePairToTheEnd(s);
+        ASSERT_TRUE(s.Logged("game_defeat:12"));
+        s.Seconds(1.0f);  // the window has grown
+        auto* window = s.manager->levelDefeat.Get();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->titleText->Rendered(), c.title);
+        EXPECT_EQ(window->PassedBefore(), c.stars > 0);
+        ASSERT_TRUE(window->record);
+        EXPECT_EQ(window->record->ActiveInHierarchy(), c.stars > 0);
+        if (c.stars == 0) continue;
+        EXPECT_EQ(window->recordText->Rendered(), "Your record: " + std::to_string(c.before));
+        for (int i = 0; i < 3; ++i) {
+            auto* star = window->recordStars->stars[static_cast<size_t>(i)]->Object();
+            EXPECT_EQ(star->ActiveInHierarchy(), i < c.stars) << i;
+        }
+        // Taller by the row.
+        const float height = window->Object()->EnsureRect().sizeDelta.y;
+        EXPECT_GT(height, 860.0f);
     }
 }
 

@@ -45,6 +45,59 @@ TEST(GameManagerPlay, TheOpeningSlidesThePanelsInShowsTheLimitAndDrawsTheBoard) 
     EXPECT_TRUE(s.Idle());
 }
 
+// A tap or a key during the opening cuts it short at any of its moments:
+// the panels stand home, the banner has left, every tile stands at full
+// size, and play begins within a few frames, long before the opening would
+// have ended. The Escape that cut it opens the pause window then.
+TEST(GameManagerPlay, ATapOrAKeyCutsTheOpeningShortAndAnEscapePausesOnceItHas) {
+    enum class Press { Tap, Space, Escape };
+    struct Case {
+        const char* moment;
+        float after;  // seconds into the opening
+        Press press;
+    };
+    const Case cases[] = {
+        {"panels sliding", 0.3f, Press::Tap},   {"banner in", 2.2f, Press::Space},
+        {"banner in", 2.2f, Press::Escape},     {"tiles growing", 4.4f, Press::Tap},
+        {"tiles growing", 4.4f, Press::Escape}, {"panels sliding", 0.3f, Press::Escape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.moment) + " " + std::to_string(static_cast<int>(c.press)));
+        LevelScreen s;
+        Level level = SmallLevel();
+        level.delayTime = 0.1f;  // the tiles grow in over about a second
+        s.runner.Store().SetString(GameManager::TestLevelKey, level.ToJson());
+        s.Build();
+        const engine::Vec3 home = s.top->LocalPosition();
+        s.Frames(1);
+        s.Seconds(c.after);
+        ASSERT_EQ(s.manager->GetStatus(), Status::None);
+        switch (c.press) {
+            case Press::Tap:
+                s.runner.TapScreen({20, 480});
+                break;
+            case Press::Space:
+                s.runner.PressKey(engine::Key::Space);
+                break;
+            case Press::Escape:
+                s.runner.PressEscape();
+                break;
+        }
+        ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() == Status::Start; }, 0.2f));
+        EXPECT_FLOAT_EQ(s.top->LocalPosition().y, home.y);
+        // Off screen: gone, or never come.
+        const float bannerX = s.turnInfo->Object()->LocalPosition().x;
+        EXPECT_TRUE(bannerX == s.turnInfo->hidePosition.x || bannerX == s.turnInfo->startPosition.x)
+            << bannerX;
+        for (const auto& tile : s.board->Tiles()) EXPECT_FLOAT_EQ(tile->Object()->LocalScale().x, 1.0f);
+        EXPECT_EQ(s.pauseClicks, c.press == Press::Escape ? 1 : 0);
+        if (c.press != Press::Escape) {
+            s.Frames(1);
+            EXPECT_TRUE(s.Idle());
+        }
+    }
+}
+
 TEST(GameManagerPlay, TheLastTurnEndsTheLevelOnlyOnceTheBoardHasRefilled) {
     LevelScreen s;
     Level level = SmallLevel();
@@ -190,8 +243,10 @@ TEST(GameManagerPlay, EscapeOpensThePauseOnlyWhilePlayRunsOrAPairResolves) {
         bool clicks;
     };
     const Case cases[] = {
-        {Status::None, false},     {Status::Start, true}, {Status::Pause, true},
-        {Status::Tutorial, false}, {Status::Stop, false},
+        {Status::Start, true},
+        {Status::Pause, true},
+        {Status::Tutorial, false},
+        {Status::Stop, false},
     };
     for (const auto& c : cases) {
         LevelScreen s;

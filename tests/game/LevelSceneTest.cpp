@@ -188,6 +188,36 @@ TEST(LevelScene, ThePartsThatDoNotFitTheLevelLeaveTheScreen) {
     }
 }
 
+// The limit banner is a band across the screen: while it slides in, stays
+// and leaves, its edges on screen only ever move the way it travels; no edge
+// of it swings back into view past the end of a slide.
+TEST(LevelScene, TheLimitBannerSpansTheScreenAndNoEdgeSwingsBackIntoView) {
+    for (const Window w : {Window{270, 480}, Window{480, 270}}) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        LevelSceneRun run(w.width, w.height);
+        run.HandIn(LevelJson(3, 3, 3, {{"turn", 10}}));
+        run.runner.LoadScene(App::Scenes::LevelScene::kName);
+        engine::SceneObject* band = nullptr;
+        ASSERT_TRUE(run.runner.RunUntil([&] { return (band = run.Find("TurnBanner")) != nullptr; }, 5));
+        const float width = static_cast<float>(w.width);
+        float left = width, right = width;  // the visible part, before it comes
+        bool covered = false;
+        while (!run.Playing() && run.runner.engine().GameTimeExact() < 20) {
+            run.runner.Frames(1);
+            const Rect r = run.ScreenRect(band);
+            if (r.x >= width || r.x + r.w <= 0) continue;  // off screen
+            const float seenLeft = std::max(r.x, 0.0f), seenRight = std::min(r.x + r.w, width);
+            EXPECT_LE(seenLeft, left + 0.5f);
+            EXPECT_LE(seenRight, right + 0.5f);
+            left = seenLeft;
+            right = seenRight;
+            covered = covered || (seenLeft <= 0 && seenRight >= width);
+        }
+        EXPECT_TRUE(run.Playing());
+        EXPECT_TRUE(covered) << "the band spans the screen while it stays";
+    }
+}
+
 TEST(LevelScene, ThePauseButtonAndEscapeOpenThePauseWindow) {
     LevelSceneRun run(270, 480);
     run.HandIn(LevelJson(3, 3, 3, {{"turn", 10}}));

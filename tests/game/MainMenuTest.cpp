@@ -154,6 +154,30 @@ TEST(MainMenu, ThePanelsWobblingButtonsVanishWithThePanelAndPopInWhenItIsBack) {
     EXPECT_NEAR(play->LocalScale().x, 1, 1e-4);
 }
 
+// A window's back button is not seen at full size before its wobble: from
+// the tap on the panel button it stays at nothing until it wobbles in, and
+// never vanishes once it has begun to show. Every time the window opens.
+TEST(MainMenu, AWindowsBackButtonWobblesInFromNothing) {
+    MainMenuRun run;
+    for (const char* window : {"Settings", "Mods", "Settings"}) {
+        SCOPED_TRACE(window);
+        engine::SceneObject* back = run.BackOf(window);
+        run.Press(std::string(window) + "Button");
+        bool shown = false;
+        for (int frame = 0; frame < 90; ++frame) {
+            run.runner.Frames(1);
+            const float scale = back->LocalScale().x;
+            if (shown) {
+                EXPECT_GT(scale, 0.0f) << "frame " << frame;
+            }
+            shown = shown || scale > 0;
+        }
+        EXPECT_NEAR(back->LocalScale().x, 1, 1e-4);
+        run.runner.PressEscape();
+        run.runner.Seconds(1.5f);
+    }
+}
+
 TEST(Gift, CountsDownOnTheGameClockSlidesInAndStartsOverOnReentry) {
     MainMenuRun run;
     auto* gift = run.On<Gift>("Gift");
@@ -217,6 +241,48 @@ engine::DateTime InZone(std::int64_t utc, int offsetHours) {
                             .minute = local.tm_min,
                             .second = local.tm_sec,
                             .epochSeconds = utc};
+}
+
+// Today's gift taken on an earlier visit: the box still counts down and
+// slides in, but comes closed, says how long until the next gift and cannot
+// be tapped; once the next day has come and that count has run out it
+// opens, and a tap grants the new day's gift.
+TEST(Gift, TakenTodayTheBoxComesClosedWithTheTimeToTheNextGift) {
+    MainMenuRun run(false);
+    auto& store = run.runner.Store();
+    const engine::DateTime now = engine::DateTime::FromLocal(2024, 3, 9, 23, 59, 0);
+    engine::Device::SetNowOverride(now);
+    store.SetInt(DailyGift::kDayKey, DailyGift::DayOf(now));
+    run.runner.LoadScene(MainMenuScene::kName);
+    run.runner.Frames(2);
+    auto* gift = run.On<Gift>("Gift");
+    engine::SceneObject* box = run.Find("GiftBox");
+    auto* button = box->GetComponent<engine::Button>();
+    EXPECT_EQ(run.TextOf("Count"), "00:20");  // the countdown as ever
+
+    run.runner.Seconds(21.5f);  // counted down and slid in
+    EXPECT_TRUE(gift->ClosedForToday());
+    EXPECT_FALSE(button->interactable);
+    engine::SceneObject* plate = run.FindUnder("GiftBox", "NextGift");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_TRUE(plate->ActiveInHierarchy());
+    EXPECT_EQ(plate->FindChild("Count")->GetComponent<engine::Text>()->GetText(), "00:59");
+    run.runner.Seconds(6);  // no re-activation opens it
+    EXPECT_FALSE(button->interactable);
+    const int rubies = DataManager::Instance().Progress().Ruby();
+    run.runner.Tap(box);
+    run.runner.Seconds(0.6f);
+    EXPECT_EQ(DataManager::Instance().Progress().Ruby(), rubies);
+    EXPECT_FLOAT_EQ(box->LocalScale().x, 1) << "not taken away";
+
+    // The next day: when the count has run out the box opens.
+    engine::Device::SetNowOverride(now.AddSeconds(70));
+    run.runner.Seconds(60);
+    EXPECT_FALSE(gift->ClosedForToday());
+    EXPECT_TRUE(button->interactable);
+    EXPECT_FALSE(plate->ActiveInHierarchy());
+    run.runner.Tap(box);
+    EXPECT_EQ(DataManager::Instance().Progress().Ruby(), rubies + DailyGift::kRubies);
 }
 
 TEST(Gift, OneRewardPerLocalDayAndNoneWithinTwentyHoursHoweverTheClockOrTheZoneMoves) {
@@ -294,17 +360,18 @@ TEST(Gift, OneRewardPerLocalDayAndNoneWithinTwentyHoursHoweverTheClockOrTheZoneM
         }
     }
 
-    // Through the box: today's gift is taken already, so the note says so
-    // and nothing is granted.
+    // Through the box: today's gift is taken already, so the box comes
+    // closed; a tap on it grants nothing and brings no note.
     auto* gift = run.On<Gift>("Gift");
     run.runner.Seconds(22);
+    EXPECT_TRUE(gift->ClosedForToday());
     const int before = data.Progress().Ruby();
     run.runner.Tap(run.Find("GiftBox"));
     run.runner.Frames(2);
-    EXPECT_EQ(gift->LastReward(), 0);
+    EXPECT_FALSE(gift->Taken());
     EXPECT_EQ(data.Progress().Ruby(), before);
     auto* note = run.On<engine::LocalizedText>("GiftNote");
-    EXPECT_EQ(note->Asset().Path(), Gift::kTakenText);
+    EXPECT_TRUE(note->Asset().Path().empty());
 }
 
 TEST(Gift, RubiesAtTheirLimitTakeWhatFitsAndAFullPurseKeepsTheDay) {
@@ -386,7 +453,13 @@ TEST(Settings, TheLanguageSwitchRendersEveryTextAgainAndIsRemembered) {
     run.runner.Seconds(1);
     localization.SetLanguage(engine::Language::English);
     run.Open("SettingsButton");
-    EXPECT_TRUE(run.FindUnder("Languages", "English")->GetComponent<engine::Toggle>()->IsOn());
+    // One box ticked, and its tick drawn: the other's is not.
+    for (const auto& [name, on] : {std::pair{"English", true}, std::pair{"Russian", false}}) {
+        auto* toggle = run.FindUnder("Languages", name)->GetComponent<engine::Toggle>();
+        EXPECT_EQ(toggle->IsOn(), on) << name;
+        ASSERT_TRUE(toggle->graphic) << name;
+        EXPECT_EQ(toggle->graphic->Enabled(), on) << name;
+    }
     EXPECT_EQ(run.FindUnder("Play", "Label")->GetComponent<engine::Text>()->GetText(), "Play");
 }
 

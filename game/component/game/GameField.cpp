@@ -198,6 +198,11 @@ engine::Task GameField::DrawTiles() {
     StartHint();
 }
 
+void GameField::ShowTilesNow() {
+    for (const engine::Ref<Tile>& tile : _tiles)
+        if (Tile* t = tile.Get()) t->ShowNow();
+}
+
 void GameField::InsertChips() {
     if (_pair.empty()) {
         _pair = GenerateValue();

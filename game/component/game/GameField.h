@@ -78,6 +78,8 @@ class GameField : public engine::Component {
     void SetAvailableBoosters(const std::vector<std::string>& boosterNames);
     // Fills the board for the first time and shows the tiles one by one.
     engine::Task DrawTiles();
+    // The tiles still growing in stand at full size at once (the opening cut short).
+    void ShowTilesNow();
     // Restarts the hint on the current pair (after 0.4 s while help is active).
     void StartHint();
     // End of the level: every tile hides, and taps are switched off.

@@ -25,9 +25,18 @@ void LayerInfo::FitParking() {
     if (!parkBeyondCanvas) return;
     engine::Canvas* canvas = engine::Canvas::Of(Object());
     if (!canvas) return;
-    const float away = canvas->Size().x + parkMargin;
+    const float width = canvas->Size().x;
+    const float bleed = Bleed(width);
+    Object()->EnsureRect().sizeDelta.x = 2 * bleed;
+    const float away = width + parkMargin + bleed;
     startPosition.x = startPosition.x < 0 ? -away : away;
     hidePosition.x = hidePosition.x < 0 ? -away : away;
+}
+
+float LayerInfo::Bleed(float canvasWidth) const {
+    // The swing beyond an end is a tenth of the slide, which is the canvas
+    // width plus the margin plus this bleed: 0.15 W + 50 stays ahead of it.
+    return 0.15f * canvasWidth + 0.25f * parkMargin + 50;
 }
 
 void LayerInfo::Park(engine::Vec2) {
@@ -55,9 +64,9 @@ engine::Task LayerInfo::SlideTo(engine::Vec2 to, bool in) {
     FitParking();
     if (!in) to.x = hidePosition.x;
     _where = Where::Moving;
-    engine::Tween slide = engine::Tweens::LocalMove(Object(), {to.x, to.y, 0}, duration)
-                              .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack);
-    co_await slide.WaitForCompletion();
+    _slide = engine::Tweens::LocalMove(Object(), {to.x, to.y, 0}, duration)
+                 .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack);
+    co_await _slide.WaitForCompletion();
     _where = in ? Where::Shown : Where::Hidden;
 }
 
@@ -67,6 +76,14 @@ engine::Task LayerInfo::Show() {
     co_await SlideTo(showPosition, true);
     co_await engine::WaitForSeconds(freezeTime);
     co_await Hide();
+}
+
+void LayerInfo::PutAway() {
+    _slide.Kill();
+    if (auto* backdrop = fader.Get()) backdrop->Hide();
+    FitParking();
+    Object()->SetLocalPosition({hidePosition.x, hidePosition.y, 0});
+    _where = Where::Hidden;
 }
 
 engine::Task LayerInfo::Hide() {

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Text;
@@ -36,9 +37,13 @@ class LayerInfo : public engine::Component {
     engine::Vec2 hidePosition{};
     engine::Ref<engine::Text> infoText;
     // When set, the x of the start and hide positions keeps its sign and is
-    // made the canvas width plus `parkMargin`, now and whenever the window
-    // changes size: a banner parked off screen stays off screen however wide
-    // the canvas grows.
+    // made the canvas width plus `parkMargin` plus the band's bleed, now and
+    // whenever the window changes size: a banner parked off screen stays off
+    // screen however wide the canvas grows. The band (stretched across the
+    // canvas) is then also made wider than the canvas on both sides by more
+    // than the slides swing past their ends (out-back and in-back go about a
+    // tenth of the way beyond), so no edge of it shows on screen while it
+    // arrives, stays or leaves.
     bool parkBeyondCanvas = false;
     float parkMargin = 200;
 
@@ -46,6 +51,9 @@ class LayerInfo : public engine::Component {
     engine::Task Show();
     // Slides out (in-back).
     engine::Task Hide();
+    // Leaves at once for its hide position (a stopped Show): no slide, the
+    // backdrop taken away.
+    void PutAway();
     // The banner's number: turns in decimal, seconds as mm:ss (hours are
     // never shown here).
     void SetTurns(int levelTurn);
@@ -62,9 +70,12 @@ class LayerInfo : public engine::Component {
     engine::Task SlideTo(engine::Vec2 to, bool in);
     void Park(engine::Vec2 screenPixels);
     void FitParking();
+    // Units the band reaches beyond each side of a canvas this wide.
+    float Bleed(float canvasWidth) const;
 
     enum class Where { Start, Moving, Shown, Hidden };
     Where _where = Where::Start;
+    engine::Tween _slide;
 };
 
 }  // namespace App::Component::Game

@@ -124,6 +124,10 @@ engine::Task Tile::Show(float delay) {
     co_await _showTween.WaitForCompletion();
 }
 
+void Tile::ShowNow() {
+    _showTween.Complete();
+}
+
 void Tile::Tint(float redness) {
     auto* face = Object()->GetComponent<engine::SpriteRenderer>();
     if (!face) return;

@@ -89,6 +89,9 @@ class Tile : public engine::Component, public engine::IPointerHandler {
 
     // Timed sequences, run on the tile (StartCoroutine) so that they end with it.
     engine::Task Show(float delay);
+    // A Show under way (or still waiting for its delay) ends at once: full
+    // size and tappable.
+    void ShowNow();
     engine::Task Hide();
     engine::Task Hint(float waitTime);
 

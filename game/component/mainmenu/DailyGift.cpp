@@ -36,6 +36,22 @@ bool DailyGift::Available(const engine::KeyValueStore& store, const engine::Date
     return DayOf(now) > lastDay;
 }
 
+long long DailyGift::SecondsToNext(const engine::KeyValueStore& store, const engine::DateTime& now) {
+    if (Available(store, now)) return 0;
+    // The next local midnight after `moment`.
+    auto nextMidnight = [](const engine::DateTime& moment) {
+        return engine::DateTime::FromLocal(moment.year, moment.month, moment.day + 1);
+    };
+    engine::DateTime next = nextMidnight(now);
+    if (auto last = LastGrant(store)) {
+        // Due once twenty hours have passed since the last gift, and on
+        // another day than the one it was taken on.
+        next = engine::DateTime::FromEpochSeconds(*last + kMinSecondsApart);
+        if (DayOf(next) == store.GetInt(kDayKey, 0)) next = nextMidnight(next);
+    }
+    return std::max<long long>(next.SecondsSince(now), 1);
+}
+
 int DailyGift::Take(engine::KeyValueStore& store, Managers::DataManager& data, const engine::DateTime& now) {
     if (!Available(store, now)) return 0;
     const int room = std::numeric_limits<int>::max() - std::max(data.Progress().Ruby(), 0);

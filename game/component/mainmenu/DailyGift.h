@@ -53,6 +53,8 @@ class DailyGift {
     // Whether a gift taken at `now` would be due (whether or not the rubies
     // have room for it).
     static bool Available(const engine::KeyValueStore& store, const engine::DateTime& now);
+    // Whole seconds from `now` until the next gift is due (0 when it is now).
+    static long long SecondsToNext(const engine::KeyValueStore& store, const engine::DateTime& now);
     // Grants the reward if one is due and the balance has room; returns the
     // rubies granted (at most kRubies, 0 when none).
     static int Take(engine::KeyValueStore& store, Managers::DataManager& data, const engine::DateTime& now);

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "game/component/common/Move.h"
 #include "game/component/common/TextTimer.h"
 #include "game/component/mainmenu/DailyGift.h"
@@ -30,6 +31,7 @@ void Gift::Awake() {
     SetTappable(false);
     if (auto* note = noteText.Get())
         if (auto* group = note->Object()->GetComponent<engine::CanvasGroup>()) group->alpha = 0;
+    if (auto* plate = nextGift.Get()) plate->SetActive(false);
 }
 
 void Gift::Start() {
@@ -52,6 +54,10 @@ engine::Task Gift::GiftLoop() {
         co_await shrink.WaitForCompletion();
     }
     RemoveTimer();
+    // A gift taken on an earlier visit: the box comes in closed for today.
+    if (const long long wait = DailyGift::SecondsToNext(engine::Prefs(), engine::Device::LocalNow());
+        wait > 0)
+        CloseForToday(wait);
     if (_giftMove) {
         _giftMove->Show();
         engine::Tween slide = _giftMove->showTween;
@@ -66,8 +72,40 @@ void Gift::RemoveTimer() {
 
 void Gift::ActivateGift() {
     if (_giftMove) _giftMove->SetEnd();
+    // Never an invitation to a tap that gives nothing.
+    const long long wait = DailyGift::SecondsToNext(engine::Prefs(), engine::Device::LocalNow());
+    if (wait > 0 && !_taken) {
+        CloseForToday(wait);
+        return;
+    }
+    ShowBox(true);
     SetTappable(true);
     Invoke(kActivate, kRepeatSeconds, [this] { ActivateGift(); });
+}
+
+void Gift::CloseForToday(long long seconds) {
+    SetTappable(false);
+    ShowBox(false);
+    if (!_closedForToday) {
+        _closedForToday = true;
+        if (auto* count = nextTimer.Get()) {
+            count->SetStartValue(static_cast<int>(seconds));
+            count->SetValue(0);
+        }
+    }
+    // Looked at again once the count has run out (and each few seconds
+    // after, should the clock have been set meanwhile).
+    const float again = seconds > kRepeatSeconds ? static_cast<float>(seconds) : kRepeatSeconds;
+    CancelInvoke(kActivate);
+    Invoke(kActivate, again, [this] { ActivateGift(); });
+}
+
+void Gift::ShowBox(bool open) {
+    if (open) _closedForToday = false;
+    if (auto* plate = nextGift.Get()) plate->SetActive(!open);
+    if (auto* box = giftBox.Get())
+        if (auto* image = box->GetComponent<engine::Image>())
+            image->color = open ? engine::Color::White() : takenTint;
 }
 
 void Gift::SetTappable(bool tappable) {

@@ -7,11 +7,17 @@
 // granted, or the note says that today's gift is taken already (or that the
 // rubies are at their limit, so the gift waits).
 //
+// When today's gift has been taken already (on an earlier visit), the box
+// that slides in says so before any tap: it stands dimmed and cannot be
+// tapped, and a plate on it counts down to the next gift; when that count
+// runs out the box wakes as above.
+//
 // Nothing of the countdown is saved: it starts over whenever the scene is
 // loaded again.
 #pragma once
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/DateTime.h"
@@ -49,6 +55,12 @@ class Gift : public engine::Component {
     // The line that tells what taking the gift brought (a text with a canvas
     // group, hidden until then).
     engine::Ref<engine::LocalizedText> noteText;
+    // The plate on the box that counts down to the next gift (hidden until
+    // today's gift is known to be taken), and its count.
+    engine::Ref<engine::SceneObject> nextGift;
+    engine::Ref<Common::TextTimer> nextTimer;
+    // The box's tint while today's gift is taken.
+    engine::Color takenTint = engine::Color::Hex(0x8A93B8);
 
     // The gift button: takes the gift.
     void TakeGift();
@@ -56,6 +68,8 @@ class Gift : public engine::Component {
     // The rubies the last take granted (0 when today's gift was taken before).
     int LastReward() const { return _lastReward; }
     bool Taken() const { return _taken; }
+    // Whether the box stands closed for today (taken on an earlier visit).
+    bool ClosedForToday() const { return _closedForToday; }
 
   protected:
     void Awake() override;
@@ -67,6 +81,9 @@ class Gift : public engine::Component {
     void RemoveTimer();
     void ActivateGift();
     void SetTappable(bool tappable);
+    // Today's gift is taken: the box closed, counting down to the next one.
+    void CloseForToday(long long seconds);
+    void ShowBox(bool open);
 
     engine::DateTime _nowTime;
     engine::DateTime _endTime;
@@ -76,6 +93,7 @@ class Gift : public engine::Component {
     engine::Tween _noteFade;
     int _lastReward = 0;
     bool _taken = false;
+    bool _closedForToday = false;
 };
 
 }  // namespace App::Component::MainMenu
