@@ -7,7 +7,8 @@
 // the board reports every found pair, every wrong pick and every removed tile
 // that scores. At the end it stores a better score, waits for the achievement
 // tracker to announce the tiers earned in the level, and opens the win window
-// (one star or more) or the defeat window.
+// (one star or more) or the defeat window. Points, sums and stars are the
+// rules' own (App::Model::Score).
 //
 // Status: `None` until play begins; `Start` while it runs; `Pause` while the
 // board resolves a found pair or a bomb (from `Success` to `NextTurn`);

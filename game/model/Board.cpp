@@ -64,7 +64,8 @@ void Board::CheckLimits(const Level& level) {
         fail("columns: must lie between 0 and " + std::to_string(maxSide) + ", is " +
              std::to_string(level.columns));
     if (level.rows < 0 || level.rows > maxSide)
-        fail("rows: must lie between 0 and " + std::to_string(maxSide) + ", is " + std::to_string(level.rows));
+        fail("rows: must lie between 0 and " + std::to_string(maxSide) + ", is " +
+             std::to_string(level.rows));
     const size_t cells = static_cast<size_t>(level.columns) * static_cast<size_t>(level.rows);
     if (level.field.size() != cells)
         fail("field: must hold columns x rows = " + std::to_string(cells) + " values, holds " +
@@ -95,9 +96,9 @@ void Board::CheckLimits(const Level& level) {
     const bool defaultBag = counts.empty();
     if (defaultBag)
         for (int d = 1; d < positions; ++d) counts.push_back(d);
-    const std::string field = defaultBag
-                                  ? "available (empty, so every count 1.." + std::to_string(positions - 1) + ")"
-                                  : "available";
+    const std::string field =
+        defaultBag ? "available (empty, so every count 1.." + std::to_string(positions - 1) + ")"
+                   : "available";
     for (int d : counts)
         if (d < 0 || d > positions)
             fail(field + ": ones count " + std::to_string(d) + " must lie between 0 and " +
@@ -190,7 +191,8 @@ void Board::InsertChips() {
         values.reserve(_pieces.size());
         for (size_t i = 0; i < _pieces.size(); ++i) {
             const std::string& piece = _pieces[i];
-            if (!piece.empty() && piece != _tileBonus && piece != _pair) values.push_back(static_cast<int>(i));
+            if (!piece.empty() && piece != _tileBonus && piece != _pair)
+                values.push_back(static_cast<int>(i));
         }
         if (!values.empty()) {
             // The new pair is a tile already on the board plus one new copy.
@@ -343,8 +345,8 @@ void Board::GenerateBonusWithRoll(int roll) {
         int* chance;
         int* step;
     };
-    const Band bands[] = {{&_chanceJoker, &_jokerStep}, {&_chanceBomb, &_bombStep},
-                          {&_chanceTurn, &_turnStep},   {&_chanceTime, &_timeStep},
+    const Band bands[] = {{&_chanceJoker, &_jokerStep},   {&_chanceBomb, &_bombStep},
+                          {&_chanceTurn, &_turnStep},     {&_chanceTime, &_timeStep},
                           {&_chanceFreeze, &_freezeStep}, {&_chanceHelp, &_helpStep},
                           {&_chanceX2, &_x2Step}};
     for (const Band& band : bands) {
@@ -357,7 +359,8 @@ void Board::GenerateBonusWithRoll(int roll) {
 
 int Board::ChanceOf(const std::string& key) const {
     static const char* keys[] = {"joker", "bomb", "turn", "time", "freeze", "help", "x2"};
-    const int values[] = {_chanceJoker, _chanceBomb, _chanceTurn, _chanceTime, _chanceFreeze, _chanceHelp, _chanceX2};
+    const int values[] = {_chanceJoker,  _chanceBomb, _chanceTurn, _chanceTime,
+                          _chanceFreeze, _chanceHelp, _chanceX2};
     for (int i = 0; i < 7; ++i)
         if (key == keys[i]) return values[i];
     return -1;

@@ -69,7 +69,9 @@ class Board {
     // The distinct patterns of `ones` ones among `positions` characters.
     static long long Arrangements(int positions, int ones);
     static int OnesCount(const std::string& value);
-    static bool IsOrdinary(const std::string& value) { return !value.empty() && value != Joker && value != Bomb; }
+    static bool IsOrdinary(const std::string& value) {
+        return !value.empty() && value != Joker && value != Bomb;
+    }
 
     // Builds the empty board of `level` (after CheckLimits); the chances start at the level's.
     void SetLevel(const Level& level);

@@ -71,12 +71,20 @@ std::vector<Game> Games() {
     c.tileScore = 3;
     c.pair = {2, 9};
     return {{"3 x 3 board", a, {}, 11, 40, 0xa12a4f31215defa3ULL, 570, true},
-            {"5 x 4 board with jokers and step bonuses", b, {"help", "x2"}, 12, 60, 0x11aa6111d9b1712aULL, 400, true},
+            {"5 x 4 board with jokers and step bonuses",
+             b,
+             {"help", "x2"},
+             12,
+             60,
+             0x11aa6111d9b1712aULL,
+             400,
+             true},
             {"board with gaps, jokers and bombs", c, {}, 13, 80, 0x944f3994d71f4186ULL, 495, false}};
 }
 
 // The script: what a player taps, from what the board shows alone.
-std::vector<int> Script(const std::vector<std::string>& pieces, const std::string& pair, std::mt19937_64& rng) {
+std::vector<int> Script(const std::vector<std::string>& pieces, const std::string& pair,
+                        std::mt19937_64& rng) {
     std::vector<int> pairSlots, single;
     int special = -1;
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -91,11 +99,13 @@ std::vector<int> Script(const std::vector<std::string>& pieces, const std::strin
     const int roll = static_cast<int>(rng() % 100);
     if (special >= 0 && roll < 30) {
         if (pieces[static_cast<size_t>(special)] == "bomb") return {special};
-        return {static_cast<int>(rng() % 2) ? special : pairSlots[0], single.empty() ? pairSlots[1] : single[0]};
+        return {static_cast<int>(rng() % 2) ? special : pairSlots[0],
+                single.empty() ? pairSlots[1] : single[0]};
     }
     if (roll < 45 && single.size() >= 2) return {single[0], single[single.size() - 1]};
     if (roll < 50) return {pairSlots[0], pairSlots[0]};
-    return rng() % 2 ? std::vector<int>{pairSlots[0], pairSlots[1]} : std::vector<int>{pairSlots[1], pairSlots[0]};
+    return rng() % 2 ? std::vector<int>{pairSlots[0], pairSlots[1]}
+                     : std::vector<int>{pairSlots[1], pairSlots[0]};
 }
 
 TEST(BoardPin, ScriptedGamesGiveTheRecordedBoardsAndScores) {
@@ -144,7 +154,8 @@ TEST(BoardPin, TheSameGamesOnTheRulesAloneGiveTheSameBoardsAndScores) {
                 const std::vector<Board::ScoreType> types = board.HiddenScore();
                 board.Refill();
                 for (Board::ScoreType type : types)
-                    if (type != Board::ScoreType::Empty) score.Add(type == Board::ScoreType::Pair, 1.0f, false);
+                    if (type != Board::ScoreType::Empty)
+                        score.Add(type == Board::ScoreType::Pair, 1.0f, false);
                 break;
             }
             fold.Add(board.Pieces());
