@@ -61,11 +61,12 @@ LevelRecord MakeLevel(Bytes& in) {
     level.bonusStartValue = static_cast<float>(in.Next() % 5);
     level.bonusHoldTime = static_cast<float>(in.Next() % 4);
     level.bonusDownTime = static_cast<float>(in.Next() % 4);
-    int* chances[] = {&level.chanceJoker, &level.chanceBomb,   &level.chanceTurn, &level.chanceTime,
+    int* chances[] = {&level.chanceJoker,  &level.chanceBomb, &level.chanceTurn, &level.chanceTime,
                       &level.chanceFreeze, &level.chanceHelp, &level.chanceX2};
     for (int* c : chances) *c = std::min(1000, in.Next() * 5);
     const int counts = in.Next() % 5;
-    for (int i = 0; i < counts; ++i) level.available.push_back(in.Next() % (level.tileSize * level.tileSize + 1));
+    for (int i = 0; i < counts; ++i)
+        level.available.push_back(in.Next() % (level.tileSize * level.tileSize + 1));
     if (in.Next() % 4 == 0) level.pair = {in.Next() % 9 + 1, in.Next() % 9 + 1};
     return level;
 }

@@ -27,7 +27,8 @@ LevelPlay::LevelPlay(const Level& level, Chance& chance, std::vector<BoosterSlot
     _hasBar = level.hasBonus;
     _bonus = level.hasBonus && level.bonusStartValue > 0 ? level.bonusStartValue : 1.0f;
     _startValue = _value = level.bonusStartValue;
-    const float share = std::clamp(Multiplier::HoldShare(level.bonusHoldTime, level.bonusDownTime), 0.0f, 1.0f);
+    const float share =
+        std::clamp(Multiplier::HoldShare(level.bonusHoldTime, level.bonusDownTime), 0.0f, 1.0f);
     _holdMark = Multiplier::HoldMark(1.0f, share);
     _drainTime = level.bonusHoldTime + level.bonusDownTime;
 }
