@@ -40,15 +40,21 @@ class QuickChance : public App::Model::Chance {
     }
 
   private:
-    // A whole number below `n`, each as likely (draws past the last whole
-    // multiple of `n` are drawn again).
+    // A whole number below `n` (below 2^32), each as likely: Lemire's
+    // multiply and shift, drawing again in the rare case that would favour
+    // some numbers.
     std::size_t Below(std::size_t n) {
-        const std::uint64_t bound = n;
-        const std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
-        std::uint64_t x;
-        do x = (*this)();
-        while (x >= limit);
-        return static_cast<std::size_t>(x % bound);
+        const std::uint32_t bound = static_cast<std::uint32_t>(n);
+        std::uint64_t m = static_cast<std::uint64_t>(static_cast<std::uint32_t>((*this)() >> 32)) * bound;
+        std::uint32_t low = static_cast<std::uint32_t>(m);
+        if (low < bound) {
+            const std::uint32_t threshold = static_cast<std::uint32_t>(-bound) % bound;
+            while (low < threshold) {
+                m = static_cast<std::uint64_t>(static_cast<std::uint32_t>((*this)() >> 32)) * bound;
+                low = static_cast<std::uint32_t>(m);
+            }
+        }
+        return static_cast<std::size_t>(m >> 32);
     }
 
     std::uint64_t _state;
