@@ -7,12 +7,15 @@
 // that the differences are the models', not the luck's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "game/entity/Level.h"
+#include "game/services/DataProvider.h"
 #include "tools/levelsim/LevelPlayer.h"
 #include "tools/levelsim/LevelStats.h"
 #include "tools/levelsim/PlayerModel.h"
@@ -150,6 +153,22 @@ TEST(PlayerModel, EachBoosterOfferedRaisesTheScoreOfAPlayerWhoUsesIt) {
         user.freezeAt = 2;
         const auto stats = PlayPaired(level, {PlayerModel::Named("average"), user}, 12);
         EXPECT_GT(stats[1].meanScore, stats[0].meanScore);
+    }
+}
+
+// The simulated boosters last as many turns as the catalogue's.
+TEST(Simulation, TheBoostersLastTheCataloguesTurns) {
+    engine::Engine catalogues(engine::EngineOptions{.virtualClock = true});
+    const auto boosters = App::Services::DataProvider().LoadBoostersData();
+    const std::pair<const char*, int> turns[] = {{"freeze", LevelSim::LevelPlayer::kFreezeTurns},
+                                                 {"help", LevelSim::LevelPlayer::kHelpTurns},
+                                                 {"x2", LevelSim::LevelPlayer::kX2Turns}};
+    for (auto [key, simulated] : turns) {
+        SCOPED_TRACE(key);
+        const auto it =
+            std::find_if(boosters.begin(), boosters.end(), [&](const auto& b) { return b.key == key; });
+        ASSERT_NE(it, boosters.end());
+        EXPECT_EQ(it->numberOfUses, simulated);
     }
 }
 
