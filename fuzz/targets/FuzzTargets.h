@@ -1,5 +1,5 @@
 // The fuzz targets: what every input to the level reader and check, the
-// stored-progress decoder and the JSON helpers must satisfy. Each takes any
+// stored-progress decoder, the JSON helpers and the rules of play must satisfy. Each takes any
 // bytes and returns what went wrong, empty when all held: no exception but
 // the reader's own escapes, messages that stay printable, and what is
 // accepted reads back as itself.
@@ -22,6 +22,9 @@ std::string Level(const std::uint8_t* data, std::size_t size);
 std::string Progress(const std::uint8_t* data, std::size_t size);
 // Any JSON text, read into a record of every field kind, leniently and strictly.
 std::string Json(const std::uint8_t* data, std::size_t size);
+// A level built from the first bytes and played on the rules alone, the rest
+// of the bytes being taps, waits and boosters, then played to its end.
+std::string Play(const std::uint8_t* data, std::size_t size);
 
 // Empty when `text` is printable UTF-8 with no control character.
 std::string CheckPrintable(const std::string& text);

@@ -130,21 +130,30 @@ std::vector<std::string> LevelCheck::Problems(const Level& level, Rules rules) {
 
     if (sizeOk) {
         const int positions = level.tileSize * level.tileSize;
-        std::set<int> reported;
+        std::set<int> reported, usable;
         for (int d : OnesCounts(level)) {
-            if (reported.count(d)) continue;
             if (d < 1 || d > positions - 1) {
-                out.push_back("available: ones count " + Str(d) + " must lie between 1 and " +
-                              Str(positions - 1));
-                reported.insert(d);
-            } else if (Patterns(positions, d) < tiles - 1) {
-                out.push_back("available: ones count " + Str(d) + " gives only " +
-                              Str(static_cast<int>(Patterns(positions, d))) + " patterns on a tile of size " +
-                              Str(level.tileSize) + ", the board's " + Str(tiles) + " tiles may need " +
-                              Str(tiles - 1));
-                reported.insert(d);
+                if (reported.insert(d).second)
+                    out.push_back("available: ones count " + Str(d) + " must lie between 1 and " +
+                                  Str(positions - 1));
+            } else {
+                usable.insert(d);
             }
         }
+        // A count whose every pattern is on the board gives way to another
+        // count, so the counts together must give a pattern for every tile
+        // but the pair's second.
+        double patterns = 0;
+        std::string names;
+        for (int d : usable) {
+            patterns += Patterns(positions, d);
+            names += (names.empty() ? "" : ", ") + Str(d);
+        }
+        if (reported.empty() && patterns < tiles - 1)
+            out.push_back("available: the ones counts " + names + " give only " +
+                          Str(static_cast<int>(patterns)) + " patterns on a tile of size " +
+                          Str(level.tileSize) + ", the board's " + Str(tiles) + " tiles need " +
+                          Str(tiles - 1));
     }
 
     // A hint time or start multiplier of 0 or less means "none"; the others

@@ -11,10 +11,10 @@
 // hour of seconds; exactly three star thresholds; a tile size of 3, 4 or 5;
 // pair and tile scores from 0 to `MaxPoints`, so that a pair with the largest
 // multiplier and the double score still fits a score; ones counts from 1 to
-// tileSize^2 - 1 that each leave at least as many distinct patterns as the
-// board may show at once (every tile but the two of the pair may carry a
-// different pattern of the same count, so a count d of a tile of n positions
-// needs C(n, d) >= tiles - 1); times and the multiplier finite and within
+// tileSize^2 - 1 that together leave as many distinct patterns as a full
+// board shows (a count whose every pattern is on the board gives way to
+// another, so the counts d of a tile of n positions need the sum of C(n, d)
+// >= tiles - 1); times and the multiplier finite and within
 // `MaxWait` and `MaxMultiplier` (lengths of time not negative); chances from
 // 0 to 1000 thousandths.
 //

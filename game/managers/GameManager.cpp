@@ -34,6 +34,7 @@
 #include "game/managers/AchievementManager.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
+#include "game/model/Score.h"
 #include "game/services/SceneLoader.h"
 #include "game/services/logger/Events.h"
 #include "game/tools/TextFilter.h"
@@ -213,19 +214,7 @@ void GameManager::PrepareGame() {
 }
 
 void GameManager::CalcStarGoal() {
-    star = 0;
-    int count = 0;
-    const auto& stars = level.stars;
-    const size_t n = std::min<size_t>(3, stars.size());
-    for (size_t i = 0; i < n; ++i) {
-        if (score >= stars[i]) {
-            ++count;
-            star = count;
-        }
-    }
-    // A level is refused before play unless it has three thresholds; a
-    // shorter list (a test that sets the level by hand) keeps its last entry.
-    if (n > 0) goal = stars[std::min(static_cast<size_t>(std::min(count, 2)), n - 1)];
+    App::Model::Score::StarGoal(level.stars, score, star, goal);
 }
 
 // ---- the level sequence ----
@@ -406,7 +395,7 @@ void GameManager::UpdateBonus() {
         return;
     }
     _bonus = v;
-    const float increment = slider->IsStopped() ? 0.0f : slider->IsStarted() ? 1.0f : 0.5f;
+    const float increment = slider->Increment();
     OnAddBonus(increment);
     slider->AddValue(increment);
     slider->StartBonus();
@@ -427,29 +416,17 @@ void GameManager::UnFreezeBonus() {
 }
 
 int GameManager::PairPoints(int pairScore, float bonus) {
-    // The product is formed in single precision on purpose: 10 × 1.35f lies
-    // just above 13.5 and gives 14, while 5 × 2.5 is a true tie and gives 12.
-    const float product = static_cast<float>(pairScore) * bonus;
-    return Saturated(std::nearbyint(static_cast<double>(product)));
+    return App::Model::Score::PairPoints(pairScore, bonus);
 }
 
 int GameManager::Saturated(double points) {
-    constexpr double top = std::numeric_limits<int>::max();
-    constexpr double bottom = std::numeric_limits<int>::min();
-    if (std::isnan(points)) return 0;
-    if (points >= top) return std::numeric_limits<int>::max();
-    if (points <= bottom) return std::numeric_limits<int>::min();
-    return static_cast<int>(points);
+    return App::Model::Score::Saturated(points);
 }
 
 int GameManager::AddScore(bool isPair) {
-    // The multiplier grows with every quick find, so however the level bounds
-    // its scores a long enough run could pass the largest int: the points
-    // and the score stop there instead of wrapping.
-    double points = isPair ? PairPoints(level.pairScore, _bonus) : level.tileScore;
-    if (_x2) points *= 2;
-    const int earned = Saturated(points);
-    score = Saturated(static_cast<double>(score) + earned);
+    using App::Model::Score;
+    const int earned = Score::Earned(isPair, level.pairScore, level.tileScore, _bonus, _x2);
+    score = Score::Sum(score, earned);
     CalcStarGoal();
     if (auto* bar = scoreSlider.Get()) bar->SetScore(score);
     if (auto* counter = scoreCounter.Get()) counter->SetValue(score);

@@ -7,7 +7,8 @@
 // the board reports every found pair, every wrong pick and every removed tile
 // that scores. At the end it stores a better score, waits for the achievement
 // tracker to announce the tiers earned in the level, and opens the win window
-// (one star or more) or the defeat window.
+// (one star or more) or the defeat window. Points, sums and stars are the
+// rules' own (App::Model::Score).
 //
 // The opening (the panels sliding in, the limit banner, the tiles growing
 // in) is cut short by a tap or a key: what was under way jumps to its end

@@ -1,8 +1,9 @@
 // Levels the board cannot play are refused before anything is built, with a
 // message that names the field and the limit: an unknown tile size, a first
-// pair that is not two distinct slots of the board, ones counts that cannot
-// give every tile a distinct pattern, a field of the wrong length. Levels just
-// inside the limits are accepted and play without running out of patterns.
+// pair that is not two distinct slots of the board, ones counts that together
+// cannot give every tile a distinct pattern, a field of the wrong length.
+// Levels just inside the limits are accepted and play without running out of
+// patterns, also when one count of the bag has every pattern on the board.
 #include <gtest/gtest.h>
 
 #include "game/entity/LevelCheck.h"
@@ -42,20 +43,21 @@ TEST(BoardLevelRefusal, ALevelBreakingALimitIsRefusedByNameBeforeAnythingIsBuilt
              l.pair = {1, 2, 3};
          },
          {"pair", "no entry or two", "3"}},
-        {"ones count with one pattern",
+        {"ones counts with one pattern each",
          [](Level& l) {
-             l.available = {4, 0};
+             l.available = {9, 0, 9};
          },
-         {"available", "0", "only 1"}},
+         {"available", "counts 0, 9", "only 2", "9 tiles", "need 8"}},
         {"ones count past the tile", [](Level& l) { l.available = {10}; }, {"available", "10", "0 and 9"}},
         {"negative ones count", [](Level& l) { l.available = {-1}; }, {"available", "-1", "0 and 9"}},
-        {"default bag on a big board",
+        {"too few patterns for a big board",
          [](Level& l) {
              l.columns = 4;
-             l.rows = 4;
-             l.field = std::vector<int>(16, 1);
+             l.rows = 5;
+             l.field = std::vector<int>(20, 1);
+             l.available = {1, 8};
          },
-         {"available", "empty", "ones count 1", "only 9", "16 tiles", "15"}},
+         {"available", "counts 1, 8", "only 18", "20 tiles", "need 19"}},
         {"field too short", [](Level& l) { l.field = std::vector<int>(8, 1); }, {"field", "9", "8"}},
         {"negative columns", [](Level& l) { l.columns = -1; }, {"columns", "-1"}},
         {"too many rows",
@@ -91,13 +93,21 @@ TEST(BoardLevelRefusal, LevelsJustInsideTheLimitsPlayOnWithoutRunningOutOfPatter
         int columns, rows, gaps, tileSize;
         std::vector<int> available;
     };
-    // 10 tiles of 3 x 3 need 9 patterns of a count: C(9, 1) = 9 is enough.
-    // Two tiles need one: a bag of the all-"1" pattern and the all-"0" one works.
+    // A count whose every pattern is on the board gives way to another count
+    // of the bag, so a board plays while its counts together give a pattern
+    // for every tile but the pair's second: 19 tiles of 3 x 3 need 18, and
+    // the counts 1 and 8 give 9 each. Ordinary boards with the default bag
+    // (every count) play however often one count comes up.
     const Good cases[] = {
         {"3 x 3 tiles, default bag, 10 tiles", 5, 2, 0, 3, {}},
         {"two tiles, counts 0 and 9", 2, 1, 0, 3, {0, 9}},
         {"4 x 4 tiles, default bag, 17 tiles", 6, 3, 1, 4, {}},
         {"5 x 5 tiles, counts 1 and 24, 26 tiles", 9, 3, 1, 5, {1, 24}},
+        {"4 x 5 board of 4 x 4 tiles, default bag", 4, 5, 0, 4, {}},
+        {"4 x 3 board of 3 x 3 tiles, default bag", 4, 3, 0, 3, {}},
+        {"6 x 5 board of 5 x 5 tiles, counts 1 and 24", 6, 5, 0, 5, {1, 1, 24}},
+        {"19 tiles of 3 x 3, counts 1 and 8: every pattern on the board", 5, 4, 1, 3, {1, 8}},
+        {"3 x 3 board of 3 x 3 tiles, count 4 with the one pattern of count 0", 3, 3, 0, 3, {0, 4}},
     };
     const unsigned long long seed = TestSeed();
     for (const auto& c : cases) {

@@ -59,6 +59,7 @@ TEST(FuzzRegression, EveryKeptInputPassesItsTarget) {
         {"level", &fuzz::Level, {kRoot / "assets" / "Levels"}},
         {"progress", &fuzz::Progress, {}},
         {"json", &fuzz::Json, {kRoot / "assets" / "Levels", kRoot / "assets" / "Achievement"}},
+        {"play", &fuzz::Play, {}},
     };
     for (const auto& t : targets) {
         SCOPED_TRACE(t.name);

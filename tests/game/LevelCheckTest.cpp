@@ -118,7 +118,8 @@ TEST(LevelCheck, TheLargestScoresOfALevelFitAnInt) {
 }
 
 // A pattern of d ones among n positions exists in C(n, d) arrangements; the
-// board may need one per tile but the pair's second.
+// board needs one per tile but the pair's second, from all its counts
+// together (a count that has every pattern on the board gives way to another).
 TEST(LevelCheck, OnesCountsMustLeaveEnoughPatternsForTheBoard) {
     struct Case {
         int tileSize, columns, rows;
@@ -126,17 +127,20 @@ TEST(LevelCheck, OnesCountsMustLeaveEnoughPatternsForTheBoard) {
         bool sound;
     };
     const Case cases[] = {
-        {3, 2, 5, "[]", true},   // 10 tiles: C(9,1) = 9 patterns, 9 needed
-        {3, 3, 4, "[]", false},  // 12 tiles: C(9,1) = 9 < 11
+        {3, 2, 5, "[]", true},  // 10 tiles: 510 patterns of the counts 1..8
+        {3, 3, 4, "[]", true},  // 12 tiles: C(9,1) = 9 < 11 alone, but the others
         {3, 3, 4, "[2,3,4,5,6,7]", true},
-        {3, 6, 7, "[2,7]", false},     // 42 tiles: C(9,2) = 36 < 41
+        {3, 6, 7, "[2,7]", true},      // 42 tiles: C(9,2) + C(9,7) = 72 >= 41
+        {3, 6, 7, "[1,8]", false},     // C(9,1) + C(9,8) = 18 < 41
         {3, 6, 7, "[3,4,5,6]", true},  // C(9,3) = 84
-        {4, 3, 6, "[]", false},        // 18 tiles: C(16,1) = 16 < 17
-        {4, 3, 6, "[2,3,13,14]", true},
-        {4, 4, 5, "[]", false},     // 20 tiles: C(16,1) = 16 < 19
-        {4, 4, 5, "[2,14]", true},  // C(16,2) = 120
-        {5, 5, 6, "[1]", false},    // 30 tiles: C(25,1) = 25 < 29
-        {5, 5, 5, "[1,24]", true},  // 25 tiles: C(25,1) = 25 >= 24
+        {4, 3, 6, "[]", true},         // 18 tiles of 4 x 4
+        {4, 4, 5, "[]", true},         // 20 tiles: the level the board used to refuse
+        {4, 4, 5, "[1,15]", true},     // 16 + 16 = 32 >= 19
+        {4, 4, 5, "[1]", false},       // 16 < 19
+        {5, 5, 6, "[1]", false},       // 30 tiles: C(25,1) = 25 < 29
+        {5, 5, 6, "[1,1,24]", true},   // 50 >= 29
+        {5, 5, 5, "[1,24]", true},     // 25 tiles
+        {3, 3, 3, "[1,1]", true},      // 9 tiles: 9 >= 8
     };
     for (const auto& c : cases) {
         Level level;

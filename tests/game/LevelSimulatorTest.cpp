@@ -3,23 +3,22 @@
 // the pattern size; a slower player never scores more; noticing the hint
 // wobble shortens searches; the boosters offered raise the score of a player
 // who uses them; a play is fixed by its seed however the plays are spread
-// over workers; and the simulator's screen plays a level as the level scene
-// does. Plays of several models on one seed are paired (the same seeds), so
+// over workers. Plays of several models on one seed are paired (the same seeds), so
 // that the differences are the models', not the luck's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "game/entity/Level.h"
-#include "game/scenes/LevelScene.h"
+#include "game/services/DataProvider.h"
 #include "tools/levelsim/LevelPlayer.h"
 #include "tools/levelsim/LevelStats.h"
 #include "tools/levelsim/PlayerModel.h"
-#include "tools/levelsim/SimEngine.h"
-#include "tools/levelsim/SimScreen.h"
 #include "tools/levelsim/Simulation.h"
 
 namespace {
@@ -157,6 +156,22 @@ TEST(PlayerModel, EachBoosterOfferedRaisesTheScoreOfAPlayerWhoUsesIt) {
     }
 }
 
+// The simulated boosters last as many turns as the catalogue's.
+TEST(Simulation, TheBoostersLastTheCataloguesTurns) {
+    engine::Engine catalogues(engine::EngineOptions{.virtualClock = true});
+    const auto boosters = App::Services::DataProvider().LoadBoostersData();
+    const std::pair<const char*, int> turns[] = {{"freeze", LevelSim::LevelPlayer::kFreezeTurns},
+                                                 {"help", LevelSim::LevelPlayer::kHelpTurns},
+                                                 {"x2", LevelSim::LevelPlayer::kX2Turns}};
+    for (auto [key, simulated] : turns) {
+        SCOPED_TRACE(key);
+        const auto it =
+            std::find_if(boosters.begin(), boosters.end(), [&](const auto& b) { return b.key == key; });
+        ASSERT_NE(it, boosters.end());
+        EXPECT_EQ(it->numberOfUses, simulated);
+    }
+}
+
 TEST(Simulation, APlayIsFixedByItsSeedWhateverTheWorkers) {
     std::vector<Level> levels = {Board(3, 3, 3, Level::Time, 20), Board(3, 4, 3, Level::Turn, 5)};
     levels[0].available = {};
@@ -179,37 +194,6 @@ TEST(Simulation, APlayIsFixedByItsSeedWhateverTheWorkers) {
     int differ = 0;
     for (size_t p = 0; p < 3; ++p) differ += here[0][0][p].ToLine() != other[0][0][p].ToLine();
     EXPECT_GT(differ, 0);
-}
-
-TEST(SimScreen, PlaysALevelAsTheLevelSceneDoes) {
-    // A player who finds every pair after the same time, never errs and
-    // ignores the hint: the play depends on the game's rules alone, so the
-    // simulator's screen and the level scene must give the same result.
-    PlayerModel metronome = PlayerModel::Named("average");
-    metronome.orient = 1.5f;
-    metronome.scanPerTile = metronome.compareBase = metronome.comparePerBit = 0;
-    metronome.spread = 0;
-    metronome.wrongRate = 0;
-    metronome.hintNotice = 0;
-    Level turns = Board(3, 4, 3, Level::Turn, 6);
-    turns.bonusHoldTime = 1.5f;
-    turns.bonusDownTime = 1.5f;
-    Level time = Board(3, 4, 3, Level::Time, 15);
-    for (const Level& level : {turns, time}) {
-        SCOPED_TRACE(level.type == Level::Time ? "time level" : "turn level");
-        PlayResult results[2];
-        const char* scenes[2] = {LevelSim::SimScreen::kName, App::Scenes::LevelScene::kName};
-        for (int s = 0; s < 2; ++s) {
-            LevelSim::SimEngine sim;
-            LevelSim::LevelPlayer player(sim.engine(), scenes[s]);
-            results[s] = player.Play(level, metronome, 99);
-        }
-        EXPECT_GT(results[0].pairs, 3);
-        EXPECT_EQ(results[0].score, results[1].score);
-        EXPECT_EQ(results[0].stars, results[1].stars);
-        EXPECT_EQ(results[0].pairs, results[1].pairs);
-        EXPECT_NEAR(results[0].playTime, results[1].playTime, 0.1f);
-    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A simulated player's play of one level.
+// A simulated player's play of one level, on the rules alone.
 #include "tools/levelsim/LevelPlayer.h"
 
 #include <algorithm>
@@ -6,145 +6,86 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/analytics/Analytics.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/data/KeyValueStore.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "game/component/booster/Booster.h"
-#include "game/component/booster/Boosters.h"
-#include "game/component/game/BonusSlider.h"
-#include "game/component/game/GameField.h"
-#include "game/component/game/Tile.h"
 #include "game/entity/LevelCheck.h"
-#include "game/managers/DataManager.h"
-#include "game/managers/GameManager.h"
-#include "tools/levelsim/SimEngine.h"
+#include "tools/levelsim/QuickChance.h"
 
 namespace LevelSim {
 
-using App::Component::Game::Booster;
-using App::Component::Game::GameField;
-using App::Component::Game::Tile;
-using App::Managers::GameManager;
-using Status = GameManager::StatusList;
+using App::Entity::Level;
+using App::Model::Board;
+using App::Model::LevelPlay;
 
 namespace {
-
-const char* const kBoosterKeys[] = {"freeze", "help", "x2"};
 
 int Ones(const std::string& value) {
     return static_cast<int>(std::count(value.begin(), value.end(), '1'));
 }
 
-bool Ordinary(const std::string& value) {
-    return !value.empty() && value != "joker" && value != "bomb";
+// The booster panel of a player who leaves the choice as the level
+// information panel sets it (freeze and help chosen, x2 not): a booster the
+// level allows is offered when chosen or when the level allows two or fewer;
+// the panel lists them last chosen first.
+std::vector<LevelPlay::BoosterSlot> Panel(const Level& level, int stock) {
+    const int n = level.CountBoosters();
+    std::vector<LevelPlay::BoosterSlot> panel;
+    if (n == 0) return panel;
+    struct Choice {
+        int flag;
+        const char* key;
+        bool chosen;
+        int turns;
+    };
+    const Choice order[] = {{Level::Freeze, "freeze", true, LevelPlayer::kFreezeTurns},
+                            {Level::Help, "help", true, LevelPlayer::kHelpTurns},
+                            {Level::X2, "x2", false, LevelPlayer::kX2Turns}};
+    for (const auto& c : order)
+        if (level.HasBooster(c.flag) && (c.chosen || n <= 2))
+            panel.insert(panel.begin(), LevelPlay::BoosterSlot{c.key, c.turns, stock});
+    return panel;
 }
-
-// Subscribes a handler for the life of a play.
-template <class Signature>
-class Listen {
-  public:
-    Listen(engine::Event<Signature>& event, std::function<Signature> handler)
-        : _event(event), _id(event.Add(std::move(handler))) {}
-    ~Listen() { _event.Remove(_id); }
-    Listen(const Listen&) = delete;
-    Listen& operator=(const Listen&) = delete;
-
-  private:
-    engine::Event<Signature>& _event;
-    typename engine::Event<Signature>::Id _id;
-};
 
 }  // namespace
-
-LevelPlayer::LevelPlayer(engine::Engine& engine, std::string scene)
-    : _engine(engine), _scene(std::move(scene)) {}
-
-double LevelPlayer::Now() const {
-    return _engine.GameTimeExact();
-}
 
 float LevelPlayer::Uniform() {
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(_rng);
 }
 
-void LevelPlayer::Step(float dt) {
-    _engine.Step(dt);
-}
-
-void LevelPlayer::StepTo(double time) {
-    for (int guard = 0; guard < 100000 && Now() < time - 1e-6; ++guard) {
-        const double left = time - Now();
-        // Whatever a tap began (a refill's wait, a squeeze) runs frame by frame.
-        const double longest = Now() < _fineUntil ? kFrame : SimEngine::kLongestFrame;
-        Step(static_cast<float>(std::min<double>(left, longest)));
-        if (Over()) return;
+void LevelPlayer::AdvanceTo(double time) {
+    while (!_play->IsOver() && _now < time) {
+        _now = std::min(time, _play->NextEvent(_now));
+        _play->Update(_now);
     }
-}
-
-bool LevelPlayer::Over() const {
-    return !_manager || _manager->GetStatus() == Status::Stop;
-}
-
-bool LevelPlayer::Idle() const {
-    return _manager && _board && _manager->GetStatus() == Status::Start && _board->TapsEnabled();
-}
-
-float LevelPlayer::Multiplier() const {
-    auto* slider = _manager ? _manager->bonusSlider.Get() : nullptr;
-    return slider ? slider->value : 1.0f;
-}
-
-bool LevelPlayer::PairWobbles() const {
-    const auto& pieces = _board->Pieces();
-    const std::string& pair = _board->PairValue();
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (pieces[i] != pair) continue;
-        Tile* tile = _board->Tiles()[i].Get();
-        if (!tile) continue;
-        const engine::SceneObject* o = tile->Object();
-        if (o->LocalScale().x > 1.0005f || std::abs(o->LocalEulerAngles().z) > 0.01f) return true;
-    }
-    return false;
-}
-
-// ---- boosters ----
-
-bool LevelPlayer::ActivateBooster(int type) {
-    auto* panel = _manager ? _manager->boosters.Get() : nullptr;
-    if (!panel) return false;
-    for (const auto& button : panel->Buttons()) {
-        if (!button) continue;
-        auto* booster = button->GetComponent<Booster>();
-        if (!booster || static_cast<int>(booster->type) != type || booster->IsActive()) continue;
-        if (App::Managers::DataManager::Instance().GetUserBooster(kBoosterKeys[type]).count <= 0)
-            return false;
-        booster->Activate();
-        return booster->IsActive();
-    }
-    return false;
+    if (!_play->IsOver() && _now < time) _now = time;
 }
 
 void LevelPlayer::UseBoosters(bool firstLook) {
     if (!_model->boosters) return;
-    if (firstLook) ActivateBooster(static_cast<int>(Booster::TypeList::X2));
-    if (Multiplier() >= _model->freezeAt) ActivateBooster(static_cast<int>(Booster::TypeList::Freeze));
+    if (firstLook) _play->Activate("x2", _now);
+    if (Multiplier() >= _model->freezeAt) _play->Activate("freeze", _now);
 }
 
 // ---- a pick ----
 
 LevelPlayer::Pick LevelPlayer::Plan() {
-    const auto& pieces = _board->Pieces();
-    const std::string& pair = _board->PairValue();
+    const Board& board = _play->GetBoard();
+    const auto& pieces = board.Pieces();
+    const std::string& pair = board.PairValue();
     const int tileSize = _level->tileSize;
     std::vector<int> ordinary;
+    ordinary.reserve(pieces.size());
+    std::vector<int> ones(pieces.size(), 0);
     int joker = -1, bomb = -1;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        if (pieces[i] == "joker") joker = static_cast<int>(i);
-        if (pieces[i] == "bomb") bomb = static_cast<int>(i);
-        if (Ordinary(pieces[i])) ordinary.push_back(static_cast<int>(i));
+        // A pattern begins with "0" or "1"; the specials with their names.
+        const char first = pieces[i].empty() ? '\0' : pieces[i][0];
+        if (first == '0' || first == '1') {
+            ordinary.push_back(static_cast<int>(i));
+            ones[i] = Ones(pieces[i]);
+        } else if (pieces[i] == Board::Joker) {
+            joker = static_cast<int>(i);
+        } else if (pieces[i] == Board::Bomb) {
+            bomb = static_cast<int>(i);
+        }
     }
     auto pick = [&](const std::vector<int>& from) {
         return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(_rng)];
@@ -171,10 +112,10 @@ LevelPlayer::Pick LevelPlayer::Plan() {
     const int cells = tileSize * tileSize;
     const int pairOnes = Ones(pair);
     for (int slot : ordinary) {
-        const std::string& v = pieces[static_cast<size_t>(slot)];
-        if (v == pair)
+        const int o = ones[static_cast<size_t>(slot)];
+        if (o == pairOnes && pieces[static_cast<size_t>(slot)] == pair)
             pairSlots.push_back(slot);
-        else if (_model->LookAlike(Ones(v), pairOnes, cells))
+        else if (_model->LookAlike(o, pairOnes, cells))
             alike.push_back(slot);
         else
             others.push_back(slot);
@@ -189,15 +130,17 @@ LevelPlayer::Pick LevelPlayer::Plan() {
     p.time = sigma > 0 ? std::exp(std::normal_distribution<float>(mu, sigma)(_rng)) : p.mean;
 
     std::vector<int> wrong = alike;
-    if (wrong.size() < 2) {
+    if (wrong.size() < 2 && !others.empty()) {
         // Too few look-alikes: the nearest densities are mixed up.
         std::vector<int> rest = others;
-        std::sort(rest.begin(), rest.end(), [&](int a, int b) {
-            return std::abs(Ones(pieces[static_cast<size_t>(a)]) - pairOnes) <
-                   std::abs(Ones(pieces[static_cast<size_t>(b)]) - pairOnes);
-        });
-        for (int slot : rest)
-            if (wrong.size() < 2) wrong.push_back(slot);
+        const size_t want = std::min(rest.size(), 2 - wrong.size());
+        std::partial_sort(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(want), rest.end(),
+                          [&](int a, int b) {
+                              const int da = std::abs(ones[static_cast<size_t>(a)] - pairOnes);
+                              const int db = std::abs(ones[static_cast<size_t>(b)] - pairOnes);
+                              return da != db ? da < db : a < b;
+                          });
+        wrong.insert(wrong.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(want));
     }
     if (wrong.size() >= 2 && Uniform() < _model->WrongChance(tileSize)) {
         p.kind = Kind::Wrong;
@@ -215,64 +158,39 @@ LevelPlayer::Pick LevelPlayer::Plan() {
 }
 
 void LevelPlayer::Tap(int slot) {
-    Tile* tile = _board->Tiles()[static_cast<size_t>(slot)].Get();
-    engine::Camera* camera = engine::Camera::Main();
-    if (!tile || !camera) throw std::runtime_error("no tile or no camera to tap");
-    const engine::Vec3 px = camera->WorldToScreenPoint(tile->Object()->Position());
-    auto& input = _engine.Get<engine::Input>();
-    if (input.HitTest({px.x, px.y}) != tile->Object())
-        throw std::runtime_error("a tap at the tile of slot " + std::to_string(slot) + " does not reach it");
-    input.Tap({px.x, px.y});
-    Step(kFrame);
+    _play->Tap(slot, _now);
+    AdvanceTo(_now + kFrame);
 }
 
 void LevelPlayer::Search() {
-    const double start = Now();
+    const double start = _now;
     Pick p = Plan();
     // A player who asked for help watches for it.
-    if (_manager->IsActiveHint()) p.watchHint = true;
+    if (_play->IsActive("help")) p.watchHint = true;
     double target = start + p.time;
     bool seen = false;
     const bool special = p.kind == Kind::Joker || p.kind == Kind::Bomb;
     const double helpAt = start + _model->helpAfter * p.mean;
 
-    while (Now() < target - 1e-6) {
+    while (_now < target - 1e-9) {
         double next = target;
-        double due = -1;
-        if (!seen && p.watchHint) {
-            const bool help = _manager->IsActiveHint();
-            if (help || _level->hintTime > 0) {
-                // Arrive a little before the wait is over and watch frame by
-                // frame: a tween begun in a long frame is already far along.
-                due = _armed + (help ? 0.4 : _level->hintTime);
-                if (due - 2 * kFrame > Now()) next = std::min(next, due - 2 * kFrame);
-            }
-        }
-        if (_model->boosters && !_helpUsed && !special)
-            next = std::min(next, std::max(helpAt, Now() + kFrame));
-        StepTo(next);
+        const double hint = p.watchHint && !seen ? _play->HintAt() : LevelPlay::kNever;
+        next = std::min(next, std::max(hint, _now));
+        const bool mayAskHelp = _model->boosters && !_helpUsed && !special;
+        if (mayAskHelp) next = std::min(next, std::max(helpAt, _now));
+        AdvanceTo(next);
         if (!Idle()) return;
-        if (due >= 0 && Now() >= due - 2 * kFrame - 1e-6)
-            for (int i = 0; i < 8 && !PairWobbles() && Now() < target; ++i) {
-                Step(kFrame);
-                if (!Idle()) return;
-            }
-        if (_model->boosters && !_helpUsed && !special && Now() >= helpAt - 1e-6) {
+        if (mayAskHelp && _now >= helpAt - 1e-9) {
             _helpUsed = true;
-            if (ActivateBooster(static_cast<int>(Booster::TypeList::Help))) {
-                _armed = Now();
-                p.watchHint = true;
-            }
+            if (_play->Activate("help", _now)) p.watchHint = true;
+            continue;
         }
-        if (!seen && p.watchHint && PairWobbles()) {
+        if (!seen && p.watchHint && _now >= _play->HintAt() - 1e-9) {
             seen = true;
-            const double answer = Now() + _model->hintReaction;
+            const double answer = _now + _model->hintReaction;
             if (p.kind == Kind::Wrong) {
                 // The wobble shows the pair before the wrong pick was made.
-                const auto& pieces = _board->Pieces();
-                std::vector<int> slots;
-                for (size_t i = 0; i < pieces.size(); ++i)
-                    if (pieces[i] == _board->PairValue()) slots.push_back(static_cast<int>(i));
+                const std::vector<int> slots = _play->GetBoard().HintSlots();
                 p.kind = Kind::Pair;
                 p.first = slots[0];
                 p.second = slots[1];
@@ -287,118 +205,83 @@ void LevelPlayer::Search() {
 
     if (!Idle()) return;
     Tap(p.first);
-    _armed = Now();
     if (p.second < 0) {
         ++_result.bombs;
         return;
     }
-    StepTo(Now() + _model->tapGap);
+    AdvanceTo(_now + _model->tapGap);
     if (!Idle()) return;
     Tap(p.second);
-    _armed = Now();
-    // A wrong pick refills the multiplier bar, which drains after a short wait.
-    _fineUntil = Now() + kAfterPick;
     if (p.kind == Kind::Joker) ++_result.jokers;
 }
 
-PlayResult LevelPlayer::Play(const App::Entity::Level& level, const PlayerModel& model, std::uint64_t seed) {
-    engine::Random::SetGlobalSeed(seed);
-    _rng.seed(seed ^ 0x9e3779b97f4a7c15ULL);
+PlayResult LevelPlayer::Play(const Level& level, const PlayerModel& model, std::uint64_t seed) {
+    _rng = QuickChance(seed ^ 0x5bd1e9955bd1e995ULL);
     _level = &level;
     _model = &model;
     _result = {};
     _helpUsed = false;
-    _fineUntil = 0;
+    _now = 0;
 
-    // The booster choice a player leaves as the level information panel sets
-    // it (freeze and help), and one of each booster for a model that uses them.
-    auto& prefs = engine::Prefs();
-    const std::pair<const char*, int> choice[] = {{"select_freeze", 1}, {"select_help", 1}, {"select_x2", 0}};
-    for (auto [key, value] : choice)
-        if (!prefs.HasKey(key) || prefs.GetInt(key) != value) prefs.SetInt(key, value);
-    // The players know the game: no first-time explanation stops the clock.
-    for (const char* key : {"tutorial_search", "tutorial_time", "tutorial_fail", "tutorial_bonus",
-                            "tutorial_freeze", "tutorial_help", "tutorial_x2"})
-        if (prefs.GetInt(key, 0) != 1) prefs.SetInt(key, 1);
-    auto& data = App::Managers::DataManager::Instance();
-    for (const char* key : kBoosterKeys) data.GetUserBooster(key).count = model.boosters ? 1 : 0;
-    prefs.SetString(GameManager::TestLevelKey, level.ToJson());
-    if (auto* analytics = _engine.Find<engine::Analytics>()) analytics->ClearEvents();
-
-    const std::string name = "level " + level.key + " (" + model.name + ")";
     // A level the game would refuse is named with its reason here.
     App::Entity::LevelCheck::Check(level, "level " + level.key);
+    QuickChance chance(seed);
+    LevelPlay play(level, chance, Panel(level, model.boosters ? 1 : 0), LevelPlay::Timings{});
+    _play = &play;
+
     double searchBegan = 0;
     int pairRun = 0, bonusRun = 0;
-    Listen<GameField::ShowTilesAction> shown(GameField::OnShowTiles, [&] { searchBegan = Now(); });
-    Listen<GameField::SuccessAction> success(GameField::OnSuccess, [&](bool real) {
+    LevelPlay::Observer observer;
+    observer.showTiles = [&] { searchBegan = _now; };
+    observer.success = [&](bool real) {
         if (!real) return;
-        const float search = static_cast<float>(Now() - searchBegan);
+        const float search = static_cast<float>(_now - searchBegan);
         ++_result.pairs;
         _result.searchTime += search;
         _result.minSearch = std::min(_result.minSearch, search);
-        if (level.type == App::Entity::Level::Time) ++_result.timePairs;
+        if (level.type == Level::Time) ++_result.timePairs;
         _result.maxPairRun = std::max(_result.maxPairRun, ++pairRun);
-    });
-    Listen<GameField::FailAction> fail(GameField::OnFail, [&] {
+    };
+    observer.fail = [&] {
         ++_result.wrongs;
         pairRun = 0;
-    });
-    Listen<GameManager::AddBonusAction> bonus(GameManager::OnAddBonus, [&](float add) {
+    };
+    observer.addBonus = [&](float add) {
         bonusRun = add != 0 ? bonusRun + 1 : 0;
         _result.maxBonusRun = std::max(_result.maxBonusRun, bonusRun);
-    });
-    Listen<Tile::ScoreAction> scored(Tile::OnScore, [&](Tile*, int score) {
-        _result.maxTileScore = std::max(_result.maxTileScore, score);
-    });
-    Listen<GameField::BonusAction> stepBonus(GameField::OnStepBonus,
-                                             [&](const std::string& type, engine::Vec2) {
-                                                 if (type == "turn")
-                                                     ++_result.extraTurns;
-                                                 else if (type == "time")
-                                                     ++_result.extraSeconds;
-                                                 else
-                                                     ++_result.boostersWon;
-                                             });
-    Listen<Booster::ActivatedAction> used(Booster::OnActivated, [&](Booster*) { ++_result.boostersUsed; });
+    };
+    observer.scored = [&](int score) { _result.maxTileScore = std::max(_result.maxTileScore, score); };
+    observer.stepBonus = [&](const std::string& type) {
+        if (type == "turn")
+            ++_result.extraTurns;
+        else if (type == "time")
+            ++_result.extraSeconds;
+        else
+            ++_result.boostersWon;
+    };
+    observer.boosterUsed = [&](const std::string&) { ++_result.boostersUsed; };
+    play.SetObserver(observer);
 
-    _engine.LoadScene(_scene);
-    _manager = nullptr;
-    _board = nullptr;
-    // The opening: panels slide in, the limit is announced, the tiles appear.
-    for (int i = 0; i < 2000; ++i) {
-        _manager = GameManager::instance.Get();
-        if (_manager && _manager->GetStatus() == Status::Start) break;
-        Step(i < 2 ? kFrame : 0.1f);
-    }
-    if (!_manager || _manager->GetStatus() != Status::Start)
-        throw std::runtime_error(name + ": the game did not start the level");
-    _board = _manager->gameField.Get();
-    const double began = Now();
-    _armed = began;
-
+    const std::string name = "level " + level.key + " (" + model.name + ")";
+    play.Begin(_now);
     bool firstLook = true;
-    bool busy = false;
-    const double limit = began + 7200;
-    while (!Over()) {
-        if (Now() > limit) throw std::runtime_error(name + ": the play did not end within two hours");
+    const double limit = 7200;
+    while (!play.IsOver()) {
+        if (_now > limit) throw std::runtime_error(name + ": the play did not end within two hours");
         if (!Idle()) {
-            Step(kFrame);
-            busy = true;
+            const double next = play.NextEvent(_now);
+            if (next == LevelPlay::kNever) throw std::runtime_error(name + ": the play stands still");
+            AdvanceTo(next);
             continue;
         }
-        // The board has just been refilled: its hints started over.
-        if (busy) _armed = Now();
-        busy = false;
         UseBoosters(firstLook);
         firstLook = false;
         Search();
     }
-    _result.score = _manager->score;
-    _result.stars = _manager->star;
-    _result.playTime = static_cast<float>(Now() - began);
-    _manager = nullptr;
-    _board = nullptr;
+    _result.score = play.ScoreValue();
+    _result.stars = play.Stars();
+    _result.playTime = static_cast<float>(_now);
+    _play = nullptr;
     return _result;
 }
 

@@ -11,8 +11,6 @@
 #include <string>
 
 #include "tools/levelsim/LevelPlayer.h"
-#include "tools/levelsim/SimEngine.h"
-#include "tools/levelsim/SimScreen.h"
 
 namespace LevelSim {
 
@@ -37,8 +35,7 @@ std::vector<Task> Tasks(const std::vector<App::Entity::Level>& levels, const Sim
 template <class Report>
 void PlayTasks(const std::vector<App::Entity::Level>& levels, const Simulation::Options& options,
                const std::vector<Task>& tasks, size_t worker, size_t workers, Report&& report) {
-    SimEngine sim;
-    LevelPlayer player(sim.engine(), SimScreen::kName);
+    LevelPlayer player;
     for (size_t t = worker; t < tasks.size(); t += workers) {
         const auto& level = levels[tasks[t].level];
         const auto& model = options.models[tasks[t].model];

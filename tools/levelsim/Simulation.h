@@ -1,7 +1,6 @@
 // Many plays: every level of a list with every player model, a given number
-// of times each, on one engine or spread over worker processes (one engine
-// per process: an engine and the game's class-wide events are one per
-// process, so workers are processes, not threads).
+// of times each, here or spread over worker processes (each plays its share
+// on the rules alone and reports its plays as lines).
 //
 // Every play has its own seed, made from the run's seed, the level's key, the
 // model's name and the play's number, so a run gives the same plays however

@@ -16,10 +16,12 @@
 #include "game/component/common/FlyingLabel.h"
 #include "game/component/game/BonusEffect.h"
 #include "game/managers/GameManager.h"
+#include "game/model/Multiplier.h"
 
 namespace App::Component::Game {
 
 using App::Managers::GameManager;
+using App::Model::Multiplier;
 
 void BonusSlider::Awake() {
     FadeFrost(0, 0);
@@ -60,17 +62,14 @@ void BonusSlider::SetLevel(const App::Entity::Level& level) {
     _panelFade.Kill();
     if (auto* group = _canvasGroup.Get()) group->alpha = 1;
 
-    // A level with neither hold nor down time would divide 0 by 0: its bar
-    // counts as all hold.
-    const float total = timeStart + timeBonus;
-    const float holdShare = total > 0 ? timeStart / total : 1.0f;
+    const float holdShare = Multiplier::HoldShare(timeStart, timeBonus);
     float maskFill = engine::Clamp01(holdShare);
     if (auto* zone = mask.Get()) {
         zone->SetFillAmount(holdShare);
         maskFill = zone->FillAmount();
     }
     const float maximum = slider ? slider->maxValue : 1.0f;
-    _holdValue = maximum * (1 - maskFill);
+    _holdValue = Multiplier::HoldMark(maximum, maskFill);
     SetValue(level.bonusStartValue);
 }
 
@@ -158,12 +157,7 @@ engine::Task BonusSlider::UpdateBonus() {
 
 void BonusSlider::Recompute() {
     const float p = slider ? slider->Value() : 0.0f;
-    float v;
-    if (p >= _holdValue)
-        v = _startValue;
-    else
-        v = (_startValue - 1) * (p / _holdValue) + 1;
-    value = std::max(v, 1.0f);
+    value = Multiplier::ValueAt(p, _holdValue, _startValue);
     if (value <= 1 && _isShow) {
         _isShow = false;
         FadePanel(0);
@@ -200,6 +194,10 @@ bool BonusSlider::IsStopped() const {
 
 bool BonusSlider::IsStarted() const {
     return slider && slider->Value() >= _holdValue;
+}
+
+float BonusSlider::Increment() const {
+    return slider ? Multiplier::Increment(slider->Value(), _holdValue) : 0.0f;
 }
 
 engine::Task BonusSlider::ShowAddBonus(float bonusValue) {

@@ -10,7 +10,8 @@
 // The bar's position runs from its maximum (full) to 0 (empty). On a level
 // without bonus the panel removes its own scene object when the level is set;
 // on a level whose multiplier starts at 0 the bar never drains and the
-// multiplier stays off.
+// multiplier stays off. The multiplier's fall below the mark and a pair's
+// increment are the rules' own (App::Model::Multiplier).
 #pragma once
 
 #include <vector>
@@ -66,6 +67,8 @@ class BonusSlider : public engine::Component {
     bool IsStopped() const;
     // The bar is at or above the hold mark.
     bool IsStarted() const;
+    // What a found pair adds to the multiplier now (App::Model::Multiplier).
+    float Increment() const;
     // Sets the multiplier (and the value it holds at and above the mark).
     void SetValue(float bonusValue);
     // Adds to the multiplier, with the rising label when the addition is above 0.

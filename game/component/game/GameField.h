@@ -1,22 +1,13 @@
-// The board of one level: its model, the generation of tile values, taps,
-// matching, bombs, the success sequence that scores, removes and refills, the
-// hints, and the board's class-wide events.
-//
-// Model. Cells with a field value > 0 hold a tile slot; slots are numbered
-// column by column from the left, top row down. Every slot holds a value: a
-// pattern of tileSize² characters "0" and "1", "joker", "bomb", or "" while
-// free. After every fill exactly one pattern (`_pair`) stands on two slots,
-// every other pattern on one, and at most one special tile is on the board.
-//
-// Chance. One roll of 0..999 per fill falls into consecutive bands: joker,
-// bomb, extra turns, extra seconds, then the boosters in the order the
-// booster panel published them. A band that is not won grows by half
-// (single precision, truncated) at most five times in a row, and falls back
-// to the level's value when won. A won step bonus is paid at the next success.
+// The board of one level on the screen: it presents the board's rules
+// (`App::Model::Board`: the values, their generation, the chances, taps,
+// pairs, jokers and bombs) with tiles from its pools, runs the success
+// sequence that scores, removes and refills, shows the hints, and raises the
+// board's class-wide events. The rules draw from the engine's random
+// services (EngineChance), so one global seed gives the same boards.
 //
 // Levels the board cannot play (an unknown tile size, a first pair that is
-// not two distinct slots of the board, ones counts that cannot give a new
-// distinct pattern for every tile) are refused by `SetLevel` with a
+// not two distinct slots of the board, ones counts that together cannot give
+// a distinct pattern for every tile) are refused by `SetLevel` with a
 // LevelError naming the field and the limit, before anything is built.
 #pragma once
 
@@ -30,10 +21,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "game/component/common/Pool.h"
+#include "game/component/game/EngineChance.h"
 #include "game/component/game/Tile.h"
 #include "game/component/game/TileBackground.h"
 #include "game/controller/MusicController.h"
 #include "game/entity/Level.h"
+#include "game/model/Board.h"
 
 namespace App::Component::Game {
 
@@ -89,23 +82,24 @@ class GameField : public engine::Component {
     void GenerateBonusWithRoll(int roll);
 
     // Read-only views of the model.
-    const std::vector<std::string>& Pieces() const { return _pieces; }
-    const std::string& PairValue() const { return _pair; }
-    const std::vector<int>& Available() const { return _available; }
-    const std::vector<int>& Hidden() const { return _hide; }
+    const App::Model::Board& Model() const { return _model; }
+    const std::vector<std::string>& Pieces() const { return _model.Pieces(); }
+    const std::string& PairValue() const { return _model.PairValue(); }
+    const std::vector<int>& Available() const { return _model.Available(); }
+    const std::vector<int>& Hidden() const { return _model.Hidden(); }
     const std::vector<engine::Ref<Tile>>& Tiles() const { return _tiles; }
     const std::vector<engine::Vec2>& Coords() const { return _coords; }
-    const std::vector<std::vector<int>>& Numbers() const { return _numbers; }
-    const std::string& TileBonus() const { return _tileBonus; }
-    const std::string& StepBonus() const { return _stepBonus; }
-    const std::vector<std::string>& AvailableBoosters() const { return _boosters; }
+    const std::vector<std::vector<int>>& Numbers() const { return _model.Numbers(); }
+    const std::string& TileBonus() const { return _model.TileBonus(); }
+    const std::string& StepBonus() const { return _model.StepBonus(); }
+    const std::vector<std::string>& AvailableBoosters() const { return _model.AvailableBoosters(); }
     Tile* SelectedTile() const { return _selectTile.Get(); }
-    bool DropPair() const { return _dropPair; }
-    int Count() const { return _count; }
+    bool DropPair() const { return _model.DropPair(); }
+    int Count() const { return _model.Count(); }
     // Current chance (thousandths) and growth counter of a band: "joker",
     // "bomb", "turn", "time", "freeze", "help" or "x2"; -1 for another key.
-    int Chance(const std::string& key) const;
-    int ChanceStep(const std::string& key) const;
+    int Chance(const std::string& key) const { return _model.ChanceOf(key); }
+    int ChanceStep(const std::string& key) const { return _model.ChanceStep(key); }
     bool TapsEnabled() const;
 
   protected:
@@ -113,22 +107,12 @@ class GameField : public engine::Component {
     void OnEnable() override;
 
   private:
-    struct Band {
-        int* chance;
-        int* step;
-    };
-
-    void InsertChips();
-    std::string GenerateValue();
-    void InsertValue(const std::string& value);
-    void GenerateBonus();
-    void ClearBoosterChance();
     void CreateTile(int i);
 
     bool IsOnBoard(const Tile* tile) const;
     void OnTileClick(Tile* tile);
-    void Pair(int number1, int number2);
-    void Bomb(int numberTile);
+    // Gives the tiles the model removed their way of scoring.
+    void MarkRemoved();
     engine::Task Success(engine::Vec2 last, bool isRealPair);
     void Unselect();
     void StopHint();
@@ -138,31 +122,15 @@ class GameField : public engine::Component {
 
     engine::Input& Raycaster();
     void PlayClip(const std::string& clip);
-    std::vector<Band> Bands();
 
     engine::Ref<engine::SceneObject> _effectCanvas;
-    Level _level;
-    std::vector<std::string> _pieces;
-    std::string _pair;
+    EngineChance _chance;
+    App::Model::Board _model{_chance};
     engine::Ref<Tile> _selectTile;
-    int _count = 0;
-    std::vector<int> _hide;
-    std::vector<std::vector<int>> _cells;
-    std::vector<std::vector<int>> _numbers;
     std::vector<engine::Vec2> _coords;
     std::vector<engine::Ref<Tile>> _tiles;
     // Tiles given a hint since it was last stopped on them.
     std::vector<engine::Ref<Tile>> _hinted;
-    bool _dropPair = false;
-    std::vector<std::string> _boosters;
-    std::vector<int> _number;
-    std::vector<int> _available;
-    std::string _tileBonus;
-    std::string _stepBonus;
-    int _chanceJoker = 0, _chanceBomb = 0, _chanceTurn = 0, _chanceTime = 0;
-    int _chanceFreeze = 0, _chanceHelp = 0, _chanceX2 = 0;
-    int _jokerStep = 0, _bombStep = 0, _turnStep = 0, _timeStep = 0;
-    int _freezeStep = 0, _helpStep = 0, _x2Step = 0;
 };
 
 }  // namespace App::Component::Game

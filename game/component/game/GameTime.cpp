@@ -1,14 +1,13 @@
 // The time limit and its flying extra seconds.
 #include "game/component/game/GameTime.h"
 
-#include <cmath>
-
-#include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
 #include "game/component/common/FlyingLabel.h"
 #include "game/component/game/BonusTime.h"
+#include "game/component/game/EngineChance.h"
 #include "game/component/game/GameField.h"
 #include "game/managers/GameManager.h"
+#include "game/model/Limits.h"
 
 namespace App::Component::Game {
 
@@ -26,7 +25,7 @@ void GameTime::OnEnable() {
 
 void GameTime::SetLevel(const App::Entity::Level& level) {
     _time = level.time;
-    _start = level.bonusHoldTime > 0 ? level.bonusHoldTime : 2.0f;
+    _start = App::Model::TimeLimit::BonusStart(level.bonusHoldTime);
     if (level.type != App::Entity::Level::Time) {
         StopListening();
         engine::SceneObject::Destroy(Object());
@@ -48,19 +47,17 @@ bool GameTime::IsOver() const {
 }
 
 int GameTime::Factor(int roll) {
-    if (roll <= 49) return 1;
-    if (roll <= 79) return 2;
-    return 3;
+    return App::Model::TimeLimit::Factor(roll);
 }
 
 int GameTime::ExtraSeconds(int factor, float start) {
-    const float product = static_cast<float>(factor) * start;
-    return static_cast<int>(std::ceil(product));
+    return App::Model::TimeLimit::ExtraSeconds(factor, start);
 }
 
 void GameTime::AddTime(const std::string& type, engine::Vec2 position) {
     if (type != "time") return;
-    const int extra = ExtraSeconds(Factor(engine::Random::Range(0, 100)), _start);
+    EngineChance chance;
+    const int extra = ExtraSeconds(Factor(chance.Roll(0, 100)), _start);
     _add += extra;
     StartCoroutine(ShowAddBonus(extra, position), "extra seconds");
 }

@@ -7,7 +7,8 @@
 // 1, 2 or 3, rounded up to whole seconds. The level is over when no count is
 // running and no extra seconds are in flight: at 00:00 a label in flight
 // keeps the level alive. On a turn level the component removes its own scene
-// object when the level is set.
+// object when the level is set. The sizes of a bonus are the rules' own
+// (App::Model::TimeLimit); the count runs on the display's TextTimer.
 #pragma once
 
 #include <string>

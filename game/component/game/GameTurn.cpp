@@ -1,11 +1,11 @@
 // The turn limit and its flying extra turns.
 #include "game/component/game/GameTurn.h"
 
-#include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/component/common/FlyingLabel.h"
 #include "game/component/game/BonusTurn.h"
+#include "game/component/game/EngineChance.h"
 #include "game/component/game/GameField.h"
 #include "game/managers/GameManager.h"
 
@@ -25,7 +25,7 @@ void GameTurn::OnEnable() {
 }
 
 void GameTurn::SetLevel(const App::Entity::Level& level) {
-    _value = level.turn;
+    _limit = App::Model::TurnLimit(level.turn);
     if (level.type != App::Entity::Level::Turn) {
         // Not a turn level: the display goes, and hears nothing more meanwhile.
         StopListening();
@@ -36,24 +36,22 @@ void GameTurn::SetLevel(const App::Entity::Level& level) {
 }
 
 void GameTurn::UpdateValue() {
-    if (engine::Text* text = _valueText.Get()) text->SetText(_value < 0 ? "0" : std::to_string(_value));
+    if (engine::Text* text = _valueText.Get()) text->SetText(std::to_string(_limit.Shown()));
 }
 
 void GameTurn::EndTurn(bool) {
-    --_value;
+    _limit.EndTurn();
     UpdateValue();
 }
 
 int GameTurn::ExtraTurns(int roll) {
-    if (roll <= 69) return 1;
-    if (roll <= 89) return 2;
-    return 3;
+    return App::Model::TurnLimit::ExtraTurns(roll);
 }
 
 void GameTurn::AddTurn(const std::string& type, engine::Vec2 position) {
     if (type != "turn") return;
-    const int extra = ExtraTurns(engine::Random::Range(0, 100));
-    _add += extra;
+    EngineChance chance;
+    const int extra = _limit.Win(chance);
     StartCoroutine(ShowAddBonus(extra, position), "extra turns");
 }
 
@@ -67,8 +65,7 @@ engine::Task GameTurn::ShowAddBonus(int plus, engine::Vec2 position) {
         });
     co_await flight;
     // Landed (or nothing to fly): the turns count from now on.
-    _value += plus;
-    _add -= plus;
+    _limit.Land(plus);
     UpdateValue();
 }
 

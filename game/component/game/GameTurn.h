@@ -6,7 +6,8 @@
 // The level is over when the turns left plus the turns still in flight reach
 // 0: a label in flight keeps the level alive, and while the turns left are
 // below 0 the display shows 0 until the label lands. On a time level the
-// component removes its own scene object when the level is set.
+// component removes its own scene object when the level is set. The counting
+// is the rules' own (App::Model::TurnLimit); this component shows it.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/component/common/Pool.h"
 #include "game/entity/Level.h"
+#include "game/model/Limits.h"
 
 namespace engine {
 class Text;
@@ -36,14 +38,14 @@ class GameTurn : public engine::Component {
     // Grants 1, 2 or 3 extra turns (70 %, 20 %, 10 %) when `type` is "turn".
     void AddTurn(const std::string& type, engine::Vec2 position);
     // No turn left and none in flight.
-    bool IsOver() const { return _value + _add <= 0; }
+    bool IsOver() const { return _limit.IsOver(); }
 
     // The extra turns for a roll of 0..99.
     static int ExtraTurns(int roll);
 
     // Turns left (may be below 0) and turns still in flight.
-    int Value() const { return _value; }
-    int Added() const { return _add; }
+    int Value() const { return _limit.Value(); }
+    int Added() const { return _limit.Added(); }
 
   protected:
     void Awake() override;
@@ -55,8 +57,7 @@ class GameTurn : public engine::Component {
 
     engine::Ref<engine::SceneObject> _effectCanvas;
     engine::Ref<engine::Text> _valueText;
-    int _value = 0;
-    int _add = 0;
+    App::Model::TurnLimit _limit;
 };
 
 }  // namespace App::Component::Game

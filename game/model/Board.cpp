@@ -1,0 +1,483 @@
+// The board's rules: limits, fill and refill, the bag and the chances, taps,
+// pairs, jokers and bombs.
+#include "game/model/Board.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "game/entity/LevelCheck.h"
+
+namespace App::Model {
+
+using App::Entity::LevelError;
+
+const std::string Board::Joker = "joker";
+const std::string Board::Bomb = "bomb";
+
+namespace {
+
+// The lists of the board are values: these build a new one, as the rules
+// read (a count put in front of the bag, a slot taken out of the free ones).
+template <class T>
+std::vector<T> PushFront(const std::vector<T>& list, const T& value) {
+    std::vector<T> result;
+    result.reserve(list.size() + 1);
+    result.push_back(value);
+    result.insert(result.end(), list.begin(), list.end());
+    return result;
+}
+
+// The first element equal to `value` taken out.
+void RemoveFirst(std::vector<int>& list, int value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end()) list.erase(it);
+}
+
+std::string CountList(const std::vector<int>& counts) {
+    std::string out;
+    for (int d : counts) out += (out.empty() ? "" : ", ") + std::to_string(d);
+    return out;
+}
+
+}  // namespace
+
+long long Board::Arrangements(int positions, int ones) {
+    if (ones < 0 || ones > positions) return 0;
+    long long result = 1;
+    for (int i = 1; i <= ones; ++i) result = result * (positions - ones + i) / i;
+    return result;
+}
+
+int Board::OnesCount(const std::string& value) {
+    return static_cast<int>(std::count(value.begin(), value.end(), '1'));
+}
+
+// ---- limits ----
+
+void Board::CheckLimits(const Level& level) {
+    auto fail = [](const std::string& message) { throw LevelError(message); };
+    const int maxSide = App::Entity::LevelCheck::MaxSide;
+    if (level.columns < 0 || level.columns > maxSide)
+        fail("columns: must lie between 0 and " + std::to_string(maxSide) + ", is " +
+             std::to_string(level.columns));
+    if (level.rows < 0 || level.rows > maxSide)
+        fail("rows: must lie between 0 and " + std::to_string(maxSide) + ", is " +
+             std::to_string(level.rows));
+    const size_t cells = static_cast<size_t>(level.columns) * static_cast<size_t>(level.rows);
+    if (level.field.size() != cells)
+        fail("field: must hold columns x rows = " + std::to_string(cells) + " values, holds " +
+             std::to_string(level.field.size()));
+    if (level.tileSize < 3 || level.tileSize > 5)
+        fail("tileSize: must be 3, 4 or 5, is " + std::to_string(level.tileSize));
+
+    int tiles = 0;
+    for (int v : level.field) tiles += v > 0 ? 1 : 0;
+
+    if (!level.pair.empty()) {
+        if (level.pair.size() != 2)
+            fail("pair: must hold no entry or two tile numbers, holds " + std::to_string(level.pair.size()));
+        for (int p : level.pair)
+            if (p < 1 || p > tiles)
+                fail("pair: tile number " + std::to_string(p) + " is not between 1 and the " +
+                     std::to_string(tiles) + " tiles of the board");
+        if (level.pair[0] == level.pair[1])
+            fail("pair: must name two distinct tiles, names " + std::to_string(level.pair[0]) + " twice");
+    }
+
+    // A full board holds the pair and a distinct pattern on every other
+    // tile. When a count drawn from the bag has no free pattern left, another
+    // count is drawn, so the board plays as long as its counts together give
+    // a pattern for every tile but the pair's second.
+    const int positions = level.tileSize * level.tileSize;
+    std::vector<int> counts = level.available;
+    const bool defaultBag = counts.empty();
+    if (defaultBag)
+        for (int d = 1; d < positions; ++d) counts.push_back(d);
+    const std::string field =
+        defaultBag ? "available (empty, so every count 1.." + std::to_string(positions - 1) + ")"
+                   : "available";
+    for (int d : counts)
+        if (d < 0 || d > positions)
+            fail(field + ": ones count " + std::to_string(d) + " must lie between 0 and " +
+                 std::to_string(positions));
+    std::set<int> distinct(counts.begin(), counts.end());
+    long long patterns = 0;
+    for (int d : distinct) patterns += Arrangements(positions, d);
+    const long long needed = std::max(tiles - 1, 1);
+    if (patterns < needed)
+        fail(field + ": the ones counts " + CountList({distinct.begin(), distinct.end()}) + " give only " +
+             std::to_string(patterns) + " patterns on a tile of size " + std::to_string(level.tileSize) +
+             ", the board's " + std::to_string(tiles) + " tiles need " + std::to_string(needed));
+}
+
+// ---- the level ----
+
+void Board::SetLevel(const Level& level) {
+    CheckLimits(level);
+    _level = level;
+    _chanceJoker = _level.chanceJoker;
+    _chanceBomb = _level.chanceBomb;
+    _chanceTurn = _level.chanceTurn;
+    _chanceTime = _level.chanceTime;
+    ClearBoosterChance();
+
+    // The values on the board, the bag and a won bonus stay: the level is
+    // set again on a board in play when the screen is built anew.
+    _count = 0;
+    _cells.clear();
+    _field.assign(static_cast<size_t>(_level.columns), std::vector<int>(static_cast<size_t>(_level.rows), 0));
+    _numbers = _field;
+    for (int c = 0; c < _level.columns; ++c) {
+        for (int r = 0; r < _level.rows; ++r) {
+            const int v = _level.field[static_cast<size_t>(r * _level.columns + c)];
+            _field[static_cast<size_t>(c)][static_cast<size_t>(r)] = v;
+            if (v > 0) {
+                _numbers[static_cast<size_t>(c)][static_cast<size_t>(r)] = _count;
+                _cells.push_back({c, r});
+                ++_count;
+            } else {
+                _numbers[static_cast<size_t>(c)][static_cast<size_t>(r)] = -1;
+            }
+        }
+    }
+}
+
+void Board::SetBoosters(const std::vector<std::string>& boosterNames) {
+    _boosters = boosterNames;
+}
+
+void Board::ClearBoosterChance() {
+    _chanceFreeze = _level.chanceFreeze;
+    _chanceHelp = _level.chanceHelp;
+    _chanceX2 = _level.chanceX2;
+    _freezeStep = 0;
+    _helpStep = 0;
+    _x2Step = 0;
+}
+
+// ---- fill ----
+
+void Board::Fill() {
+    _pieces.assign(static_cast<size_t>(_count), std::string());
+    _number.clear();
+    for (int i = 0; i < _count; ++i) _number.push_back(i);
+    InsertChips();
+}
+
+std::vector<int> Board::ShowOrder() {
+    const auto order = _chance->Order(static_cast<size_t>(_count));
+    return {order.begin(), order.end()};
+}
+
+void Board::InsertChips() {
+    if (_pair.empty()) {
+        _pair = GenerateValue();
+        for (size_t i = 0; i < 2; ++i) {
+            if (!_level.pair.empty()) {
+                const int slot = _level.pair[i] - 1;
+                std::erase(_number, slot);
+                _pieces[static_cast<size_t>(slot)] = _pair;
+            } else {
+                InsertValue(_pair);
+            }
+        }
+    } else if (std::count(_pieces.begin(), _pieces.end(), _pair) <= 1) {
+        // The slots of the values on the board but the bonus tile and the
+        // old pair, in slot order (the draw picks by place in this list).
+        std::vector<int> values;
+        values.reserve(_pieces.size());
+        for (size_t i = 0; i < _pieces.size(); ++i) {
+            const std::string& piece = _pieces[i];
+            if (!piece.empty() && piece != _tileBonus && piece != _pair)
+                values.push_back(static_cast<int>(i));
+        }
+        if (!values.empty()) {
+            // The new pair is a tile already on the board plus one new copy.
+            _pair = _pieces[static_cast<size_t>(values[_chance->Index(values.size())])];
+            InsertValue(_pair);
+        } else {
+            _pair = GenerateValue();
+            InsertValue(_pair);
+            InsertValue(_pair);
+        }
+    }
+
+    if (!_tileBonus.empty() && std::find(_pieces.begin(), _pieces.end(), _tileBonus) == _pieces.end())
+        _tileBonus.clear();
+
+    if (_tileBonus.empty() && _stepBonus.empty()) {
+        GenerateBonus();
+        if (!_tileBonus.empty()) InsertValue(_tileBonus);
+    }
+
+    const size_t n = _number.size();
+    for (size_t i = 0; i < n; ++i) InsertValue(GenerateValue());
+}
+
+void Board::InsertValue(const std::string& value) {
+    if (_number.empty()) return;
+    const int slot = _number[_chance->Index(_number.size())];
+    std::erase(_number, slot);
+    _pieces[static_cast<size_t>(slot)] = value;
+}
+
+bool Board::HasFreePattern(int positions, int ones) const {
+    const long long arrangements = Arrangements(positions, ones);
+    // Fewer slots than patterns: one is free whatever the board holds.
+    if (static_cast<long long>(_pieces.size()) < arrangements) return true;
+    std::set<std::string_view> taken;
+    for (const auto& piece : _pieces)
+        if (static_cast<int>(piece.size()) == positions && OnesCount(piece) == ones) taken.insert(piece);
+    return static_cast<long long>(taken.size()) < arrangements;
+}
+
+int Board::DrawCount(int positions) {
+    if (_available.empty()) {
+        if (_level.available.empty()) {
+            for (int d = 1; d < positions; ++d) _available.push_back(d);
+        } else {
+            _available = _level.available;
+        }
+    }
+    const int d = _available[_chance->Index(_available.size())];
+    RemoveFirst(_available, d);
+    if (HasFreePattern(positions, d)) return d;
+
+    // Every pattern of this count is on the board: the count stays in the
+    // bag, and another one that still has a free pattern is drawn, from the
+    // bag when it holds one, else from the level's counts.
+    std::vector<int> candidates;
+    for (int c : _available)
+        if (c != d && HasFreePattern(positions, c)) candidates.push_back(c);
+    const bool fromBag = !candidates.empty();
+    if (!fromBag) {
+        std::vector<int> counts = _level.available;
+        if (counts.empty())
+            for (int c = 1; c < positions; ++c) counts.push_back(c);
+        for (int c : counts)
+            if (HasFreePattern(positions, c)) candidates.push_back(c);
+    }
+    // The level check makes sure the counts together leave a pattern free.
+    if (candidates.empty())
+        throw std::logic_error("board: no ones count of the level has a free pattern left");
+    _available = PushFront(_available, d);
+    const int other = candidates[_chance->Index(candidates.size())];
+    if (fromBag) RemoveFirst(_available, other);
+    return other;
+}
+
+std::string Board::GenerateValue() {
+    const int n = _level.tileSize * _level.tileSize;
+    const int d = DrawCount(n);
+    std::string list(static_cast<size_t>(n - d), '0');
+    list.append(static_cast<size_t>(d), '1');
+    std::string value(list.size(), '0');
+    do {
+        const auto order = _chance->Order(list.size());
+        for (size_t k = 0; k < order.size(); ++k) value[k] = list[order[k]];
+    } while (std::find(_pieces.begin(), _pieces.end(), value) != _pieces.end());
+    return value;
+}
+
+// ---- chances ----
+
+void Board::GenerateBonus() {
+    GenerateBonusWithRoll(_chance->Roll(0, 1000));
+}
+
+void Board::GenerateBonusWithRoll(int roll) {
+    // The bands add the chances as they stood when the roll was made, even
+    // after a win has reset one of them.
+    const int joker = _chanceJoker, bomb = _chanceBomb, turn = _chanceTurn, time = _chanceTime;
+    const int freeze = _chanceFreeze, help = _chanceHelp, x2 = _chanceX2;
+    int s = 0;
+
+    s += joker;
+    if (roll < s) {
+        _chanceJoker = _level.chanceJoker;
+        _jokerStep = 0;
+        _tileBonus = Joker;
+    }
+    s += bomb;
+    if (roll < s && _tileBonus.empty()) {
+        _chanceBomb = _level.chanceBomb;
+        _bombStep = 0;
+        _tileBonus = Bomb;
+    }
+    if (_level.turn > 0) {
+        s += turn;
+        if (roll < s && _tileBonus.empty()) {
+            _chanceTurn = _level.chanceTurn;
+            _turnStep = 0;
+            _stepBonus = "turn";
+        }
+    }
+    if (_level.time > 0) {
+        s += time;
+        if (roll < s && _tileBonus.empty() && _stepBonus.empty()) {
+            _chanceTime = _level.chanceTime;
+            _timeStep = 0;
+            _stepBonus = "time";
+        }
+    }
+    for (const auto& key : _boosters) {
+        int chance;
+        if (key == "freeze")
+            chance = freeze;
+        else if (key == "help")
+            chance = help;
+        else if (key == "x2")
+            chance = x2;
+        else
+            continue;
+        s += chance;
+        if (roll < s && _tileBonus.empty() && _stepBonus.empty()) {
+            ClearBoosterChance();
+            _stepBonus = key;
+        }
+    }
+
+    if (!_tileBonus.empty() || !_stepBonus.empty()) return;
+    struct Band {
+        int* chance;
+        int* step;
+    };
+    const Band bands[] = {{&_chanceJoker, &_jokerStep},   {&_chanceBomb, &_bombStep},
+                          {&_chanceTurn, &_turnStep},     {&_chanceTime, &_timeStep},
+                          {&_chanceFreeze, &_freezeStep}, {&_chanceHelp, &_helpStep},
+                          {&_chanceX2, &_x2Step}};
+    for (const Band& band : bands) {
+        if (*band.step > 4) continue;
+        // Single precision on purpose: 10 grows 15, 22, 33, 49, 73.
+        *band.chance = static_cast<int>(static_cast<float>(*band.chance) * 1.5f);
+        ++*band.step;
+    }
+}
+
+int Board::ChanceOf(const std::string& key) const {
+    static const char* keys[] = {"joker", "bomb", "turn", "time", "freeze", "help", "x2"};
+    const int values[] = {_chanceJoker,  _chanceBomb, _chanceTurn, _chanceTime,
+                          _chanceFreeze, _chanceHelp, _chanceX2};
+    for (int i = 0; i < 7; ++i)
+        if (key == keys[i]) return values[i];
+    return -1;
+}
+
+int Board::ChanceStep(const std::string& key) const {
+    static const char* keys[] = {"joker", "bomb", "turn", "time", "freeze", "help", "x2"};
+    const int values[] = {_jokerStep, _bombStep, _turnStep, _timeStep, _freezeStep, _helpStep, _x2Step};
+    for (int i = 0; i < 7; ++i)
+        if (key == keys[i]) return values[i];
+    return -1;
+}
+
+// ---- taps ----
+
+Board::TapResult Board::Tap(int slot) {
+    TapResult result;
+    if (slot < 0 || slot >= _count || _pieces.empty() || _pieces[static_cast<size_t>(slot)].empty())
+        return result;
+    const std::string& value = _pieces[static_cast<size_t>(slot)];
+    // A bomb acts on the first tap, whatever is selected.
+    if (value == Bomb) {
+        BombAt(slot);
+        result.kind = TapKind::Bomb;
+        return result;
+    }
+    if (_selected == slot) {
+        _selected = -1;
+        result.kind = TapKind::Unselect;
+        return result;
+    }
+    if (_selected < 0) {
+        _selected = slot;
+        result.kind = TapKind::Select;
+        return result;
+    }
+    const int selected = _selected;
+    const std::string& other = _pieces[static_cast<size_t>(selected)];
+    if (value == other || value == Joker || other == Joker) {
+        result.isRealPair = value != Joker && other != Joker;
+        Pair(slot, selected);
+        result.kind = TapKind::Pair;
+        return result;
+    }
+    _selected = -1;
+    result.kind = TapKind::Fail;
+    result.other = selected;
+    return result;
+}
+
+void Board::Pair(int number1, int number2) {
+    _dropPair = true;
+    _removed = {_pieces[static_cast<size_t>(number1)], _pieces[static_cast<size_t>(number2)]};
+    _pieces[static_cast<size_t>(number2)] = "";
+    _pieces[static_cast<size_t>(number1)] = "";
+    _hide = {number1, number2};
+    // Only the tile tapped second scores, so that a pair scores once.
+    _hideScore = {ScoreType::Pair, ScoreType::Empty};
+}
+
+void Board::BombAt(int numberTile) {
+    _dropPair = false;
+    _hide.clear();
+    _hideScore.clear();
+    _removed.clear();
+    const Cell cell = _cells[static_cast<size_t>(numberTile)];
+    const int c = cell.column, r = cell.row;
+    int pairCount = 0;
+    for (int column = std::max(c - 1, 0); column <= std::min(c + 1, _level.columns - 1); ++column) {
+        for (int row = std::max(r - 1, 0); row <= std::min(r + 1, _level.rows - 1); ++row) {
+            const int n = _numbers[static_cast<size_t>(column)][static_cast<size_t>(row)];
+            if (n < 0) continue;
+            std::string& piece = _pieces[static_cast<size_t>(n)];
+            if (piece == _pair) ++pairCount;
+            // The scan's last tile comes first in the lists.
+            _hide.insert(_hide.begin(), n);
+            _hideScore.insert(_hideScore.begin(), ScoreType::Simple);
+            _removed.insert(_removed.begin(), piece);
+            piece = "";
+        }
+    }
+    if (pairCount == 2) {
+        // The blast took the whole pair: the bomb scores as the pair instead.
+        for (size_t i = 0; i < _hide.size(); ++i)
+            if (_hide[i] == numberTile) _hideScore[i] = ScoreType::Pair;
+        _dropPair = true;
+    }
+}
+
+std::string Board::TakeStepBonus() {
+    return std::exchange(_stepBonus, std::string());
+}
+
+void Board::Refill() {
+    _selected = -1;
+    // The free slots, in descending order.
+    _number.clear();
+    for (int i = _count - 1; i >= 0; --i)
+        if (_pieces[static_cast<size_t>(i)].empty()) _number.push_back(i);
+    InsertChips();
+    for (const std::string& value : _removed)
+        if (IsOrdinary(value)) _available = PushFront(_available, OnesCount(value));
+    _removed.clear();
+}
+
+// ---- hints ----
+
+std::vector<int> Board::HintSlots() const {
+    std::vector<int> slots;
+    for (size_t i = 0; i < _pieces.size(); ++i)
+        if (_pieces[i] == _pair) slots.push_back(static_cast<int>(i));
+    return slots;
+}
+
+float Board::HintWait(bool helpActive) const {
+    if (!(_level.hintTime > 0 || helpActive)) return -1;
+    return helpActive ? 0.4f : _level.hintTime;
+}
+
+}  // namespace App::Model

@@ -1,0 +1,83 @@
+// The seeded random source of the model.
+#include "game/model/Chance.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_set>
+#include <utility>
+
+namespace App::Model {
+
+namespace {
+
+// SplitMix64 (Steele, Lea and Flood): the per-draw generator of the game's
+// array tools.
+class SplitMix {
+  public:
+    using result_type = std::uint64_t;
+    explicit SplitMix(std::uint64_t seed) : _state(seed) {}
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return UINT64_MAX; }
+    result_type operator()() {
+        std::uint64_t z = (_state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+
+  private:
+    std::uint64_t _state;
+};
+
+}  // namespace
+
+SeededChance::SeededChance(std::uint64_t seed) : _rolls(static_cast<std::mt19937::result_type>(seed)) {
+    std::seed_seq seq{static_cast<unsigned>(seed), static_cast<unsigned>(seed >> 32), 0u, 0x5eedu};
+    _seeds.seed(seq);
+}
+
+std::size_t SeededChance::IndexFrom(std::uint64_t seed, std::size_t count) {
+    SplitMix generator(seed);
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(generator);
+}
+
+std::vector<std::size_t> SeededChance::OrderFrom(std::uint64_t seed, std::size_t count) {
+    SplitMix generator(seed);
+    std::uniform_int_distribution<int> keys(0, INT_MAX - 1);
+    std::vector<std::pair<int, std::size_t>> byKey;
+    byKey.reserve(count);
+    std::unordered_set<int> drawn;
+    const bool useSet = count > 64;
+    for (std::size_t i = 0; i < count; ++i) {
+        int key;
+        bool again;
+        do {
+            key = keys(generator);
+            again = useSet
+                        ? !drawn.insert(key).second
+                        : std::any_of(byKey.begin(), byKey.end(),
+                                      [key](const std::pair<int, std::size_t>& k) { return k.first == key; });
+        } while (again);
+        byKey.emplace_back(key, i);
+    }
+    std::sort(byKey.begin(), byKey.end());
+    std::vector<std::size_t> order;
+    order.reserve(count);
+    for (const auto& entry : byKey) order.push_back(entry.second);
+    return order;
+}
+
+std::size_t SeededChance::Index(std::size_t count) {
+    return IndexFrom(_seeds(), count);
+}
+
+std::vector<std::size_t> SeededChance::Order(std::size_t count) {
+    return OrderFrom(_seeds(), count);
+}
+
+int SeededChance::Roll(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(_rolls);
+}
+
+}  // namespace App::Model
