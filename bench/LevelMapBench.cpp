@@ -7,7 +7,8 @@
 // lays itself out and draws) and an idle frame once it has settled on its
 // third page (a page with neighbours on either side in both catalogues).
 //
-// The counters give main-thread CPU milliseconds of each, for each size,
+// The counters give main-thread CPU milliseconds of each (entering: the
+// quickest of eight entries; idle: the mean of 120 frames), for each size,
 // and their ratios "enter_ratio" and "idle_ratio" (1000 levels over 45;
 // the goal is at most 1.1). Instruction counts, steadier on a shared
 // machine, come from bench/map_instructions.sh, which profiles the same
@@ -75,7 +76,7 @@ class GeneratedCatalogue {
 };
 
 constexpr int kIdleFrames = 120;
-constexpr int kEntries = 3;
+constexpr int kEntries = 8;
 
 // The map entered once, scene build and first two frames. Not inlined nor
 // folded into the other size's copy, so that callgrind can count each

@@ -20,11 +20,11 @@ SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --callgrind-out-file="$out/cg" \
   "$BUILD/pairhunt_bench" --benchmark_filter=BM_LevelMapAgainstItsSize >"$out/stdout" 2>"$out/stderr"
 callgrind_annotate --inclusive=yes "$out/cg" >"$out/annotated"
 cost() { grep -E "$1" "$out/annotated" | head -1 | awk '{gsub(",", "", $1); print $1}'; }
-# Three entries and 120 idle frames of each (bench/LevelMapBench.cpp).
+# Eight entries and 120 idle frames of each (bench/LevelMapBench.cpp).
 awk -v e45="$(cost 'EnterTheMap<45>')" -v e1000="$(cost 'EnterTheMap<1000>')" \
     -v i45="$(cost 'IdleMapFrames<45>')" -v i1000="$(cost 'IdleMapFrames<1000>')" 'BEGIN {
-  printf "enter  45 levels  %8.2f M instructions\n", e45 / 3 / 1e6;
-  printf "enter  1000       %8.2f M instructions\n", e1000 / 3 / 1e6;
+  printf "enter  45 levels  %8.2f M instructions\n", e45 / 8 / 1e6;
+  printf "enter  1000       %8.2f M instructions\n", e1000 / 8 / 1e6;
   printf "enter  ratio      %8.2f\n", e1000 / e45;
   printf "idle   45 levels  %8.2f M instructions a frame\n", i45 / 120 / 1e6;
   printf "idle   1000       %8.2f M instructions a frame\n", i1000 / 120 / 1e6;
