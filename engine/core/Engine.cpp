@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <typeinfo>
@@ -75,9 +76,15 @@ Engine::~Engine() {
     FlushDestroyed();
     endAll();
     _invokes.clear();
+    _serviceSlots.clear();
     while (!_services.empty()) _services.pop_back();
     if (!_previous) EventBase::ClearAll();
     g_current = _previous;
+}
+
+size_t Engine::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 Engine& Engine::Current() {
@@ -488,6 +495,7 @@ void Engine::FlushDestroyed() {
             if (!o->_freed) DestroyNow(o);
     }
     if (any) {
+        ++_treeVersion;
         // The hooks above (OnDisable, OnDestroy, of these components or of
         // others in the subtree) may have begun sequences or delayed calls
         // owned by components about to be freed; end them while their owners

@@ -129,8 +129,7 @@ class Engine {
     // Services, created on first use.
     template <class T>
     T& Get() {
-        auto it = _serviceIndex.find(std::type_index(typeid(T)));
-        if (it != _serviceIndex.end()) return static_cast<T&>(*_services[it->second]);
+        if (T* found = Find<T>()) return *found;
         auto s = std::make_unique<T>();
         T& ref = *s;
         _serviceIndex[std::type_index(typeid(T))] = _services.size();
@@ -139,8 +138,18 @@ class Engine {
     }
     template <class T>
     T* Find() {
+        // Services are looked up many times a frame (a canvas asks for the
+        // screen's size); the map compares type names, so each type's place
+        // is remembered by a small number of its own.
+        const size_t slot = ServiceSlot<T>();
+        if (slot < _serviceSlots.size() && _serviceSlots[slot] != 0 &&
+            _serviceSlots[slot] <= _services.size())
+            return static_cast<T*>(_services[_serviceSlots[slot] - 1].get());
         auto it = _serviceIndex.find(std::type_index(typeid(T)));
-        return it == _serviceIndex.end() ? nullptr : static_cast<T*>(_services[it->second].get());
+        if (it == _serviceIndex.end()) return nullptr;
+        if (slot >= _serviceSlots.size()) _serviceSlots.resize(slot + 1, 0);
+        _serviceSlots[slot] = it->second + 1;
+        return static_cast<T*>(_services[it->second].get());
     }
     template <class T>
     T& Install(std::unique_ptr<T> service) {
@@ -154,6 +163,13 @@ class Engine {
         }
         return ref;
     }
+
+    // Counts every change of the object tree that can change what a walk of
+    // it finds: objects made, destroyed, moved or reordered, activated or
+    // deactivated, components added, enabled, disabled or destroyed. A
+    // service that keeps what it found in a walk walks again when it moved.
+    unsigned long long TreeVersion() const { return _treeVersion; }
+    void TreeChanged() { ++_treeVersion; }
 
     // Objects, in creation order.
     const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return _objects; }
@@ -192,6 +208,14 @@ class Engine {
   private:
     friend class SceneObject;
     friend class Component;
+
+    // A small number for each service type, the same in every engine.
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
 
     void Frame(float realDelta);
     void RunPhase(Phase p);
@@ -255,6 +279,9 @@ class Engine {
 
     std::vector<std::unique_ptr<Service>> _services;
     std::map<std::type_index, size_t> _serviceIndex;
+    // Service slot (ServiceSlot<T>) → place in _services + 1, or 0 when not yet looked up.
+    std::vector<size_t> _serviceSlots;
+    unsigned long long _treeVersion = 0;
     Engine* _previous = nullptr;
 };
 

@@ -85,6 +85,7 @@ void Component::LateUpdate() {
 }
 
 void Component::SetEnabled(bool enabled) {
+    if (_object && _enabled != enabled) Engine::Current().TreeChanged();
     _enabled = enabled;
     if (!_object) return;
     bool objectActive = _object->ActiveInHierarchy();
@@ -97,10 +98,12 @@ void Component::SetEnabled(bool enabled) {
     want = want && _enabled && _object->ActiveInHierarchy();
     if (want && !_live) {
         _live = true;
+        Engine::Current().TreeChanged();
         Engine::Current().WatchFrameHooks(this);
         Engine::RunHook("OnEnable", this, &Component::OnEnable);
     } else if (!want && _live) {
         _live = false;
+        Engine::Current().TreeChanged();
         Engine::RunHook("OnDisable", this, &Component::OnDisable);
         EndEnabledPeriod();
     }
@@ -158,6 +161,8 @@ bool Component::IsInvoking(const std::string& name) const {
 void Component::Destroy() {
     if (_destroyPending) return;
     _destroyPending = true;
+    Engine::Current().TreeChanged();
+    if (_object) _object->RecountKinds();
     if (_live) {
         _live = false;
         Engine::RunHook("OnDisable", this, &Component::OnDisable);
@@ -179,6 +184,7 @@ SceneObject::~SceneObject() = default;
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     auto obj = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
     SceneObject* raw = Engine::Current().Register(std::move(obj));
+    Engine::Current().TreeChanged();
     if (parent) {
         raw->_parent = parent;
         parent->_children.push_back(raw);
@@ -201,6 +207,7 @@ std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view tag) {
 
 void SceneObject::Destroy(SceneObject* object) {
     if (!object || object->_destroyPending) return;
+    Engine::Current().TreeChanged();
     object->MarkDestroyed();
     Engine::Current()._pendingDestroy.push_back(object);
 }
@@ -219,6 +226,7 @@ bool SceneObject::ActiveInHierarchy() const {
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    Engine::Current().TreeChanged();
     Refresh(this);
 }
 
@@ -238,6 +246,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     for (SceneObject* p = parent; p; p = p->_parent)
         if (p == this) return;  // would make a cycle
+    Engine::Current().TreeChanged();
     Vec3 world = Position();
     Vec3 worldScale = LossyScale();
     float worldRot = WorldRotationZ();
@@ -293,6 +302,7 @@ int SceneObject::SiblingIndex() const {
 
 void SceneObject::SetSiblingIndex(int index) {
     if (!_parent) return;
+    Engine::Current().TreeChanged();
     auto& s = _parent->_children;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
@@ -339,6 +349,12 @@ Vec3 SceneObject::LossyScale() const {
     return s;
 }
 
+void SceneObject::RecountKinds() {
+    _kinds = 0;
+    for (auto& c : _components)
+        if (!c->_destroyPending) _kinds |= c->_kinds;
+}
+
 RectTransform& SceneObject::EnsureRect() {
     if (!_rect) _rect = std::make_unique<RectTransform>();
     return *_rect;
@@ -348,6 +364,8 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_object = this;
     raw->_serial = Engine::Current()._nextSerial++;
+    Engine::Current().TreeChanged();
+    _kinds |= raw->_kinds;
     _components.push_back(std::move(c));
     if (!_destroyPending) raw->SetEnabled(raw->_enabled);
 }

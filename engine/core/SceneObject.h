@@ -83,7 +83,17 @@ class Component {
     // destroyed, or when this component is disabled or destroyed.
     [[nodiscard]] ClockHold HoldClock(std::string name = {});
 
+    // What the engine's walks of the tree look for in this component, as bits
+    // that a walk's owner defines for the classes it knows (UiKind). A class
+    // sets its own in its constructor; its object keeps the bits of all its
+    // components, so a walk that looks for one kind passes an object without
+    // it at a glance and never asks a component for its type.
+    unsigned Kinds() const { return _kinds; }
+    // Destroy() was called; the component goes at the end of the frame.
+    bool DestroyPending() const { return _destroyPending; }
+
   protected:
+    void AddKinds(unsigned kinds) { _kinds |= kinds; }
     virtual void Awake() {}
     virtual void OnEnable() {}
     // The three per-frame hooks. Their own bodies do nothing but note that a
@@ -119,6 +129,7 @@ class Component {
     // bits), found once.
     unsigned char* _classHooks = nullptr;
     unsigned long long _serial = 0;  // attach order, for a stable update order within an object
+    unsigned _kinds = 0;
 };
 
 class SceneObject {
@@ -220,6 +231,17 @@ class SceneObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // The kinds (Component::Kinds) of its components that are not being destroyed.
+    unsigned ComponentKinds() const { return _kinds; }
+    // The first such component of `kind`, as `T`, the class that gives
+    // every object of it that kind; nullptr when there is none.
+    template <class T>
+    T* FindKind(unsigned kind) const {
+        if (!(_kinds & kind)) return nullptr;
+        for (auto& c : _components)
+            if ((c->_kinds & kind) && !c->_destroyPending) return static_cast<T*>(c.get());
+        return nullptr;
+    }
 
   private:
     friend class Engine;
@@ -236,6 +258,7 @@ class SceneObject {
     void Attach(std::unique_ptr<Component> c);
     void Detach();
     void MarkDestroyed();
+    void RecountKinds();
 
     std::string _name;
     std::string _tag;
@@ -252,6 +275,7 @@ class SceneObject {
     std::unique_ptr<RectTransform> _rect;
     std::vector<std::unique_ptr<Component>> _components;
     unsigned long long _serial = 0;  // creation order, for stable update order
+    unsigned _kinds = 0;             // of the components, see ComponentKinds
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ struct Affine2 {
     static Affine2 Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
     static Affine2 Scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
     static Affine2 RotateDegrees(float deg) {
+        if (deg == 0) return {1, 0, 0, 1, 0, 0};  // most elements: no sine and cosine to take
         float r = deg * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
         return {cs, sn, -sn, cs, 0, 0};
     }

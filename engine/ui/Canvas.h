@@ -17,11 +17,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
 class Canvas : public Component {
   public:
+    Canvas() { AddKinds(UiKind::kCanvas); }
     static constexpr Vec2 kReferenceSize{1080, 1920};
 
     Vec2 referenceSize = kReferenceSize;

@@ -8,9 +8,10 @@ namespace {
 template <class F>
 void ForGroupsAbove(const SceneObject* object, F&& f) {
     for (const SceneObject* o = object; o; o = o->Parent()) {
+        if (!(o->ComponentKinds() & UiKind::kCanvasGroup)) continue;
         for (auto& c : o->Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
-            if (!g || !g->Enabled()) continue;
+            if (!(c->Kinds() & UiKind::kCanvasGroup) || !c->Enabled()) continue;
+            auto* g = static_cast<CanvasGroup*>(c.get());
             if (!f(*g) || g->ignoreParentGroups) return;
         }
     }

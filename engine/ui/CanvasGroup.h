@@ -7,11 +7,13 @@
 #pragma once
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
 class CanvasGroup : public Component {
   public:
+    CanvasGroup() { AddKinds(UiKind::kCanvasGroup); }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

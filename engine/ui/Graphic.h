@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Affine2.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ struct UiDrawContext {
 
 class Graphic : public Component {
   public:
+    Graphic() { AddKinds(UiKind::kGraphic); }
     Color color = Color::White();
     // Whether this graphic catches the pointer (and so blocks what lies below).
     bool raycastTarget = true;

@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ struct RectOffset {
 
 class HorizontalLayoutGroup : public Component {
   public:
+    HorizontalLayoutGroup() { AddKinds(UiKind::kLayoutGroup); }
     float spacing = 0;
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;

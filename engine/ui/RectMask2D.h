@@ -4,9 +4,13 @@
 #pragma once
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+  public:
+    RectMask2D() { AddKinds(UiKind::kRectMask); }
+};
 
 }  // namespace engine

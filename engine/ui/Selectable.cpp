@@ -15,7 +15,7 @@ bool Selectable::HandlesPointerEvent(PointerEvent e) const {
 }
 
 Graphic* Selectable::Target() const {
-    return targetGraphic ? targetGraphic : Object()->GetComponent<Graphic>();
+    return targetGraphic ? targetGraphic : Object()->FindKind<Graphic>(UiKind::kGraphic);
 }
 
 void Selectable::Awake() {

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/IPointerHandler.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ class Graphic;
 
 class Selectable : public Component, public IPointerHandler {
   public:
+    Selectable() { AddKinds(UiKind::kSelectable); }
     bool interactable = true;
     Graphic* targetGraphic = nullptr;
     Color pressedTint{0.8f, 0.8f, 0.8f, 1};

@@ -64,6 +64,17 @@ float Text::FittedFontSize(const Rect& local, float ppu) {
     return size;
 }
 
+const std::vector<RichText::Run>& Text::Runs() {
+    if (!_runsFresh || _runsBold != bold) {
+        _runs = RichText::Parse(_text, bold);
+        _plain.clear();
+        for (auto& r : _runs) _plain += r.text;
+        _runsFresh = true;
+        _runsBold = bold;
+    }
+    return _runs;
+}
+
 void Text::Draw(const UiDrawContext& ctx) {
     if (_text.empty() || !ctx.renderer) return;
     Color tint = DrawColor();
@@ -71,15 +82,14 @@ void Text::Draw(const UiDrawContext& ctx) {
     if (tint.a <= 0) return;
     float size = FittedFontSize(ctx.local, ctx.pixelsPerUnit);
     if (_fitPending) return;  // measured on in a later frame
-    std::string shown = _text;
+    const std::string* shownText = &_text;
     if (richText) {
-        auto runs = RichText::Parse(_text, bold);
+        const auto& runs = Runs();
         if (!UniformRuns(runs)) {
             DrawRuns(ctx, size, tint);
             return;
         }
-        shown.clear();
-        for (auto& r : runs) shown += r.text;
+        shownText = &_plain;
         if (!runs.empty() && runs[0].color)
             tint = {runs[0].color->r, runs[0].color->g, runs[0].color->b, tint.a * runs[0].color->a};
         if (!runs.empty() && runs[0].bold != bold) {
@@ -87,7 +97,7 @@ void Text::Draw(const UiDrawContext& ctx) {
             TextStyle style{std::max(1, int(std::lround(size * ctx.pixelsPerUnit))), true, Color::White(),
                             HorizontalAlign(alignment)};
             const Texture* t =
-                ctx.renderer->Text(style, shown, wrap ? int(ctx.local.w * ctx.pixelsPerUnit) : 0);
+                ctx.renderer->Text(style, *shownText, wrap ? int(ctx.local.w * ctx.pixelsPerUnit) : 0);
             if (!t) return;
             Vec2 frac = AnchorFractions(alignment);
             float w = t->w / ctx.pixelsPerUnit, h = t->h / ctx.pixelsPerUnit;
@@ -99,7 +109,7 @@ void Text::Draw(const UiDrawContext& ctx) {
     }
     TextStyle style{std::max(1, int(std::lround(size * ctx.pixelsPerUnit))), bold, Color::White(),
                     HorizontalAlign(alignment)};
-    const Texture* t = ctx.renderer->Text(style, shown, wrap ? int(ctx.local.w * ctx.pixelsPerUnit) : 0);
+    const Texture* t = ctx.renderer->Text(style, *shownText, wrap ? int(ctx.local.w * ctx.pixelsPerUnit) : 0);
     if (!t) return;
     Vec2 frac = AnchorFractions(alignment);
     float w = t->w / ctx.pixelsPerUnit, h = t->h / ctx.pixelsPerUnit;
@@ -124,7 +134,7 @@ void Text::DrawRuns(const UiDrawContext& ctx, float size, Color tint) {
     std::vector<Word> words;
     bool pendingSpace = false;
     bool missing = false;
-    for (auto& run : RichText::Parse(_text, bold)) {
+    for (auto& run : Runs()) {
         // A colour tag replaces the text's colour; fades still apply through alpha.
         Color runTint = tint;
         if (run.color) runTint = {run.color->r, run.color->g, run.color->b, tint.a * run.color->a};

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
 
 namespace engine {
@@ -32,7 +34,10 @@ class Text : public Graphic {
     bool bestFit = false;
     float minFontSize = 40;
 
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text) {
+        _text = std::move(text);
+        _runsFresh = false;
+    }
     const std::string& GetText() const { return _text; }
 
     // The font size used when drawn in this rectangle (bestFit applied), in
@@ -47,7 +52,13 @@ class Text : public Graphic {
 
   private:
     void DrawRuns(const UiDrawContext& ctx, float size, Color tint);
+    // The runs of the text's markup, parsed once for each text and boldness
+    // rather than every frame, and what they say without the markup.
+    const std::vector<RichText::Run>& Runs();
     std::string _text;
+    std::vector<RichText::Run> _runs;
+    std::string _plain;
+    bool _runsFresh = false, _runsBold = false;
     // Last best-fit answer, so that a text is measured again only when something changed.
     struct Fit {
         std::string text;

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ namespace {
 const RectTransform kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}};
 
 Canvas* EnabledCanvasOn(const SceneObject* o) {
-    auto* c = o->GetComponent<Canvas>();
+    auto* c = o->FindKind<Canvas>(UiKind::kCanvas);
     return c && c->Enabled() ? c : nullptr;
 }
 

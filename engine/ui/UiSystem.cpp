@@ -13,15 +13,27 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiKind.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
 
 namespace {
 
+// The walks below find what they look for by the kinds each object carries
+// (UiKind): most objects have no canvas, group, mask or widget, and a walk
+// passes them without looking at their components.
 bool HasOwnCanvas(const SceneObject* o) {
-    auto* c = o->GetComponent<Canvas>();
+    auto* c = o->FindKind<Canvas>(UiKind::kCanvas);
     return c && c->Enabled();
+}
+
+// Calls f for each component of `kind` on `o` (as T) that is enabled and stays.
+template <class T, class F>
+void ForEachOfKind(const SceneObject* o, unsigned kind, F&& f) {
+    if (!(o->ComponentKinds() & kind)) return;
+    for (auto& c : o->Components())
+        if ((c->Kinds() & kind) && c->Enabled() && !c->DestroyPending()) f(static_cast<T*>(c.get()));
 }
 
 std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
@@ -42,9 +54,7 @@ struct Walk {
 Walk Enter(const Walk& parent, const SceneObject* o, bool root) {
     Walk w = parent;
     if (!root) w.placement = UiLayout::PlaceChild(parent.placement, o);
-    for (auto& c : o->Components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
-        if (!g || !g->Enabled()) continue;
+    ForEachOfKind<CanvasGroup>(o, UiKind::kCanvasGroup, [&](CanvasGroup* g) {
         if (g->ignoreParentGroups) {
             w.alpha = g->alpha;
             w.blocks = g->blocksRaycasts;
@@ -52,12 +62,12 @@ Walk Enter(const Walk& parent, const SceneObject* o, bool root) {
             w.alpha *= g->alpha;
             w.blocks = w.blocks && g->blocksRaycasts;
         }
-    }
+    });
     return w;
 }
 
 std::optional<Rect> ChildClip(const Walk& w, const SceneObject* o) {
-    auto* mask = o->GetComponent<RectMask2D>();
+    auto* mask = o->FindKind<RectMask2D>(UiKind::kRectMask);
     if (!mask || !mask->Enabled()) return w.clip;
     return Intersect(w.clip, UiLayout::Bounds(w.placement.toCanvas, w.placement.local));
 }
@@ -69,11 +79,9 @@ void CollectHits(const SceneObject* o, const Walk& parent, bool root, Vec2 point
     Walk w = Enter(parent, o, root);
     if (w.blocks && (!w.clip || w.clip->Contains(point)) && w.placement.toCanvas.Invertible()) {
         Vec2 local = w.placement.toCanvas.Inverse().Apply(point);
-        for (auto& c : o->Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->Enabled() && g->raycastTarget && g->CatchesPointer(w.placement.local, local))
-                out.push_back(g);
-        }
+        ForEachOfKind<Graphic>(o, UiKind::kGraphic, [&](Graphic* g) {
+            if (g->raycastTarget && g->CatchesPointer(w.placement.local, local)) out.push_back(g);
+        });
     }
     w.clip = ChildClip(w, o);
     if (w.clip && !w.clip->Contains(point)) return;
@@ -83,35 +91,32 @@ void CollectHits(const SceneObject* o, const Walk& parent, bool root, Vec2 point
 void CollectLayouts(const SceneObject* o, bool root, std::vector<HorizontalLayoutGroup*>& out) {
     if (!o->ActiveSelf() || o->DestroyPending()) return;
     if (!root && HasOwnCanvas(o)) return;
-    for (auto& c : o->Components())
-        if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(c.get()); g && g->Enabled()) out.push_back(g);
+    ForEachOfKind<HorizontalLayoutGroup>(o, UiKind::kLayoutGroup,
+                                         [&](HorizontalLayoutGroup* g) { out.push_back(g); });
     for (auto* child : o->Children()) CollectLayouts(child, false, out);
 }
 
 void DrawTree(Renderer& renderer, const Canvas& canvas, const SceneObject* o, const Walk& parent, bool root,
-              const Affine2& canvasToScreen) {
+              const Affine2& canvasToScreen, float pixelsPerUnit) {
     if (!o->ActiveSelf() || o->DestroyPending()) return;
     if (!root && HasOwnCanvas(o)) return;
     Walk w = Enter(parent, o, root);
     // A pressed widget shows slightly smaller; only the picture changes, not the layout.
     UiLayout::Placement shown = w.placement;
-    if (auto* sel = o->GetComponent<Selectable>(); sel && sel->VisualScale() != 1.0f) {
+    if (auto* sel = o->FindKind<Selectable>(UiKind::kSelectable); sel && sel->VisualScale() != 1.0f) {
         float s = sel->VisualScale();
         shown.toCanvas = shown.toCanvas * Affine2::Scale({s, s});
         w.placement = shown;
     }
-    if (w.alpha > 0) {
+    if (w.alpha > 0 && (o->ComponentKinds() & UiKind::kGraphic)) {
         UiDrawContext ctx;
         ctx.renderer = &renderer;
         ctx.canvas = &canvas;
         ctx.local = shown.local;
         ctx.toScreen = canvasToScreen * shown.toCanvas;
         ctx.alpha = w.alpha;
-        ctx.pixelsPerUnit = canvas.Scale();
-        for (auto& c : o->Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->Enabled()) g->Draw(ctx);
-        }
+        ctx.pixelsPerUnit = pixelsPerUnit;
+        ForEachOfKind<Graphic>(o, UiKind::kGraphic, [&](Graphic* g) { g->Draw(ctx); });
     }
     std::optional<Rect> clip = ChildClip(w, o);
     bool clipped = clip && clip != w.clip;
@@ -120,7 +125,8 @@ void DrawTree(Renderer& renderer, const Canvas& canvas, const SceneObject* o, co
         renderer.PushClip(canvas.CanvasToScreen(*clip));
     }
     w.clip = clip;
-    for (auto* child : o->Children()) DrawTree(renderer, canvas, child, w, false, canvasToScreen);
+    for (auto* child : o->Children())
+        DrawTree(renderer, canvas, child, w, false, canvasToScreen, pixelsPerUnit);
     if (clipped) renderer.PopClip();
 }
 
@@ -186,13 +192,23 @@ Graphic* UiSystem::Raycast(Vec2 px) const {
 }
 
 void UiSystem::UpdateLayouts() {
-    std::vector<HorizontalLayoutGroup*> groups;
-    for (auto* canvas : Canvases()) CollectLayouts(canvas->Object(), true, groups);
+    // The groups are found again only when the tree changed (or the canvases
+    // did): laying out moves and sizes elements, which changes nothing a
+    // search looks at.
+    std::vector<Canvas*> canvases = Canvases();
+    const unsigned long long version = Engine::Current().TreeVersion();
+    if (!_layoutsFound || version != _layoutsVersion || canvases != _layoutCanvases) {
+        _layouts.clear();
+        for (auto* canvas : canvases) CollectLayouts(canvas->Object(), true, _layouts);
+        _layoutCanvases = std::move(canvases);
+        _layoutsVersion = version;
+        _layoutsFound = true;
+    }
     // Parents come before children, so a group that sizes itself from its
     // children sees them already placed only on the next pass; run twice so
     // nested groups settle within the frame.
     for (int pass = 0; pass < 2; ++pass)
-        for (auto it = groups.rbegin(); it != groups.rend(); ++it) (*it)->Apply();
+        for (auto it = _layouts.rbegin(); it != _layouts.rend(); ++it) (*it)->Apply();
 }
 
 void UiSystem::Draw(Renderer& renderer) {
@@ -211,7 +227,7 @@ void UiSystem::Draw(Renderer& renderer, Layer layer) {
         Affine2 canvasToScreen{s, 0, 0, -s, 0, canvas->ScreenSize().y};
         Walk root;
         root.placement = UiLayout::PlaceRoot(*canvas);
-        DrawTree(renderer, *canvas, canvas->Object(), root, true, canvasToScreen);
+        DrawTree(renderer, *canvas, canvas->Object(), root, true, canvasToScreen, s);
     }
 }
 

@@ -22,6 +22,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class HorizontalLayoutGroup;
 class Renderer;
 class SceneObject;
 
@@ -75,6 +76,11 @@ class UiSystem : public Service {
     unsigned long long _nextSerial = 0;
     bool _passAdded = false;
     std::optional<Vec2> _lastSize;
+    // The layout groups found under _layoutCanvases at tree version _layoutsVersion.
+    std::vector<HorizontalLayoutGroup*> _layouts;
+    std::vector<Canvas*> _layoutCanvases;
+    unsigned long long _layoutsVersion = 0;
+    bool _layoutsFound = false;
 };
 
 }  // namespace engine

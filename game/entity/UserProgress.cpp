@@ -126,6 +126,7 @@ EntryDictionary<UserLevel> UserProgress::UserLevels() const {
 }
 void UserProgress::SetUserLevels(const EntryDictionary<UserLevel>& value) {
     levels = FromDictionary(value);
+    _levelsIndexed = kNotIndexed;
 }
 EntryDictionary<UserBooster> UserProgress::UserBoosters() const {
     return MakeDictionary(boosters);
@@ -141,7 +142,19 @@ void UserProgress::SetUserAchievements(const EntryDictionary<UserAchievement>& v
 }
 
 UserLevel* UserProgress::FindUserLevel(const std::string& key) const {
-    return FindEntry(levels, key);
+    // The level map looks up every level of the catalogue each time it
+    // opens: by an index of the keys, made again when the array was
+    // replaced or grew past it.
+    if (_levelsIndexed != levels.size()) {
+        _levelIndex.clear();
+        for (size_t i = 0; i < levels.size(); ++i) _levelIndex.emplace(levels[i]->key, i);
+        _levelsIndexed = levels.size();
+    }
+    auto it = _levelIndex.find(key);
+    if (it == _levelIndex.end()) return nullptr;
+    UserLevel* entry = levels[it->second].get();
+    // An entry given another key since: the array is the truth.
+    return entry->key == key ? entry : FindEntry(levels, key);
 }
 UserBooster* UserProgress::FindUserBooster(const std::string& key) const {
     return FindEntry(boosters, key);
@@ -151,7 +164,12 @@ UserAchievement* UserProgress::FindUserAchievement(const std::string& key) const
 }
 
 UserLevel& UserProgress::AddUserLevel(UserLevel entry) {
-    return Append(levels, std::move(entry));
+    UserLevel& added = Append(levels, std::move(entry));
+    if (_levelsIndexed == levels.size() - 1) {
+        _levelIndex.emplace(added.key, levels.size() - 1);
+        _levelsIndexed = levels.size();
+    }
+    return added;
 }
 UserBooster& UserProgress::AddUserBooster(UserBooster entry) {
     return Append(boosters, std::move(entry));

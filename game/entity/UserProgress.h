@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/entity/EntryDictionary.h"
@@ -89,6 +90,11 @@ class UserProgress {
     std::vector<std::shared_ptr<UserAchievement>> achievements;
     std::vector<std::shared_ptr<UserLevel>> levels;
     std::vector<std::shared_ptr<UserBooster>> boosters;
+    // FindUserLevel's index of `levels` by key, made for its first
+    // `_levelsIndexed` entries.
+    static constexpr size_t kNotIndexed = static_cast<size_t>(-1);
+    mutable std::unordered_map<std::string, size_t> _levelIndex;
+    mutable size_t _levelsIndexed = kNotIndexed;
 };
 
 }  // namespace App::Entity

@@ -245,6 +245,9 @@ void BuildMap(Screen& s) {
         panel->content = content;
         panel->pageTemplate = IndicatorDesign;
         panel->panelTemplate = PageDesign;
+        panel->arrangePanel = [](SceneObject* page) {
+            if (auto* grid = page->GetComponent<PageGrid>()) grid->Apply();
+        };
         panel->leftButton = left->Object();
         panel->rightButton = right->Object();
         panel->pageText = pageText;

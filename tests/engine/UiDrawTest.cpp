@@ -128,4 +128,24 @@ TEST_F(UiDrawTest, BestFitShrinksLongTextsDownToTheMinimum) {
     EXPECT_FLOAT_EQ(text->FittedFontSize(local, 0.5f), 40) << "never below the minimum";
 }
 
+// A text parses its markup once and keeps it: a new text is drawn as it
+// now reads.
+TEST_F(UiDrawTest, ATextDrawsItsMarkupAsItReadsNow) {
+    auto* o = SceneObject::Create("label", root);
+    auto& rt = o->EnsureRect();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.sizeDelta = {600, 600};
+    o->SetLocalPosition({200, 200, 0});
+    // A full block, large: the middle of the label is the text's colour.
+    auto* text = o->AddComponent<Text>("<color=#ff0000>\xe2\x96\x88</color>", 400);
+    Frame();
+    EXPECT_EQ(At(500, 500), (Rgb{255, 0, 0}));
+    text->SetText("<color=#00ff00>\xe2\x96\x88</color>");
+    Frame();
+    EXPECT_EQ(At(500, 500), (Rgb{0, 255, 0})) << "a new text is parsed again";
+    text->SetText("<b><color=#0000ff>\xe2\x96\x88</color></b>");
+    Frame();
+    EXPECT_EQ(At(500, 500), (Rgb{0, 0, 255}));
+}
+
 }  // namespace

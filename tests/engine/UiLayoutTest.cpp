@@ -3,11 +3,13 @@
 // at two window shapes (one narrower and one wider than the reference).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/UiKind.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
 
@@ -169,6 +171,53 @@ TEST(UiLayoutGroupTest, RowPlacesChildrenByAlignmentAndFitsItsWidth) {
     group->fitWidth = true;
     group->Apply();
     EXPECT_FLOAT_EQ(row->Rect()->sizeDelta.x, 20 + 420 + 30);
+}
+
+// The user interface keeps the layout groups it found until the tree
+// changes: each change below must be seen by the next frame's layout.
+TEST(UiLayoutGroupTest, TheFramesLayOutTheGroupsOfTheTreeAsItIsNow) {
+    Engine engine(EngineOptions{.virtualClock = true, .headless = true});
+    engine.Get<UiSystem>().screenSizeOverride = Vec2{1080, 1920};
+    auto* root = SceneObject::Create("Canvas");
+    root->AddComponent<Canvas>();
+    auto* row = Element("row", root, {0, 0}, {0, 0}, {0, 0}, {1000, 300}, {0, 0});
+    auto* kid = Element("kid", row, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, 100}, {300, 0});
+    auto x = [&] { return UiLayout::CanvasRect(kid).x; };
+    engine.Step(1.0f / 60);
+    EXPECT_FLOAT_EQ(x(), 750) << "no group yet: the child stays where it was put";
+
+    auto* group = row->AddComponent<HorizontalLayoutGroup>();
+    engine.Step(1.0f / 60);
+    EXPECT_FLOAT_EQ(x(), 0) << "a group added is laid out";
+
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool laidOut;  // the next frame lays the row out
+    };
+    const Change changes[] = {
+        {"the group disabled", [&] { group->SetEnabled(false); }, false},
+        {"the group enabled again", [&] { group->SetEnabled(true); }, true},
+        {"the row deactivated", [&] { row->SetActive(false); }, false},
+        {"the row active again", [&] { row->SetActive(true); }, true},
+        {"the row taken off the canvas", [&] { row->SetParent(nullptr); }, false},
+        {"the row back on it", [&] { row->SetParent(root); }, true},
+        {"the canvas disabled", [&] { root->GetComponent<Canvas>()->SetEnabled(false); }, false},
+        {"the canvas enabled again", [&] { root->GetComponent<Canvas>()->SetEnabled(true); }, true},
+        {"the group destroyed", [&] { group->Destroy(); }, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        kid->SetLocalPosition({300, 0, 0});
+        engine.Step(1.0f / 60);
+        if (c.laidOut)
+            EXPECT_FLOAT_EQ(kid->LocalPosition().x, 50);
+        else
+            EXPECT_FLOAT_EQ(kid->LocalPosition().x, 300);
+    }
+    EXPECT_EQ(row->FindKind<HorizontalLayoutGroup>(UiKind::kLayoutGroup), nullptr);
+    EXPECT_EQ(row->ComponentKinds() & UiKind::kLayoutGroup, 0u) << "a destroyed group leaves its kind";
 }
 
 }  // namespace

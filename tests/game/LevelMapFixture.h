@@ -3,7 +3,9 @@
 // content folder whose level files are copies of the first level, numbered
 // 1 to N), with the lookups its tests need: the button of a level, the
 // information panel, the paged view, a player's best score set before the
-// map is built.
+// map is built. The map makes a page's buttons when the page first comes
+// into sight; `ShowEveryPage` brings each into sight once, for the tests
+// that look at every button.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -86,6 +88,18 @@ class MapRun : public level_scene_test::LevelSceneRun {
     void Open() {
         runner.LoadScene(App::Scenes::LevelMapScene::kName);
         runner.Frames(2);
+    }
+    // Shows every page for a frame (so that every button is made) and comes
+    // back to the page shown before.
+    void ShowEveryPage() {
+        ScrollPanel* panel = Panel();
+        const int shown = panel->Page();
+        for (int page = 1; page <= panel->PageCount(); ++page) {
+            panel->SetStartPage(page);
+            runner.Frames(1);
+        }
+        panel->SetStartPage(shown);
+        runner.Frames(1);
     }
     LevelWindow* Window() const { return Only<LevelWindow>(); }
     LevelInfo* Info() const { return Only<LevelInfo>(); }

@@ -46,6 +46,7 @@ TEST(LevelMap, OpensTheFirstLevelEveryLevelWithAScoreAndTheOneAfterEachWonLevel)
         MapRun run;
         for (auto [id, stars] : c.scores) run.SetScore(id, stars < 0 ? 1 : run.Threshold(id, stars));
         run.Open();
+        run.ShowEveryPage();
         ASSERT_EQ(run.Buttons().size(), run.Data().Levels().size());
         EXPECT_EQ(run.OpenLevels(), c.open);
         for (auto* button : run.Buttons()) {
@@ -155,6 +156,7 @@ TEST(LevelMap, BrokenStoredValuesCountAsTheirDefaults) {
         run.Open();
         run.runner.Seconds(2);
         EXPECT_EQ(run.Panel()->Page(), c.page);
+        run.ShowEveryPage();
         EXPECT_EQ(run.OpenLevels(), (std::vector<int>{1, 2}));
         EXPECT_FALSE(run.Info()->IsShown());
         EXPECT_FALSE(run.Store().HasKey(LevelWindow::NextLevelKey));
@@ -172,6 +174,7 @@ TEST(LevelMap, HoldsTheWholeCatalogueNineLevelsToAPage) {
         MapRun run(engine::HeadlessRunner::Options{.assetsDir = catalogue.Dir()});
         run.Store().SetInt(ScrollPanel::LastPageKey, 5);
         run.Open();
+        run.ShowEveryPage();
         ASSERT_EQ(run.Data().Levels().size(), static_cast<size_t>(c.levels));
         EXPECT_EQ(run.Panel()->PageCount(), c.pages);
         EXPECT_EQ(run.Buttons().size(), static_cast<size_t>(c.levels));
@@ -184,10 +187,13 @@ TEST(LevelMap, HoldsTheWholeCatalogueNineLevelsToAPage) {
             EXPECT_EQ(page->GetChild(0)->GetComponent<LevelButton>()->GetLevel()->Id(), 9 * p + 1);
         }
         EXPECT_EQ(run.Panel()->Page(), c.pages >= 5 ? 5 : 1);
-        // One indicator per page, all within their row; with one page no
-        // arrows, indicators or dragging.
+        // One indicator per page while they fit at full size (else as many
+        // as fit), all within their row; with one page no arrows, indicators
+        // or dragging.
         auto* pages = run.Panel()->pages.Get();
-        EXPECT_EQ(pages->ChildCount(), c.pages);
+        const int fit =
+            static_cast<int>(engine::UiLayout::LocalRect(pages).w / run.Panel()->pageIndicatorWidth);
+        EXPECT_EQ(pages->ChildCount(), std::min(c.pages, fit));
         EXPECT_EQ(pages->ActiveSelf(), c.pages > 1);
         const auto row = engine::UiLayout::CanvasRect(pages);
         for (auto* dot : pages->Children()) {

@@ -49,6 +49,14 @@ class ShopSectionTest : public ::testing::Test {
         auto* windows = App::Scenes::Kit::MakeCanvas("Windows", 20);
         section = ShopSection::Build(windows, ShopSection::MakeBackdrop(windows), {});
         runner.Frames(2);
+        // The logger drops what is logged before the analytics client has
+        // answered (on its worker thread): the tests count openings from here.
+        WaitForTheLogger();
+    }
+    void WaitForTheLogger() {
+        auto& logger = dynamic_cast<App::Services::Logger::AnalyticsLogger&>(
+            App::Managers::EventManager::Instance().Logger());
+        for (int i = 0; i < 100000 && !logger.IsActive(); ++i) runner.Frames(1);
     }
     void TearDown() override { engine::Analytics::ForceStatus(std::nullopt); }
 
@@ -73,9 +81,7 @@ class ShopSectionTest : public ::testing::Test {
     }
     SceneObject* Shop() const { return section.shopWindow->Object(); }
     int Logged(const std::string& name) {
-        auto& logger = dynamic_cast<App::Services::Logger::AnalyticsLogger&>(
-            App::Managers::EventManager::Instance().Logger());
-        for (int i = 0; i < 100000 && !logger.IsActive(); ++i) runner.Frames(1);
+        WaitForTheLogger();
         int n = 0;
         for (const auto& e : runner.engine().Get<engine::Analytics>().Events()) n += e.name == name;
         return n;

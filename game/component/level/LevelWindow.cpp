@@ -1,6 +1,7 @@
 // The level map's controller.
 #include "game/component/level/LevelWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -58,46 +59,73 @@ void LevelWindow::Start() {
     panel->ClearPanel();
     _pageCount = 0;
     _levelCount = 0;
+    _levels.clear();
+    _buttons.clear();
     const int nextLevel = TakeInt(NextLevelKey);
+    // The view asks for a page's buttons when it comes into sight.
+    panel->pageFiller = [self = engine::Ref<LevelWindow>(this)](int page, engine::SceneObject* panelObject) {
+        if (LevelWindow* window = self.Get()) window->FillPage(page, panelObject);
+    };
 
     DataManager& data = DataManager::Instance();
     const Entity::Level* previous = nullptr;
-    const UserLevel* previousRecord = nullptr;
-    LevelButton* earnedButton = nullptr;
+    UserLevel* previousRecord = nullptr;
+    UserLevel* earnedRecord = nullptr;
     const Entity::Level* earnedLevel = nullptr;
+    size_t earnedIndex = 0;
     int earnedPage = 1;
     for (const Entity::Level& level : data.Levels()) {
         UserLevel& record = data.GetUserLevel(level.key);
         record.isOpen = !previous || record.score > 0 ||
                         (previousRecord->isOpen && previous->GetStar(previousRecord->score) > 0);
         const bool earned =
-            !earnedButton && nextLevel > 0 && IdOf(level) == nextLevel && record.score == 0 && record.isOpen;
-        // The level just earned is drawn locked, and unlocks in its opening.
-        if (earned) record.isOpen = false;
-        LevelButton* button = AddLevelButton(level, record);
+            !earnedLevel && nextLevel > 0 && IdOf(level) == nextLevel && record.score == 0 && record.isOpen;
+        AddLevel(level);
         if (earned) {
-            record.isOpen = true;
-            earnedButton = button;
+            earnedRecord = &record;
             earnedLevel = &level;
+            earnedIndex = _levels.size() - 1;
             earnedPage = _pageCount;
         }
         previous = &level;
         previousRecord = &record;
     }
-    if (earnedButton)
-        StartCoroutine(ActivateLevel(earnedButton, earnedLevel, earnedPage), "open earned level");
+    panel->AddPanels(_pageCount);
+    if (earnedLevel) {
+        // The level just earned is drawn locked, and unlocks in its opening:
+        // its page is made now, while its record says locked.
+        earnedRecord->isOpen = false;
+        panel->FillPage(earnedPage);
+        earnedRecord->isOpen = true;
+        engine::Ref<LevelButton> earnedButton = _buttons[earnedIndex];
+        if (earnedButton)
+            StartCoroutine(ActivateLevel(earnedButton, earnedLevel, earnedPage), "open earned level");
+    }
 
     int page = engine::Prefs().GetInt(Common::ScrollPanel::LastPageKey, 1);
     if (page < 1 || page > _pageCount) page = 1;
     panel->SetStartPage(page);
 }
 
-LevelButton* LevelWindow::AddLevelButton(const Entity::Level& level, const UserLevel& userLevel) {
+void LevelWindow::AddLevel(const Entity::Level& level) {
     ++_levelCount;
-    if (Pages(_levelCount, _pageSize) > _pageCount) {
-        ++_pageCount;
-        _panel = scrollPanel->AddPanel();
+    _pageCount = Pages(_levelCount, _pageSize);
+    _levels.push_back(&level);
+    _buttons.emplace_back();
+}
+
+void LevelWindow::FillPage(int page, engine::SceneObject* panel) {
+    _panel = panel;
+    DataManager& data = DataManager::Instance();
+    const size_t from = static_cast<size_t>(page - 1) * static_cast<size_t>(_pageSize);
+    const size_t to = std::min(_levels.size(), from + static_cast<size_t>(_pageSize));
+    for (size_t i = from; i < to; ++i) {
+        const Entity::Level& level = *_levels[i];
+        _buttons[i] = engine::Ref<LevelButton>(AddLevelButton(level, data.GetUserLevel(level.key)));
     }
+}
+
+LevelButton* LevelWindow::AddLevelButton(const Entity::Level& level, const UserLevel& userLevel) {
     if (!levelButton || !_panel) return nullptr;
     engine::SceneObject* copy = levelButton();
     copy->SetParent(_panel);

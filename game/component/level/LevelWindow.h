@@ -1,6 +1,9 @@
-// The level map's controller. When first active it lays every level of the
-// catalogue out as a button, nine to a page, decides which are open, starts
-// the opening of a level just earned, and shows the page last looked at.
+// The level map's controller. When first active it decides which levels of
+// the catalogue are open, makes their pages (nine to a page), starts the
+// opening of a level just earned, and shows the page last looked at. A
+// page's buttons are made when the page first comes into sight (the paged
+// view asks for them), so a catalogue of any length costs what the pages on
+// the screen cost; the page of the level just earned is made at once.
 // A tapped level opens the information panel; Escape on the bare map goes
 // back to the start scene (the main menu).
 //
@@ -16,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
@@ -56,6 +60,10 @@ class LevelWindow : public engine::Component {
     void Update() override;
 
   private:
+    // Counts a level in (a new page when the last one is full).
+    void AddLevel(const Entity::Level& level);
+    // Makes the buttons of page `page` under its panel.
+    void FillPage(int page, engine::SceneObject* panel);
     LevelButton* AddLevelButton(const Entity::Level& level, const Entity::UserLevel& userLevel);
     engine::Task ActivateLevel(engine::Ref<LevelButton> button, const Entity::Level* level, int page);
     void OpenButtonLevel(LevelButton* button, int page);
@@ -67,6 +75,9 @@ class LevelWindow : public engine::Component {
     int _levelCount = 0;
     engine::SceneObject* _panel = nullptr;
     bool _levelShown = false;
+    // The levels in order, and their buttons once their page is made.
+    std::vector<const Entity::Level*> _levels;
+    std::vector<engine::Ref<LevelButton>> _buttons;
 };
 
 }  // namespace App::Component::Level
