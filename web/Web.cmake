@@ -56,7 +56,7 @@ set(WEB_ENGINE_SOURCES "${CMAKE_SOURCE_DIR}/web/WebTime.cpp")
 set(WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1)
 set(WEB_PAGE_LINK ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=0
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS
-    "-sEXPORTED_FUNCTIONS=_main,_PairHuntWeb_Back,_PairHuntTest_Frames,_PairHuntTest_HoldAt,_PairHuntTest_Where,_PairHuntTest_FrameCost,_PairHuntTest_Store"
+    "-sEXPORTED_FUNCTIONS=_main,_PairHuntWeb_Back,_PairHuntWeb_Stop,_PairHuntTest_Frames,_PairHuntTest_HoldAt,_PairHuntTest_Where,_PairHuntTest_FrameCost,_PairHuntTest_Store"
     # SDL's Web Audio code calls two functions of emscripten's own library
     # that nothing pulls in by itself; the list is a file since CMake's
     # Makefiles would double the '$' of their names.

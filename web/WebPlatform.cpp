@@ -10,6 +10,9 @@
 //   that notices the write and the unlock that closes it. The page flushes
 //   once more when it is hidden.
 // - The browser's back gesture arrives as Escape, like Android's back key.
+// - The page may stop the game between frames (another tab takes the store
+//   over); the language the game runs in is kept beside the store in the
+//   page's localStorage, so that the page's own notices use it too.
 // - A few functions let a test in the browser read the frame count, hold the
 //   frames at a given one, find objects on screen and read the store.
 #include <SDL.h>
@@ -29,9 +32,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/i18n/Localization.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+// The page keeps the game's language for its own notices (pre.js).
+EM_JS(void, PairHuntWeb_NoteLanguage, (const char* code), {
+    try {
+        localStorage.setItem("pairhunt-language", UTF8ToString(code));
+    } catch (e) {
+    }
+    document.documentElement.lang = UTF8ToString(code);
+});
 
 namespace {
 
@@ -47,11 +61,22 @@ struct FrameCost {
     long frames = 0;
 } g_cost;
 
+// Tells the page the game's language when it is new to the page.
+std::string g_language;
+
+void NoteLanguage(engine::Engine* engine) {
+    auto* localization = engine ? engine->Find<engine::Localization>() : nullptr;
+    if (!localization || localization->CurrentCode() == g_language) return;
+    g_language = std::string(localization->CurrentCode());
+    PairHuntWeb_NoteLanguage(g_language.c_str());
+}
+
 void OneFrame() {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (g_holdAt && engine && engine->FrameCount() >= g_holdAt) return;
     double start = emscripten_get_now();
     bool more = g_frame();
+    NoteLanguage(engine::Engine::TryCurrent());
     double spent = emscripten_get_now() - start;
     g_cost.total += spent;
     g_cost.max = std::max(g_cost.max, spent);
@@ -229,6 +254,12 @@ EMSCRIPTEN_KEEPALIVE void PairHuntWeb_Back() {
     }
 }
 
+// The page stops the game for good (another tab has asked for the store):
+// no frame after this one; the page flushes and shows why.
+EMSCRIPTEN_KEEPALIVE void PairHuntWeb_Stop() {
+    emscripten_cancel_main_loop();
+}
+
 // ---- for tests in the browser ----
 
 EMSCRIPTEN_KEEPALIVE double PairHuntTest_Frames() {
@@ -243,7 +274,8 @@ EMSCRIPTEN_KEEPALIVE void PairHuntTest_HoldAt(double frame) {
 }
 
 // The centres, in CSS pixels of the canvas, of the objects on show with the
-// tag `tag` (or named `name`: "name:Button"), as a JSON array of [x, y].
+// tag `tag` (or named `name`: "name:Button", or whose text reads `words`:
+// "text:2"), as a JSON array of [x, y].
 EMSCRIPTEN_KEEPALIVE const char* PairHuntTest_Where(const char* query) {
     nlohmann::json points = nlohmann::json::array();
     engine::Engine* engine = engine::Engine::TryCurrent();
@@ -254,6 +286,10 @@ EMSCRIPTEN_KEEPALIVE const char* PairHuntTest_Where(const char* query) {
         if (q.rfind("name:", 0) == 0) {
             for (auto& o : engine->Objects())
                 if (o->Name() == q.substr(5)) found.push_back(o.get());
+        } else if (q.rfind("text:", 0) == 0) {
+            for (auto& o : engine->Objects())
+                if (auto* text = o->GetComponent<engine::Text>(); text && text->GetText() == q.substr(5))
+                    found.push_back(o.get());
         } else {
             found = engine::SceneObject::FindAllWithTag(q);
         }

@@ -5,9 +5,15 @@
 //   1. a level handed in (?level=, as --level natively) played to its end by
 //      touches on the real clock, its first-visit tutorial followed (the pair
 //      tiles are found through the page's test functions), sound starting
-//      with the first touch, the store written, the page reloaded and the
-//      store found again;
+//      with the first touch and stopping while another tab hides the page;
+//      then level 1 of the catalogue won from the main menu, the page
+//      reloaded, and the level's stars and the next level found open;
 //   2. the page reloaded without a network: the service worker serves it;
+//      a second tab on the same address, which waits and says why (English
+//      and Russian), then takes over with the first tab's progress while the
+//      first writes nothing more; Quit, which leaves a plain closed page and
+//      lets another tab play; a previous build served with a year's cache
+//      lifetime replaced by this one, which runs on the load after next;
 //   3. the first screen of a seed (the main menu), held at a frame, against
 //      the native headless screenshot of the same seed and frame (on another
 //      origin, so another store);
@@ -75,9 +81,14 @@ const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "applica
   ".data": "application/octet-stream", ".json": "application/json", ".webmanifest": "application/manifest+json",
   ".png": "image/png"};
 
-function serve() {
+// `site.dir` is the folder served (a test may swap it, as a deployment
+// does); with `site.longCache` every file goes out with a cache lifetime of
+// a year, as some servers send them; `site.asked` lists the paths asked for.
+function serve(site = {dir: siteDir}) {
+  site.asked = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://x");
+    site.asked.push(url.pathname);
     let file;
     if (url.pathname === "/test-level.json") {
       res.writeHead(200, {"Content-Type": "application/json"});
@@ -85,15 +96,17 @@ function serve() {
       return;
     }
     if (url.pathname.startsWith("/levels/")) file = path.join(assetsDir, "Levels", path.basename(url.pathname));
-    else file = path.join(siteDir, url.pathname === "/" ? "index.html" : path.normalize(url.pathname));
-    if (!file.startsWith(siteDir) && !file.startsWith(assetsDir)) file = "";
+    else file = path.join(site.dir, url.pathname === "/" ? "index.html" : path.normalize(url.pathname));
+    if (!file.startsWith(site.dir) && !file.startsWith(assetsDir)) file = "";
     fs.readFile(file, (err, body) => {
       if (err) {
         res.writeHead(404);
         res.end();
         return;
       }
-      res.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"});
+      const headers = {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"};
+      if (site.longCache) headers["Cache-Control"] = "public, max-age=31536000";
+      res.writeHead(200, headers);
       res.end(body);
     });
   });
@@ -384,6 +397,10 @@ function native(name, extra, size = `${WIDTH}x${HEIGHT}`) {
 const WHERE = (query) => `JSON.parse(Module.ccall('PairHuntTest_Where', 'string', ['string'], ` +
   `[${JSON.stringify(query)}]))`;
 
+// The same, of what lies within the page (a panel may wait below it).
+const SHOWN = (query) => `${WHERE(query)}.filter(([x, y]) => x >= 0 && y >= 0 && x <= innerWidth && ` +
+  "y <= innerHeight)";
+
 // A tap as a finger makes it: down, held while the page draws two frames, up,
 // and two frames more; the game sees the press and the release in frames of
 // their own however slowly the page runs.
@@ -409,6 +426,15 @@ async function playToTheEnd(page) {
   let last = "";          // what was tapped last: "pair" or "box"
   const end = Date.now() + PLAY_MS;
   while (!(outcome = await page.eval(finished)) && Date.now() < end) {
+    // A tier earned in the level is announced before the result; a tap
+    // sends the banner away. Between announcements it waits below the screen.
+    const banner = (await page.where("name:NewAchievement")).filter(([x, y]) => y > 0 && y < HEIGHT);
+    if (banner.length) {
+      await page.waitFrames(30, "the banner to settle");
+      await tapAt(page, banner[0][0], banner[0][1]);
+      await page.waitFrames(30, "the banner to go");
+      continue;
+    }
     const pair = await page.where("TilePair");
     const key = JSON.stringify(pair);
     if (pair.length !== 2 || key !== seen) {
@@ -431,6 +457,49 @@ async function playToTheEnd(page) {
   return {outcome, turns: taps};
 }
 
+// Waits until the object of `query` stands still on the screen (the same
+// place over ten frames: nothing sliding or growing in) and answers where.
+async function whenStill(page, query, what) {
+  const end = Date.now() + WAIT_MS;
+  let seen = "";
+  for (;;) {
+    const at = await page.eval(SHOWN(query));
+    const key = JSON.stringify(at);
+    if (at.length === 1 && key === seen) return at[0];
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what} (${query}: ${key})`);
+    seen = key;
+    await page.waitFrames(10, what);
+  }
+}
+
+// Taps what `query` finds once it stands still, until `next` holds (a tap
+// in a frame that took no input, a curtain still lifting, is tried again).
+async function tapThrough(page, query, next, what) {
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const [x, y] = await whenStill(page, query, what);
+    await tapAt(page, x, y);
+    try {
+      await page.waitFor(next, WAIT_MS / 4, what);
+      return;
+    } catch (e) {
+      if (attempt === 2) {
+        // What the page showed instead, for the one who reads the failure.
+        await page.screenshot(path.join(outDir, "web-stuck.png"));
+        throw new Error(`${e.message}\n  tapped ${query} at ${x},${y}; see web-stuck.png`);
+      }
+    }
+  }
+}
+
+// From the main menu to level `number` of the catalogue: Play, the level's
+// button on the map, Start in its panel.
+async function startCatalogueLevel(page, number) {
+  await tapThrough(page, "name:Play", `${SHOWN("text:" + number)}.length === 1`, "the main menu's Play");
+  await tapThrough(page, "text:" + number, `${SHOWN("name:Start")}.length === 1`, `level ${number} on the map`);
+  await tapThrough(page, "name:Start", `${SHOWN("name:Start")}.length === 0`, "Start in the level's panel");
+  await page.waitFor(`${WHERE("TilePair")}.length === 2`, WAIT_MS, `the board of level ${number}`);
+}
+
 async function main() {
   const server = await serve();
   const origin = `http://127.0.0.1:${server.address().port}`;
@@ -438,8 +507,9 @@ async function main() {
   const browser = await launchChromium(profile);
   const cdp = await Cdp.connect(browser.url);
   try {
-    // One tab for everything: in headless Chromium a second one gets no touches.
-    const page = await Page.open(cdp);
+    // One tab for the touches: in headless Chromium one in the background
+    // gets none. Other tabs come and go beside it for what they show.
+    let page = await Page.open(cdp);
     const other = `http://localhost:${server.address().port}`;
     const fixed = `${other}/?seed=${SEED}&lang=en&fixed-step&window=${WIDTH}x${HEIGHT}`;
 
@@ -448,7 +518,7 @@ async function main() {
     // natively), the pair tiles found through the page. A first visit: the
     // tutorial of the pair shows and is followed. Sound may start only with
     // the first touch.
-    const played = page;
+    let played = page;
     await played.go(`${origin}/?lang=en&level=/test-level.json`);
     await played.waitFor(`${WHERE("TilePair")}.length === 2`, WAIT_MS, "the test level's board");
     const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
@@ -462,7 +532,31 @@ async function main() {
     await played.waitFrames(90, "the result window");
     await played.screenshot(path.join(outDir, "web-finished.png"));
 
-    // The store reaches IndexedDB after its writes; a reload reads it back.
+    // Another tab in front hides the page: its sound stops, and comes back
+    // when the page is in front again.
+    const cover = await Page.open(cdp);
+    await played.waitFor("document.visibilityState === 'hidden'", WAIT_MS, "the page behind another tab");
+    const soundHidden = await played.eval(audioState);
+    await cover.close();
+    await played.send("Page.bringToFront");
+    await played.waitFor("document.visibilityState === 'visible'", WAIT_MS, "the page in front again");
+    let soundBack = await played.eval(audioState);
+    if (soundBack !== "running") {
+      await played.waitFor(`(${audioState}) === 'running'`, WAIT_MS, "the sound again").catch(() => {});
+      soundBack = await played.eval(audioState);
+    }
+    check("sound stops while the page is hidden and comes back with it",
+      soundHidden === "suspended" && soundBack === "running",
+      `audio ${soundHidden} while hidden, ${soundBack} in front again`);
+
+    // A level of the catalogue won from the main menu (the fixed step keeps
+    // its clock to the frames however slow the page is), then a reload: the
+    // level's stars and the next level open are read back from IndexedDB.
+    await played.go(`${origin}/?lang=en&fixed-step`);
+    await startCatalogueLevel(played, 1);
+    const won = await playToTheEnd(played);
+    check("a level of the catalogue is won from the main menu", won.outcome === "won",
+      `the pair tapped ${won.turns} times, ${won.outcome || "no end"}`);
     await played.waitFor("Module.pairhuntFlushes > 0 && !Module.pairhuntFlushing()", WAIT_MS, "the flush");
     const keys = ["session_count", "progress", "music_volume"];
     const before = {};
@@ -470,13 +564,20 @@ async function main() {
     await played.reload();
     const after = {};
     for (const k of keys) after[k] = await played.store(k);
+    await tapThrough(played, "name:Play", `${SHOWN("text:2")}.length === 1`, "the main menu's Play");
+    const [levelX, levelY] = await whenStill(played, "text:1", "level 1 on the map");
+    let stars = 0;
+    for (const name of ["Star1", "Star2", "Star3"])
+      for (const [x, y] of await played.where("name:" + name))
+        if (Math.abs(x - levelX) < 60 && Math.abs(y - levelY) < 80) stars++;
+    await played.screenshot(path.join(outDir, "web-map-after-reload.png"));
     // The game counts its sessions in the store: one more after the reload,
     // and everything else as it was.
-    check("the store is kept over a reload", Number(after.session_count) === Number(before.session_count) + 1 &&
-      Number(before.session_count) >= 1 && after.progress === before.progress &&
-      after.music_volume === before.music_volume,
+    check("a won level is kept over a reload", Number(after.session_count) === Number(before.session_count) + 1 &&
+      Number(before.session_count) >= 1 && before.progress.length > 0 && after.progress === before.progress &&
+      after.music_volume === before.music_volume && stars >= 1,
     `sessions ${before.session_count} then ${after.session_count}, progress ${before.progress.length} then ` +
-      `${after.progress.length} characters`);
+      `${after.progress.length} characters; on the map level 1 shows ${stars} stars and level 2 is open`);
 
     // 2. Offline: the service worker of the first load serves the reload.
     await played.waitFor("navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null)",
@@ -493,6 +594,94 @@ async function main() {
     check("the page starts without a network once loaded", offline);
     await played.send("Network.emulateNetworkConditions",
       {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+
+    // Two tabs of one address share one store. The second waits and says so
+    // in the page's language; asked to play there, the first saves, stops
+    // and lets go, and the second starts from what the first kept. The
+    // first writes nothing after, even when it is shown and left.
+    const second = await Page.open(cdp);
+    const waiting = "Module.pairhuntBusy === true && getComputedStyle(document.getElementById('busy')).display !== 'none'";
+    const busyText = "document.getElementById('busy').innerText";
+    await second.send("Page.navigate", {url: `${origin}/?lang=ru`});
+    await second.waitFor(waiting, LOAD_MS, "the second tab's notice (in Russian)");
+    const russian = await second.eval(busyText);
+    await second.send("Page.navigate", {url: `${origin}/`});
+    await second.waitFor(waiting, LOAD_MS, "the second tab's notice");
+    const english = await second.eval(busyText);
+    const secondRan = await second.eval("Module.calledRun === true");
+    check("a second tab of the address does not play against the same store, and says why",
+      !secondRan && /already open in another tab/.test(english) && /Play here/.test(english) &&
+      /в другой вкладке/.test(russian) && /Играть здесь/.test(russian),
+    `${JSON.stringify(english)} / ${JSON.stringify(russian)}`);
+    await second.screenshot(path.join(outDir, "web-second-tab.png"));
+    const first = {session: await played.store("session_count"), progress: await played.store("progress")};
+    await second.eval("document.getElementById('busy-button').click()");
+    await second.waitFor("Module.calledRun === true && Module._PairHuntTest_Frames() > 0", LOAD_MS,
+      "the game in the second tab");
+    const taken = {session: await second.store("session_count"), progress: await second.store("progress")};
+    const movedText = await played.eval("document.getElementById('status').innerText");
+    const firstGone = await played.eval("getComputedStyle(document.getElementById('canvas')).display === 'none'");
+    await second.waitFor("Module.pairhuntFlushes > 0 && !Module.pairhuntFlushing()", WAIT_MS, "the second's flush");
+    check("the second tab takes over with the first one's progress",
+      taken.progress === first.progress && first.progress.length > 0 &&
+      Number(taken.session) === Number(first.session) + 1 && firstGone && /another tab/.test(movedText),
+    `sessions ${first.session} then ${taken.session}, progress ${first.progress.length} then ` +
+      `${taken.progress.length} characters; the first tab says ${JSON.stringify(movedText)}`);
+    await played.send("Page.bringToFront");
+    await played.waitFor("document.visibilityState === 'visible'", WAIT_MS, "the first tab in front");
+    await played.eval("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))");
+    await played.close();
+    await second.send("Page.bringToFront");
+    await second.reload();
+    const later = {session: await second.store("session_count"), progress: await second.store("progress")};
+    check("the tab that handed over writes nothing after",
+      Number(later.session) === Number(taken.session) + 1 && later.progress === taken.progress,
+      `sessions ${taken.session} then ${later.session} after the first tab was shown and closed`);
+    page = played = second;
+
+    // Quit in the exit question: the page is left plain and readable, the
+    // sound ends, and the store is let go (another tab plays at once).
+    await whenStill(page, "name:Play", "the main menu");
+    await page.eval("Module._PairHuntWeb_Back()");
+    // The release ends the game: no frames follow it to wait for.
+    const [quitX, quitY] = await whenStill(page, "name:Quit", "Quit in the exit question");
+    await page.touch("touchStart", quitX, quitY);
+    await page.waitFrames(2, "the frames after a touch");
+    await page.touch("touchEnd", quitX, quitY);
+    await page.waitFor("getComputedStyle(document.getElementById('canvas')).display === 'none'", WAIT_MS,
+      "the closed page");
+    const closedShot = path.join(outDir, "web-closed.png");
+    await page.screenshot(closedShot);
+    const closedText = await page.eval("document.getElementById('status').innerText");
+    const closedSound = await page.eval(audioState);
+    const shot = readPng(closedShot);
+    let bright = 0;
+    for (let i = 0; i < shot.width * shot.height; i++)
+      if (shot.pixels[i * 3] + shot.pixels[i * 3 + 1] + shot.pixels[i * 3 + 2] > 3 * 128) bright++;
+    check("after Quit the page says plainly that the game is closed",
+      /Pair Hunt is closed/.test(closedText) && closedSound !== "running" && bright / (shot.width * shot.height) < 0.02,
+      `${JSON.stringify(closedText)}, audio ${closedSound}, ` +
+        `${(100 * bright / (shot.width * shot.height)).toFixed(2)}% of the page light (the text alone)`);
+    const next = await Page.open(cdp);
+    let nextRan = true;
+    try {
+      await next.go(`${origin}/?lang=en`);
+    } catch (e) {
+      nextRan = false;
+      console.log(e.message);
+    }
+    check("a game quit lets another tab of the address play at once", nextRan);
+    await page.close();
+    page = played = next;
+
+    // An update reaches a returning player whatever the server's cache
+    // headers: a previous build (another title, another cache name) served
+    // with a year's cache lifetime and loaded twice; then this build is
+    // deployed in its place. The next load still runs the previous build
+    // from its cache while the new worker installs; the one after runs this
+    // build, every file of it fetched anew.
+    const update = await updateCheck(page);
+    check("a new build reaches a returning player despite long cache lifetimes", update.ok, update.detail);
 
     // 3. The first screen (the loading screen gone, the main menu up), on
     // another origin: another store, a first visit as natively.
@@ -567,6 +756,64 @@ async function main() {
   const passed = results.filter((r) => r.ok).length;
   console.log(`browser: ${passed} passed, ${results.length - passed} failed`);
   process.exit(failures ? 1 : 0);
+}
+
+// The site as a previous build: the same files with a mark in the page
+// (the game sets the page's title itself, so the title cannot tell), its
+// worker's cache under another name.
+function previousBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pairhunt-previous-"));
+  for (const f of fs.readdirSync(siteDir)) fs.copyFileSync(path.join(siteDir, f), path.join(dir, f));
+  const index = path.join(dir, "index.html");
+  const html = fs.readFileSync(index, "utf8");
+  if (!html.includes("<title>Pair Hunt</title>")) throw new Error("index.html has no title to mark the build after");
+  fs.writeFileSync(index, html.replace("<title>Pair Hunt</title>",
+    "<title>Pair Hunt</title><meta name=\"pairhunt-build\" content=\"previous\">"));
+  const worker = path.join(dir, "sw.js");
+  fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/"pairhunt-([0-9a-f]+)"/, '"pairhunt-$1-previous"'));
+  return dir;
+}
+
+async function updateCheck(page) {
+  const site = {dir: previousBuild(), longCache: true};
+  const server = await serve(site);
+  const address = `http://127.0.0.1:${server.address().port}/?lang=en`;
+  const cacheName = /"(pairhunt-[0-9a-f]+)"/.exec(fs.readFileSync(path.join(siteDir, "sw.js"), "utf8"))[1];
+  const caches = "caches.keys().then((k) => k.join(' '))";
+  try {
+    await page.go(address);
+    await page.waitFor("navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null)",
+      WAIT_MS, "the previous build's worker");
+    await page.reload();
+    const build = "(document.querySelector('meta[name=pairhunt-build]') || {content: 'new'}).content";
+    const previousTitle = await page.eval(build);
+    // Deployed: this build in its place, with the same headers.
+    const previousDir = site.dir;
+    site.dir = siteDir;
+    site.asked = [];
+    await page.reload();
+    const titleNext = await page.eval(build);
+    await page.waitFor(`${caches}.then((k) => k === ${JSON.stringify(cacheName)})`, WAIT_MS,
+      "the new worker's cache alone").catch(() => {});
+    const kept = await page.eval(caches);
+    await page.reload();
+    const title = await page.eval(build);
+    const cachedTitle = await page.eval(`caches.open(${JSON.stringify(cacheName)})` +
+      ".then((c) => c.match('index.html')).then((r) => r ? r.text() : '')" +
+      ".then((t) => (/name=\"pairhunt-build\" content=\"(\\w+)\"/.exec(t) || [0, t ? 'new' : 'no'])[1])");
+    const fetched = ["/index.html", "/pairhunt.js", "/pairhunt.wasm", "/pairhunt.data"]
+      .filter((f) => site.asked.includes(f));
+    fs.rmSync(previousDir, {recursive: true, force: true});
+    return {
+      ok: previousTitle === "previous" && title === "new" && cachedTitle === "new" &&
+        kept === cacheName && fetched.length === 4,
+      detail: `the ${previousTitle} build before, the ${titleNext} build on the next load, the ${title} build on ` +
+        `the one after (its cache holds the ${cachedTitle} build's page); caches: ${kept}; fetched anew: ` +
+        fetched.join(" "),
+    };
+  } finally {
+    server.close();
+  }
 }
 
 // The busiest level (the most tiles), free-running for 300 frames; the

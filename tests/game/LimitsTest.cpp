@@ -242,10 +242,10 @@ TEST(LimitsDraws, ExtraTurnsAndSecondsByRoll) {
     Level level = SmallLevel(Level::Time);
     level.bonusHoldTime = 0;
     s.SetLevel(level);
-    EXPECT_EQ(s.timer->Start(), 2.0f);
+    EXPECT_EQ(s.timer->BonusStart(), 2.0f);
     level.bonusHoldTime = 1.5f;
     s.SetLevel(level);
-    EXPECT_EQ(s.timer->Start(), 1.5f);
+    EXPECT_EQ(s.timer->BonusStart(), 1.5f);
 }
 
 TEST(LimitsTurn, TheLimitOfTheOtherTypeRemovesItself) {

@@ -68,11 +68,11 @@ class uniform_int_distribution {
     result_type operator()(G& g, const param_type& p) {
         using U = common_type_t<make_unsigned_t<typename G::result_type>, make_unsigned_t<IntType>,
                                 unsigned long long>;
-        const U urngmin = G::min();
-        const U urngmax = G::max();
-        const U urngrange = urngmax - urngmin;
+        constexpr U urngmin = G::min();
+        constexpr U urngmax = G::max();
+        constexpr U urngrange = urngmax - urngmin;
         const U urange = U(p.b()) - U(p.a());
-        U ret;
+        U ret = 0;
         if (urngrange > urange) {
             const U uerange = urange + 1;
             if (urngrange == numeric_limits<uint64_t>::max()) {
@@ -87,12 +87,17 @@ class uniform_int_distribution {
                 ret /= scaling;
             }
         } else if (urngrange < urange) {
-            U tmp;
-            do {
-                const U uerngrange = urngrange + 1;
-                tmp = uerngrange * U((*this)(g, param_type(0, static_cast<IntType>(urange / uerngrange))));
-                ret = tmp + (U(g()) - urngmin);
-            } while (ret > urange || ret < tmp);
+            // Only a generator narrower than the arithmetic gets here; for
+            // one as wide, urngrange + 1 is 0 and the branch is left out.
+            if constexpr (urngrange < numeric_limits<U>::max()) {
+                U tmp;
+                do {
+                    constexpr U uerngrange = urngrange + 1;
+                    tmp =
+                        uerngrange * U((*this)(g, param_type(0, static_cast<IntType>(urange / uerngrange))));
+                    ret = tmp + (U(g()) - urngmin);
+                } while (ret > urange || ret < tmp);
+            }
         } else {
             ret = U(g()) - urngmin;
         }

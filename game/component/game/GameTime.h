@@ -43,7 +43,7 @@ class GameTime : public engine::Component {
     static int ExtraSeconds(int factor, float start);
 
     // Seconds of one time bonus before its factor, and seconds in flight.
-    float Start() const { return _start; }
+    float BonusStart() const { return _start; }
     int Added() const { return _add; }
     int LevelTime() const { return _time; }
 

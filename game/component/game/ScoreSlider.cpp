@@ -43,7 +43,7 @@ void ScoreSlider::OnEnable() {
 float ScoreSlider::MaxScore(const App::Entity::Level& level) {
     if (level.maxScore != 0) return static_cast<float>(level.maxScore);
     const int third = level.stars.size() >= 3 ? level.stars[2] : 0;
-    return 1.1f * static_cast<float>(third);
+    return _maxScoreFactor * static_cast<float>(third);
 }
 
 void ScoreSlider::SetLevel(const App::Entity::Level& level) {

@@ -57,7 +57,7 @@ class ScoreSlider : public engine::Component {
     engine::Ref<engine::SceneObject> _effectCanvas;
     engine::Tween _fadeTween;
     engine::Ref<engine::Slider> _slider;
-    float _maxScoreFactor = 1.1f;
+    static constexpr float _maxScoreFactor = 1.1f;
     std::vector<int> _scores;
 };
 
