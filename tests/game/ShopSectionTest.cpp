@@ -26,6 +26,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ShopSection.h"
 #include "game/services/logger/AnalyticsLogger.h"
+#include "tests/game/AnalyticsStart.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class ShopSectionTest : public ::testing::Test {
     void SetUp() override {
         engine::Analytics::ForceStatus(engine::DependencyStatus::Available);
         runner.engine().Get<engine::UiSystem>().screenSizeOverride = engine::Vec2{540, 960};
-        App::Managers::EventManager::Instance();
+        ASSERT_TRUE(App::Testing::StartAnalytics([this] { runner.Frames(1); }).IsActive());
         data = &DataManager::Instance();
         auto* windows = App::Scenes::Kit::MakeCanvas("Windows", 20);
         section = ShopSection::Build(windows, ShopSection::MakeBackdrop(windows), {});
@@ -67,9 +68,6 @@ class ShopSectionTest : public ::testing::Test {
     }
     SceneObject* Shop() const { return section.shopWindow->Object(); }
     int Logged(const std::string& name) {
-        auto& logger = dynamic_cast<App::Services::Logger::AnalyticsLogger&>(
-            App::Managers::EventManager::Instance().Logger());
-        for (int i = 0; i < 100000 && !logger.IsActive(); ++i) runner.Frames(1);
         int n = 0;
         for (const auto& e : runner.engine().Get<engine::Analytics>().Events()) n += e.name == name;
         return n;
