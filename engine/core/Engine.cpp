@@ -97,7 +97,8 @@ Engine::~Engine() {
 
 void Engine::ReportCaught(std::string failure) {
     std::fprintf(stderr, "engine: %s\n", failure.c_str());
-    _caught.push_back(std::move(failure));
+    ++_caughtCount;
+    if (_caught.size() < kKeptFailures) _caught.push_back(std::move(failure));
 }
 
 std::vector<std::string> Engine::UnexpectedFailures() const {

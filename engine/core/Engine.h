@@ -191,8 +191,12 @@ class Engine {
     // freeing) goes on as if the hook had returned.
     static void RunHook(const char* what, Component* c, void (Component::*hook)());
 
-    // Failures caught in the frame, in the words told on stderr, oldest first.
+    // Failures caught in the frame, in the words told on stderr, oldest first:
+    // the first kKeptFailures of them (a hook that throws every frame of a long
+    // run is not to fill the memory), and how many there were in all.
+    static constexpr size_t kKeptFailures = 1000;
     const std::vector<std::string>& CaughtFailures() const { return _caught; }
+    size_t CaughtCount() const { return _caughtCount; }
     // Tells a caught failure on stderr and keeps it (the frame loop's own
     // catches come here).
     void ReportCaught(std::string failure);
@@ -279,6 +283,7 @@ class Engine {
     Engine* _previous = nullptr;
 
     std::vector<std::string> _caught;
+    size_t _caughtCount = 0;
     std::vector<std::string> _expected;
 };
 

@@ -130,6 +130,7 @@ TEST(EngineFrameTest, AFailureIsContainedAndTheFrameGoesOn) {
         EXPECT_FALSE(throwerRef) << "the object whose hook threw was not freed";
 
         ASSERT_FALSE(engine.CaughtFailures().empty()) << "the failure was not kept";
+        EXPECT_EQ(engine.CaughtCount(), engine.CaughtFailures().size());
         for (const auto& failure : engine.CaughtFailures())
             EXPECT_NE(failure.find(place.told), std::string::npos) << failure;
         EXPECT_TRUE(engine.UnexpectedFailures().empty());
@@ -164,7 +165,12 @@ TEST(EngineFrameTest, AnEngineEndingWithAnUnexpectedFailureReportsIt) {
         Engine quiet{EngineOptions{.virtualClock = true}};
         quiet.ExpectFailure("update failed");
         SceneObject::Create("expected")->AddComponent<Thrower>(Where::Update);
-        quiet.Step(0.1f);
+        // Every frame throws: all are counted, the first ones kept.
+        testing::internal::CaptureStderr();
+        for (size_t i = 0; i < Engine::kKeptFailures + 5; ++i) quiet.Step(0.1f);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(quiet.CaughtCount(), Engine::kKeptFailures + 5);
+        EXPECT_EQ(quiet.CaughtFailures().size(), Engine::kKeptFailures);
     }
     {
         Engine calm{EngineOptions{.virtualClock = true}};
