@@ -30,7 +30,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 App::Entity::Level LargestLevel(int side = 12) {
     App::Entity::Level level;
-    level.key = "1";
+    level.key = std::string(1, '1');  // assigning the literal trips a false -Wrestrict of GCC 12
     level.columns = side;
     level.rows = side;
     level.field = std::vector<int>(static_cast<size_t>(side * side), 1);

@@ -1,5 +1,5 @@
-// The analytics client: the start-up check on a worker thread, and events as
-// JSON lines.
+// The analytics client: the start-up check on a worker thread (or on the
+// engine's clock), and events as JSON lines.
 #include "engine/analytics/Analytics.h"
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/data/RegularFile.h"
 
@@ -25,6 +26,11 @@ std::filesystem::path CurrentDataDir() {
     return e ? e->Options().dataDir : std::filesystem::path();
 }
 
+bool CurrentClockIsVirtual() {
+    Engine* e = Engine::TryCurrent();
+    return e && e->Options().virtualClock;
+}
+
 double Now() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 1000.0;
@@ -32,16 +38,26 @@ double Now() {
 
 }  // namespace
 
-Analytics::Analytics() : Analytics(CurrentDataDir()) {}
+Analytics::Analytics() : Analytics(CurrentDataDir(), CurrentClockIsVirtual()) {}
 
-Analytics::Analytics(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {
+Analytics::Analytics(std::filesystem::path dataDir, bool onEngineClock)
+    : _dataDir(std::move(dataDir)), _onEngineClock(onEngineClock) {
     if (!_dataDir.empty()) _file = _dataDir / "analytics.jsonl";
 }
 
 Analytics::~Analytics() {
+    // A check nobody ran still completes, so no one waits on it for ever.
+    for (auto& check : std::exchange(_waiting, {})) check.RunDeferred();
     std::lock_guard lock(_workersMutex);
     for (auto& t : _workers)
         if (t.joinable()) t.join();
+}
+
+void Analytics::OnPhase(Phase) {
+    // Checks asked for during this phase (a sequence's, say) end with it; the
+    // list is taken first, since a continuation may ask for another check.
+    while (!_waiting.empty())
+        for (auto& check : std::exchange(_waiting, {})) check.RunDeferred();
 }
 
 void Analytics::ForceStatus(std::optional<DependencyStatus> status) {
@@ -79,6 +95,12 @@ DependencyCheck Analytics::CheckDependencies() {
     check.Complete(Probe(_dataDir, _file));
     return check;
 #endif
+    if (_onEngineClock) {
+        auto deferred =
+            DependencyCheck::Deferred([dataDir = _dataDir, file = _file] { return Probe(dataDir, file); });
+        _waiting.push_back(deferred);
+        return deferred;
+    }
     std::lock_guard lock(_workersMutex);
     _workers.emplace_back(
         [check, dataDir = _dataDir, file = _file] { check.Complete(Probe(dataDir, file)); });

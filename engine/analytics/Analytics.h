@@ -16,6 +16,13 @@
 //
 // The client does not decide whether an event should be sent: the game's
 // logger gates its calls on the start-up status.
+//
+// On an engine with a virtual clock (tests, the headless program) the check
+// keeps to the engine's clock instead of a worker thread: it is still pending
+// when `CheckDependencies()` returns, and the service does it on the engine's
+// thread at the end of the frame phase that asked for it (or in the next
+// frame, when asked between frames), so it ends at the same frame in every
+// run, however busy the machine is.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +44,12 @@ class Analytics : public Service {
   public:
     static constexpr size_t kKeptEvents = 1000;
 
-    Analytics();  // the data folder of the current engine
-    explicit Analytics(std::filesystem::path dataDir);
-    ~Analytics() override;  // waits for running checks
+    Analytics();  // the data folder and the clock of the current engine
+    // `onEngineClock`: checks wait for the engine's frame instead of a worker.
+    explicit Analytics(std::filesystem::path dataDir, bool onEngineClock = false);
+    ~Analytics() override;  // waits for running checks, does those still waiting
+
+    void OnPhase(Phase) override;
 
     DependencyCheck CheckDependencies();
 
@@ -66,6 +76,8 @@ class Analytics : public Service {
     bool _reportedWriteFailure = false;
     std::mutex _workersMutex;
     std::vector<std::thread> _workers;
+    bool _onEngineClock = false;
+    std::vector<DependencyCheck> _waiting;  // checks on the engine's clock, not done yet
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace engine {
 
@@ -21,12 +22,38 @@ void RunGuarded(const std::function<void(DependencyStatus)>& f, DependencyStatus
 
 DependencyCheck::DependencyCheck() : _state(std::make_shared<State>()) {}
 
+DependencyCheck DependencyCheck::Deferred(std::function<DependencyStatus()> work) {
+    DependencyCheck check;
+    check._state->deferred = std::move(work);
+    return check;
+}
+
+void DependencyCheck::RunDeferred() const {
+    std::function<DependencyStatus()> work;
+    {
+        std::lock_guard lock(_state->mutex);
+        if (_state->status) return;
+        work = std::exchange(_state->deferred, nullptr);
+    }
+    if (!work) return;
+    DependencyStatus status = DependencyStatus::UnavailableOther;
+    try {
+        status = work();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "analytics: the start-up check failed: %s\n", e.what());
+    } catch (...) {
+        std::fputs("analytics: the start-up check failed\n", stderr);
+    }
+    Complete(status);
+}
+
 bool DependencyCheck::IsCompleted() const {
     std::lock_guard lock(_state->mutex);
     return _state->status.has_value();
 }
 
 DependencyStatus DependencyCheck::Result() const {
+    RunDeferred();
     std::unique_lock lock(_state->mutex);
     _state->done.wait(lock, [this] { return _state->status.has_value(); });
     return *_state->status;

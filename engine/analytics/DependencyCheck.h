@@ -5,6 +5,12 @@
 // new check that completes, with the same status, after the continuation has
 // run. Main-thread code polls `IsCompleted()` once per frame (for example in a
 // `WaitUntil`) instead of blocking.
+//
+// A deferred check carries its work instead of being done by a worker: its
+// owner runs it at a moment of its choosing (`RunDeferred`, the engine's frame
+// on a virtual clock), or a caller of `Result()` runs it, since waiting for a
+// frame the waiting thread itself would have to run could never end. Either
+// way the work runs once.
 #pragma once
 
 #include <condition_variable>
@@ -21,6 +27,8 @@ namespace engine {
 class DependencyCheck {
   public:
     DependencyCheck();  // a check that has not completed yet
+    // A check that completes with what `work` returns once someone runs it.
+    static DependencyCheck Deferred(std::function<DependencyStatus()> work);
 
     bool IsCompleted() const;
     // The status; waits for completion when it is not known yet.
@@ -32,6 +40,9 @@ class DependencyCheck {
     // Completes the check and runs its continuations on the calling thread.
     // Only the first call counts.
     void Complete(DependencyStatus status) const;
+    // Does the work of a deferred check and completes it; nothing for any other
+    // check, or once the work has been taken.
+    void RunDeferred() const;
 
   private:
     struct State {
@@ -39,6 +50,7 @@ class DependencyCheck {
         std::condition_variable done;
         std::optional<DependencyStatus> status;
         std::vector<std::function<void(DependencyStatus)>> continuations;
+        std::function<DependencyStatus()> deferred;
     };
     std::shared_ptr<State> _state;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Event.h"
@@ -15,6 +16,16 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+Engine::FailureReport g_failureReport = nullptr;
+
+// Tells a caught failure on stderr; the current engine also keeps it.
+void Caught(std::string failure) {
+    if (g_current) {
+        g_current->ReportCaught(std::move(failure));
+    } else {
+        std::fprintf(stderr, "engine: %s\n", failure.c_str());
+    }
+}
 
 // Runs one piece of game code for the frame loop (an update, a lifecycle
 // hook, a delayed call, a wait condition, a service). A failure is told on
@@ -28,9 +39,9 @@ bool Contained(const char* what, Who&& who, F&& f) {
         f();
         return true;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "engine: %s of '%s' failed: %s\n", what, std::string(who()).c_str(), e.what());
+        Caught(std::string(what) + " of '" + std::string(who()) + "' failed: " + e.what());
     } catch (...) {
-        std::fprintf(stderr, "engine: %s of '%s' failed\n", what, std::string(who()).c_str());
+        Caught(std::string(what) + " of '" + std::string(who()) + "' failed");
     }
     return false;
 }
@@ -80,6 +91,29 @@ Engine::~Engine() {
     while (!_services.empty()) _services.pop_back();
     if (!_previous) EventBase::ClearAll();
     g_current = _previous;
+    if (g_failureReport) {
+        auto unexpected = UnexpectedFailures();
+        if (!unexpected.empty()) g_failureReport(unexpected);
+    }
+}
+
+void Engine::ReportCaught(std::string failure) {
+    std::fprintf(stderr, "engine: %s\n", failure.c_str());
+    ++_caughtCount;
+    if (_caught.size() < kKeptFailures) _caught.push_back(std::move(failure));
+}
+
+std::vector<std::string> Engine::UnexpectedFailures() const {
+    std::vector<std::string> unexpected;
+    for (const auto& failure : _caught)
+        if (std::none_of(_expected.begin(), _expected.end(),
+                         [&](const std::string& part) { return failure.find(part) != std::string::npos; }))
+            unexpected.push_back(failure);
+    return unexpected;
+}
+
+Engine::FailureReport Engine::SetFailureReport(FailureReport report) {
+    return std::exchange(g_failureReport, report);
 }
 
 size_t Engine::NextServiceSlot() {
@@ -291,9 +325,9 @@ void Engine::ResumeSequence(const std::shared_ptr<SequenceState>& s) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "engine: sequence '%s' failed: %s\n", s->name.c_str(), e.what());
+                ReportCaught("sequence '" + s->name + "' failed: " + e.what());
             } catch (...) {
-                std::fprintf(stderr, "engine: sequence '%s' failed\n", s->name.c_str());
+                ReportCaught("sequence '" + s->name + "' failed");
             }
         }
     }
@@ -584,7 +618,7 @@ void Engine::StepSceneLoad() {
                 _sceneName.clear();
             }
         }
-        std::fprintf(stderr, "engine: %s\n", load->error.c_str());
+        ReportCaught(load->error);
     }
     load->progress = 1;
     load->isDone = true;

@@ -15,6 +15,13 @@
 // One engine exists at a time (the program's, or a test's); `Engine::Current()`
 // reaches it. Time comes from a clock: the real one, or a virtual clock that a
 // test advances by hand.
+//
+// Game code that throws inside the frame (a hook, a delayed call, a wait
+// condition, a sequence, a service's phase, a scene builder) is contained: the
+// failure is told on stderr, the frame goes on, and the engine keeps the text.
+// An engine that ends with failures it was not told to expect hands them to
+// the failure report, which the test programs set to fail the running test;
+// a test that makes game code throw on purpose says so with `ExpectFailure`.
 #pragma once
 
 #include <chrono>
@@ -200,6 +207,24 @@ class Engine {
     // freeing) goes on as if the hook had returned.
     static void RunHook(const char* what, Component* c, void (Component::*hook)());
 
+    // Failures caught in the frame, in the words told on stderr, oldest first:
+    // the first kKeptFailures of them (a hook that throws every frame of a long
+    // run is not to fill the memory), and how many there were in all.
+    static constexpr size_t kKeptFailures = 1000;
+    const std::vector<std::string>& CaughtFailures() const { return _caught; }
+    size_t CaughtCount() const { return _caughtCount; }
+    // Tells a caught failure on stderr and keeps it (the frame loop's own
+    // catches come here).
+    void ReportCaught(std::string failure);
+    // A caught failure whose text holds `part` is expected: the test made it.
+    void ExpectFailure(std::string part) { _expected.push_back(std::move(part)); }
+    // The caught failures that no `ExpectFailure` part covers.
+    std::vector<std::string> UnexpectedFailures() const;
+    // Called by an ending engine with its unexpected failures, when there are
+    // any; none is set in the program. Returns the report it replaces.
+    using FailureReport = void (*)(const std::vector<std::string>& unexpected);
+    static FailureReport SetFailureReport(FailureReport report);
+
     // Delayed calls.
     void AddInvoke(const Component* owner, const std::string& name, float delay, std::function<void()> call);
     void CancelInvokes(const Component* owner, const std::string* name);
@@ -283,6 +308,10 @@ class Engine {
     std::vector<size_t> _serviceSlots;
     unsigned long long _treeVersion = 0;
     Engine* _previous = nullptr;
+
+    std::vector<std::string> _caught;
+    size_t _caughtCount = 0;
+    std::vector<std::string> _expected;
 };
 
 // Shorthands for the clocks of the current engine.

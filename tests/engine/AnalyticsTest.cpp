@@ -190,6 +190,45 @@ TEST(AnalyticsCheck, CompletesOnceAndLateContinuationsRunAtOnce) {
     EXPECT_EQ(thrown.Result(), DependencyStatus::UnavailablePermission);
 }
 
+Task AskForTheCheck(Analytics* analytics, DependencyCheck* check, unsigned long long* askedIn) {
+    co_await NextFrame();
+    *check = analytics->CheckDependencies();
+    *askedIn = Engine::Current().FrameCount();
+}
+
+// On a virtual clock the check keeps to the engine's frames: pending when it
+// is asked for, done on the engine's thread by the end of the frame phase that
+// asked (a sequence's), or by the next frame when asked between frames.
+TEST(AnalyticsCheck, OnAVirtualClockTheCheckEndsWithinTheFrameThatAskedForIt) {
+    Engine engine(EngineOptions{.virtualClock = true});
+    auto& analytics = engine.Get<Analytics>();
+    DependencyCheck between = analytics.CheckDependencies();
+    std::thread::id ranOn;
+    unsigned long long ranIn = 0;
+    DependencyCheck after = between.ContinueWith([&](DependencyStatus) {
+        ranOn = std::this_thread::get_id();
+        ranIn = engine.FrameCount();
+    });
+    EXPECT_FALSE(between.IsCompleted()) << "asynchronous, as on a worker thread";
+    engine.Step(1.0f / 60);
+    ASSERT_TRUE(after.IsCompleted());
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(ranIn, 1u);
+
+    DependencyCheck asked;
+    unsigned long long askedIn = 0;
+    engine.StartSequence(AskForTheCheck(&analytics, &asked, &askedIn), nullptr, "ask");
+    EXPECT_EQ(askedIn, 0u) << "the sequence waits for the next frame first";
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(askedIn, 2u);
+    EXPECT_TRUE(asked.IsCompleted()) << "done in the phase of the sequence that asked";
+    EXPECT_EQ(asked.Result(), DependencyStatus::Available);
+
+    // Waiting for it between frames does the check rather than wait for a
+    // frame that could never come.
+    EXPECT_EQ(analytics.CheckDependencies().Result(), DependencyStatus::Available);
+}
+
 TEST(AnalyticsCheck, TheServiceUsesTheEngineDataFolder) {
     std::string pattern = (fs::temp_directory_path() / "pairhunt-analytics-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -5,6 +5,8 @@
 // Step (or the call that made or destroyed the component), it would end the
 // game, and skip the rest of the frame (the other components, the tweens, the
 // deferred destruction); the object whose hook threw is freed all the same.
+// The engine keeps what it caught, and one that ends with a failure nobody
+// said to expect reports it: the test programs fail the test then.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,6 +31,7 @@ enum class Where {
     OnDestroy,
     Invoke,
     WaitCondition,
+    Sequence,
     Service
 };
 
@@ -40,7 +43,12 @@ struct Thrower : Component {
         Wait failing = WaitUntil([]() -> bool { throw std::runtime_error("condition failed"); });
         co_await failing;
     }
+    static Task Failing() {
+        co_await NextFrame();
+        throw std::runtime_error("sequence failed");
+    }
     void Awake() override {
+        if (where == Where::Sequence) StartCoroutine(Failing(), "failing");
         if (where == Where::Invoke) Invoke("fail", 0, [] { throw std::runtime_error("call failed"); });
         if (where == Where::WaitCondition) StartCoroutine(Waiting(), "waiting");
         if (where == Where::Awake) throw std::runtime_error("awake failed");
@@ -81,19 +89,23 @@ TEST(EngineFrameTest, AFailureIsContainedAndTheFrameGoesOn) {
     const struct {
         Where where;
         const char* name;
-    } places[] = {{Where::Awake, "Awake"},
-                  {Where::OnEnable, "OnEnable"},
-                  {Where::Start, "Start"},
-                  {Where::Update, "Update"},
-                  {Where::LateUpdate, "LateUpdate"},
-                  {Where::OnDisable, "OnDisable"},
-                  {Where::OnDestroy, "OnDestroy"},
-                  {Where::Invoke, "a delayed call"},
-                  {Where::WaitCondition, "a wait condition"},
-                  {Where::Service, "a service"}};
+        const char* told;  // what the engine keeps of it
+    } places[] = {
+        {Where::Awake, "Awake", "Awake of 'thrower' failed: awake failed"},
+        {Where::OnEnable, "OnEnable", "OnEnable of 'thrower' failed: enable failed"},
+        {Where::Start, "Start", "Start of 'thrower' failed: start failed"},
+        {Where::Update, "Update", "Update of 'thrower' failed: update failed"},
+        {Where::LateUpdate, "LateUpdate", "LateUpdate of 'thrower' failed: late update failed"},
+        {Where::OnDisable, "OnDisable", "OnDisable of 'thrower' failed: disable failed"},
+        {Where::OnDestroy, "OnDestroy", "OnDestroy of 'thrower' failed: destroy failed"},
+        {Where::Invoke, "a delayed call", "a delayed call of 'fail' failed: call failed"},
+        {Where::WaitCondition, "a wait condition", "a wait condition of 'waiting' failed: condition failed"},
+        {Where::Sequence, "a sequence", "sequence 'failing' failed: sequence failed"},
+        {Where::Service, "a service", "failed: service failed"}};
     for (const auto& place : places) {
         SCOPED_TRACE(place.name);
         Engine engine{EngineOptions{.virtualClock = true}};
+        engine.ExpectFailure(place.told);
         if (place.where == Where::Service) engine.Get<FailingService>();
         auto updates = std::make_shared<int>(0);
         SceneObject::Create("counter")->AddComponent<Counter>(updates);
@@ -116,7 +128,57 @@ TEST(EngineFrameTest, AFailureIsContainedAndTheFrameGoesOn) {
         for (int i = 0; i < 2; ++i) EXPECT_NO_THROW(engine.Step(0.1f));
         EXPECT_EQ(*updates, 5);
         EXPECT_FALSE(throwerRef) << "the object whose hook threw was not freed";
+
+        ASSERT_FALSE(engine.CaughtFailures().empty()) << "the failure was not kept";
+        EXPECT_EQ(engine.CaughtCount(), engine.CaughtFailures().size());
+        for (const auto& failure : engine.CaughtFailures())
+            EXPECT_NE(failure.find(place.told), std::string::npos) << failure;
+        EXPECT_TRUE(engine.UnexpectedFailures().empty());
     }
+}
+
+std::vector<std::string>* g_reported = nullptr;
+
+void Note(const std::vector<std::string>& unexpected) {
+    for (const auto& failure : unexpected) g_reported->push_back(failure);
+}
+
+// An engine that ends with a caught failure nobody expected hands it to the
+// failure report (which fails the running test in the test programs); one
+// that was told to expect it, or caught nothing, reports nothing.
+TEST(EngineFrameTest, AnEngineEndingWithAnUnexpectedFailureReportsIt) {
+    std::vector<std::string> reported;
+    g_reported = &reported;
+    const Engine::FailureReport previous = Engine::SetFailureReport(Note);
+    {
+        Engine engine{EngineOptions{.virtualClock = true}};
+        engine.ExpectFailure("call failed");
+        SceneObject::Create("thrower")->AddComponent<Thrower>(Where::Invoke);
+        SceneObject::Create("other")->AddComponent<Thrower>(Where::Update);
+        engine.Step(0.1f);
+        EXPECT_EQ(engine.CaughtFailures().size(), 2u);
+        EXPECT_EQ(engine.UnexpectedFailures(),
+                  (std::vector<std::string>{"Update of 'other' failed: update failed"}));
+        EXPECT_TRUE(reported.empty()) << "reported before the engine ended";
+    }
+    {
+        Engine quiet{EngineOptions{.virtualClock = true}};
+        quiet.ExpectFailure("update failed");
+        SceneObject::Create("expected")->AddComponent<Thrower>(Where::Update);
+        // Every frame throws: all are counted, the first ones kept.
+        testing::internal::CaptureStderr();
+        for (size_t i = 0; i < Engine::kKeptFailures + 5; ++i) quiet.Step(0.1f);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(quiet.CaughtCount(), Engine::kKeptFailures + 5);
+        EXPECT_EQ(quiet.CaughtFailures().size(), Engine::kKeptFailures);
+    }
+    {
+        Engine calm{EngineOptions{.virtualClock = true}};
+        calm.Step(0.1f);
+    }
+    Engine::SetFailureReport(previous);
+    g_reported = nullptr;
+    EXPECT_EQ(reported, (std::vector<std::string>{"Update of 'other' failed: update failed"}));
 }
 
 TEST(EngineFrameTest, AScenesBuilderThatThrowsFailsItsLoadNotTheGame) {
@@ -132,6 +194,7 @@ TEST(EngineFrameTest, AScenesBuilderThatThrowsFailsItsLoadNotTheGame) {
         SceneObject::Create("half built");
         throw std::runtime_error("a piece is missing");
     });
+    engine.ExpectFailure("a piece is missing");
     engine.LoadScene("menu");
     SceneObject* kept = SceneObject::Create("kept");
     kept->DontDestroyOnLoad();

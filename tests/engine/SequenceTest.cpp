@@ -239,10 +239,12 @@ TEST_F(Sequences, ASequenceMayStopItselfAndErrorsAreContained) {
         co_await NextFrame();
         throw std::runtime_error("boom");
     };
+    engine.ExpectFailure("sequence 'failing' failed: boom");
     Coroutine f = owner->StartCoroutine(failing(), "failing");
     Frames(3);
     EXPECT_EQ(log, std::vector<std::string>{"still runs to its next wait"});
     EXPECT_FALSE(f.IsRunning());
+    EXPECT_EQ(engine.CaughtFailures(), std::vector<std::string>{"sequence 'failing' failed: boom"});
 }
 
 TEST_F(Sequences, DelayedCallsByNameWithCancel) {

@@ -94,7 +94,7 @@ TEST_F(UiDrawTest, GroupAlphaMultipliesAndMasksClip) {
     Frame();
     EXPECT_NEAR(At(300, 300).r, 128, 2) << "half of white over black";
     // The inner box: 0.5 × 0.5 × 0.5 over the half-grey of its parent.
-    EXPECT_NEAR(At(100, 100).r, 128 + (255 - 128) / 8, 3);
+    EXPECT_NEAR(At(100, 100).r, 128 + (255 - 128) / 8.0, 3);
     EXPECT_EQ(At(650, 100), (Rgb{0, 255, 0}));
     EXPECT_EQ(At(750, 100), (Rgb{0, 0, 0})) << "clipped by the mask";
 }

@@ -25,6 +25,7 @@
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
 #include "game/services/logger/AnalyticsLogger.h"
+#include "tests/game/AnalyticsStart.h"
 
 namespace {
 
@@ -84,9 +85,7 @@ class TrackerTest : public ::testing::Test {
         run.reset();
         run = std::make_unique<engine::Engine>(engine::EngineOptions{
             .virtualClock = true, .dataDir = root / "data", .assetsDir = root / "assets"});
-        auto& logger = dynamic_cast<App::Services::Logger::AnalyticsLogger&>(
-            App::Managers::EventManager::Instance().Logger());
-        for (int i = 0; i < 10000 && (i < 3 || !logger.IsActive()); ++i) run->Step(kFrame);
+        EXPECT_TRUE(App::Testing::StartAnalytics([this] { run->Step(kFrame); }).IsActive());
         data = &DataManager::Instance();
         tracker = engine::SceneObject::Create("AchievementManager")->AddComponent<AchievementManager>();
         if (withWindow) {

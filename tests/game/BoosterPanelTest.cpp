@@ -39,6 +39,7 @@
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
 #include "game/services/logger/AnalyticsLogger.h"
+#include "tests/game/AnalyticsStart.h"
 
 using namespace engine;
 using App::Component::Common::Fly;
@@ -76,12 +77,8 @@ class BoosterPanelTest : public ::testing::Test {
         runner.reset();
         runner = std::make_unique<HeadlessRunner>(HeadlessRunner::Options{.seed = _seed++});
         runner->engine().Get<UiSystem>().screenSizeOverride = Vec2{1080, 1920};
-        // The analytics logger starts on a worker thread; events count only
-        // once it is active.
-        auto& logger =
-            dynamic_cast<App::Services::Logger::AnalyticsLogger&>(EventManager::Instance().Logger());
-        for (int i = 0; i < 100000 && !logger.IsActive(); ++i) runner->Frames(1);
-        ASSERT_TRUE(logger.IsActive());
+        // Events count only once the analytics logger is active.
+        ASSERT_TRUE(App::Testing::StartAnalytics([this] { runner->Frames(1); }).IsActive());
         data = &DataManager::Instance();
 
         auto* camera = SceneObject::Create("Main Camera");

@@ -1,8 +1,7 @@
 // The analytics dispatcher: one manager per run, events dropped until the
 // client reports itself available, and dropped for the whole run when it
-// does not. Frames run on the virtual clock; the client's check completes on
-// a worker thread, so the tests step frames until the start-up has ended
-// (bounded), never sleeping.
+// does not. Frames run on the virtual clock, where the client's check keeps
+// to the engine's frames: the start-up ends at the same frame in every run.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,6 +11,7 @@
 #include "game/managers/EventManager.h"
 #include "game/services/logger/AnalyticsLogger.h"
 #include "game/services/logger/Events.h"
+#include "tests/game/AnalyticsStart.h"
 
 using App::Managers::EventManager;
 using App::Services::Logger::AnalyticsLogger;
@@ -25,9 +25,10 @@ class EventManagerTest : public ::testing::Test {
 
     std::vector<engine::AnalyticsEvent> Logged() { return engine.Get<engine::Analytics>().Events(); }
 
-    // Steps frames until no sequence runs any more (the logger's start-up).
+    // The frames of the logger's start-up still to come after the first.
     void FinishStartUp() {
-        for (int i = 0; i < 100000 && (i < 3 || engine.SequenceCount() > 0); ++i) engine.Step(1.0f / 60);
+        for (int i = 1; i < App::Testing::kAnalyticsStartFrames; ++i) engine.Step(1.0f / 60);
+        EXPECT_EQ(engine.SequenceCount(), 0u) << "the start-up is over";
     }
 
     engine::Engine engine{engine::EngineOptions{.virtualClock = true}};
@@ -58,13 +59,28 @@ TEST_F(EventManagerTest, DropsEventsUntilTheClientIsAvailableThenForwardsThemUnc
     EXPECT_EQ(events[3].params["value"], 42);
 }
 
+// A shop opened in the frame after the start-up check was asked is counted:
+// the check is answered within the frame that asked for it, on any machine.
+TEST_F(EventManagerTest, TheStartUpEndsWithTheSecondFrameHoweverBusyTheMachineIs) {
+    auto& manager = EventManager::Instance();
+    auto& logger = dynamic_cast<AnalyticsLogger&>(manager.Logger());
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(logger.IsActive()) << "the check is asked for in a later frame";
+    engine.Step(1.0f / 60);
+    ASSERT_TRUE(logger.IsActive());
+    manager.Logger().LogEvent(Events::OpenShop);
+    ASSERT_EQ(Logged().size(), 1u);
+    EXPECT_EQ(Logged()[0].name, "open_shop");
+}
+
 TEST(EventManager, AnUnavailableClientKeepsEveryEventDroppedForTheRun) {
     for (auto status :
          {engine::DependencyStatus::UnavailablePermission, engine::DependencyStatus::UnavailableOther}) {
         engine::Analytics::ForceStatus(status);
         engine::Engine local{engine::EngineOptions{.virtualClock = true}};
         auto& manager = EventManager::Instance();
-        for (int i = 0; i < 100000 && (i < 3 || local.SequenceCount() > 0); ++i) local.Step(1.0f / 60);
+        for (int i = 0; i < App::Testing::kAnalyticsStartFrames; ++i) local.Step(1.0f / 60);
+        EXPECT_EQ(local.SequenceCount(), 0u) << "the start-up is over";
         for (int i = 0; i < 120; ++i) {
             manager.Logger().LogEvent(Events::GamePause);
             local.Step(1.0f / 60);

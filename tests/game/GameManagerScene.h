@@ -59,6 +59,7 @@
 #include "game/managers/GameManager.h"
 #include "game/scenes/LevelScene.h"
 #include "game/services/logger/AnalyticsLogger.h"
+#include "tests/game/AnalyticsStart.h"
 
 namespace play_test {
 
@@ -113,11 +114,8 @@ class LevelScreen {
   public:
     explicit LevelScreen(unsigned long long seed = 1)
         : runner(engine::HeadlessRunner::Options{.seed = seed}) {
-        // The analytics client becomes available a few frames after the
-        // event manager starts; the level's events are read from it.
-        auto& logger = dynamic_cast<App::Services::Logger::AnalyticsLogger&>(
-            App::Managers::EventManager::Instance().Logger());
-        for (int i = 0; i < 100000 && (i < 3 || !logger.IsActive()); ++i) runner.Frames(1);
+        // The level's events are read from the analytics client.
+        EXPECT_TRUE(App::Testing::StartAnalytics([this] { runner.Frames(1); }).IsActive());
         // A player who has met every tutorial: the tutorials' own tests ask for them.
         for (const char* key : {"tutorial_search", "tutorial_time", "tutorial_fail", "tutorial_bonus",
                                 "tutorial_freeze", "tutorial_help", "tutorial_x2"})

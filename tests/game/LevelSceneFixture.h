@@ -28,6 +28,7 @@
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
 #include "game/scenes/Scenes.h"
+#include "tests/game/AnalyticsStart.h"
 
 namespace level_scene_test {
 
@@ -69,10 +70,7 @@ class LevelSceneRun {
         e.Install(std::make_unique<engine::Platform>(settings));
         e.Get<engine::Renderer>();
         App::Scenes::RegisterAll(e);
-        // The analytics client answers on a worker thread; its start-up is
-        // over once no sequence runs any more.
-        App::Managers::EventManager::Instance();
-        for (int i = 0; i < 100000 && (i < 3 || e.SequenceCount() > 0); ++i) runner.Frames(1);
+        EXPECT_TRUE(App::Testing::StartAnalytics([this] { runner.Frames(1); }).IsActive());
         // A player who has met every tutorial: play goes on without them
         // unless a test forgets them again.
         for (const char* key : kTutorialKeys) runner.Store().SetInt(key, 1);

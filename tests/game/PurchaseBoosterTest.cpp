@@ -33,6 +33,7 @@
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
 #include "game/services/logger/AnalyticsLogger.h"
+#include "tests/game/AnalyticsStart.h"
 
 using namespace engine;
 using App::Component::Booster::PurchaseBooster;
@@ -79,10 +80,7 @@ class PurchaseBoosterTest : public ::testing::Test {
         runner = std::make_unique<HeadlessRunner>();
         runner->engine().Get<UiSystem>().screenSizeOverride = Vec2{1080, 1920};
         Localization::Instance().SetLanguage(Language::English);
-        auto& logger =
-            dynamic_cast<App::Services::Logger::AnalyticsLogger&>(EventManager::Instance().Logger());
-        for (int i = 0; i < 100000 && !logger.IsActive(); ++i) runner->Frames(1);
-        ASSERT_TRUE(logger.IsActive());
+        ASSERT_TRUE(App::Testing::StartAnalytics([this] { runner->Frames(1); }).IsActive());
         data = &DataManager::Instance();
 
         canvas = SceneObject::Create("Canvas");

@@ -20,6 +20,7 @@
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/SceneLoader.h"
+#include "tests/game/AnalyticsStart.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ TEST(LoadingScene, GoesOnToTheStartSceneOnceTheDataIsLoaded) {
     App::Scenes::RegisterAll(e);
     bool menuBuilt = false;
     e.RegisterScene(App::Scenes::LoadingScene::kMainMenu, [&] { menuBuilt = true; });
-    App::Managers::EventManager::Instance();
-    for (int i = 0; i < 100000 && (i < 3 || e.SequenceCount() > 0); ++i) runner.Frames(1);
+    ASSERT_TRUE(App::Testing::StartAnalytics([&runner] { runner.Frames(1); }).IsActive());
 
     int hides = 0;
     auto id = SceneLoader::OnHide.Add([&] { ++hides; });

@@ -28,6 +28,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/managers/EventManager.h"
 #include "game/services/SceneLoader.h"
+#include "tests/game/AnalyticsStart.h"
 
 namespace {
 
@@ -89,10 +90,7 @@ class SceneLoaderTest : public ::testing::Test {
         e.RegisterScene("start", BuildStart);
         for (std::string name : {"next", "mainMenu", "other"})
             e.RegisterScene(name, [name] { BuildProbeScene(name); });
-        // The analytics client answers on a worker thread; its start-up is
-        // over once no sequence runs any more.
-        App::Managers::EventManager::Instance();
-        for (int i = 0; i < 100000 && (i < 3 || e.SequenceCount() > 0); ++i) runner.Frames(1);
+        ASSERT_TRUE(App::Testing::StartAnalytics([this] { runner.Frames(1); }).IsActive());
         runner.LoadScene("start");
         runner.Frames(1);
         marks.clear();
@@ -303,8 +301,7 @@ TEST(SceneLoader, TheCurtainLiftsOverTheNewSceneDrawnWhole) {
     e.RegisterScene("start", BuildStart);
     e.RegisterScene("full", BuildFullScene);
     e.RegisterScene("restless", BuildRestlessScene);
-    App::Managers::EventManager::Instance();
-    for (int i = 0; i < 100000 && (i < 3 || e.SequenceCount() > 0); ++i) runner.Frames(1);
+    ASSERT_TRUE(App::Testing::StartAnalytics([&runner] { runner.Frames(1); }).IsActive());
     runner.LoadScene("start");
     runner.Frames(1);
 

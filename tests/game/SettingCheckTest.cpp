@@ -134,7 +134,9 @@ TEST_F(SettingCheckTest, ASettingOfTheWrongKindIsReportedAndReplacedByWhatIsUsed
         ::testing::internal::CaptureStderr();
         MusicManager* music = StartRun(data);
         const std::string said = ::testing::internal::GetCapturedStderr();
-        if (c.said.empty()) EXPECT_EQ(said, "");
+        if (c.said.empty()) {
+            EXPECT_EQ(said, "");
+        }
         for (const auto& line : c.said) EXPECT_NE(said.find(line), std::string::npos) << said;
         EXPECT_FLOAT_EQ(music->GetMusicVolume(), c.music);
         EXPECT_FLOAT_EQ(music->GetSoundVolume(), c.sound);

@@ -32,6 +32,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ShopSection.h"
 #include "game/services/logger/AnalyticsLogger.h"
+#include "tests/game/AnalyticsStart.h"
 
 namespace {
 
@@ -44,19 +45,11 @@ class ShopSectionTest : public ::testing::Test {
     void SetUp() override {
         engine::Analytics::ForceStatus(engine::DependencyStatus::Available);
         runner.engine().Get<engine::UiSystem>().screenSizeOverride = engine::Vec2{540, 960};
-        App::Managers::EventManager::Instance();
+        ASSERT_TRUE(App::Testing::StartAnalytics([this] { runner.Frames(1); }).IsActive());
         data = &DataManager::Instance();
         auto* windows = App::Scenes::Kit::MakeCanvas("Windows", 20);
         section = ShopSection::Build(windows, ShopSection::MakeBackdrop(windows), {});
         runner.Frames(2);
-        // The logger drops what is logged before the analytics client has
-        // answered (on its worker thread): the tests count openings from here.
-        WaitForTheLogger();
-    }
-    void WaitForTheLogger() {
-        auto& logger = dynamic_cast<App::Services::Logger::AnalyticsLogger&>(
-            App::Managers::EventManager::Instance().Logger());
-        for (int i = 0; i < 100000 && !logger.IsActive(); ++i) runner.Frames(1);
     }
     void TearDown() override { engine::Analytics::ForceStatus(std::nullopt); }
 
@@ -81,7 +74,6 @@ class ShopSectionTest : public ::testing::Test {
     }
     SceneObject* Shop() const { return section.shopWindow->Object(); }
     int Logged(const std::string& name) {
-        WaitForTheLogger();
         int n = 0;
         for (const auto& e : runner.engine().Get<engine::Analytics>().Events()) n += e.name == name;
         return n;

@@ -26,6 +26,7 @@
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
 #include "game/services/logger/AnalyticsLogger.h"
+#include "tests/game/AnalyticsStart.h"
 
 using namespace engine;
 using App::Component::Booster::PurchaseBooster;
@@ -54,10 +55,7 @@ class ShopWindowTest : public ::testing::Test {
 
     void SetUp() override {
         runner.engine().Get<UiSystem>().screenSizeOverride = Vec2{1080, 1920};
-        auto& logger =
-            dynamic_cast<App::Services::Logger::AnalyticsLogger&>(EventManager::Instance().Logger());
-        for (int i = 0; i < 100000 && !logger.IsActive(); ++i) runner.Frames(1);
-        ASSERT_TRUE(logger.IsActive());
+        ASSERT_TRUE(App::Testing::StartAnalytics([this] { runner.Frames(1); }).IsActive());
         data = &DataManager::Instance();
         data->AddRuby(70);
 

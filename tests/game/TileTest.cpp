@@ -105,7 +105,7 @@ TEST_F(TileTest, ATapTakesTheChipsBackFromTheTutorialLayer) {
     for (auto& chip : tile->Chips()->chipList) EXPECT_EQ(layer(chip.Get()), "Tiles");
 
     // The joker and the bomb have no chip set, and a tap moves no layer.
-    for (auto design : {Tile::JokerDesign(kCell), Tile::BombDesign(kCell)}) {
+    for (const auto& design : {Tile::JokerDesign(kCell), Tile::BombDesign(kCell)}) {
         Tile* special = Make(design, "joker");
         special->Object()->GetComponent<engine::SpriteRenderer>()->sortingLayer = "Top";
         EXPECT_EQ(special->Chips(), nullptr);

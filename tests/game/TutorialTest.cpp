@@ -495,6 +495,7 @@ TEST_F(OverlayTest, WithoutABackdropItShowsHoldsTheClockAndHidesOnATapWhenAllowe
 }
 
 TEST_F(OverlayTest, ATutorialWithoutATextChangesNothing) {
+    engine.ExpectFailure("Tutorial not found");  // the showing sequence ends with it
     for (auto [type, step] : {std::pair{TutorialType::None, 1}, std::pair{TutorialType::Search, 4},
                               std::pair{TutorialType::Search, 0}}) {
         SCOPED_TRACE(step);

@@ -1,11 +1,12 @@
 // The game's logger over the engine's analytics client. It starts the client
-// (a dependency check that completes on a worker thread) and forwards events
+// (a dependency check that completes on a worker thread, or on the engine's
+// frames when the clock is virtual) and forwards events
 // only once the check has answered "available"; events before that, or for a
 // whole run when the client is not available, are dropped: nothing is queued,
 // retried or kept.
 //
-// The active flag is written once, by the check's continuation on the worker
-// thread, and read on the main thread, so it is atomic; it is shared with the
+// The active flag is written once, by the check's continuation (on the worker
+// thread in a windowed run), and read on the main thread, so it is atomic; it is shared with the
 // continuation so that a logger destroyed before the check ends is never
 // written to.
 #pragma once
