@@ -163,10 +163,11 @@ TEST(Simulation, TheBoostersLastTheCataloguesTurns) {
     const std::pair<const char*, int> turns[] = {{"freeze", LevelSim::LevelPlayer::kFreezeTurns},
                                                  {"help", LevelSim::LevelPlayer::kHelpTurns},
                                                  {"x2", LevelSim::LevelPlayer::kX2Turns}};
-    for (auto [key, simulated] : turns) {
+    for (const auto& [name, simulated] : turns) {
+        const std::string key = name;
         SCOPED_TRACE(key);
         const auto it =
-            std::find_if(boosters.begin(), boosters.end(), [&](const auto& b) { return b.key == key; });
+            std::find_if(boosters.begin(), boosters.end(), [&key](const auto& b) { return b.key == key; });
         ASSERT_NE(it, boosters.end());
         EXPECT_EQ(it->numberOfUses, simulated);
     }
