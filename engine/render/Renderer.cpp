@@ -1054,13 +1054,25 @@ void Renderer::EndFrameDraws() {
     const size_t n = _frameOps.size();
     size_t common = 0;
     while (common < n && common < _lastOps.size() && SameDraw(_frameOps[common], _lastOps[common])) ++common;
+    size_t held = _composite ? _compositeOps.size() : 0;
+    // How many of the picture's draws this frame begins with, from what the
+    // last frame matched: up to where this frame leaves the last one it
+    // matches the picture as far as the last did, so only where the two
+    // part at the same draw are further draws compared.
+    size_t pictured = std::min(common, std::min(_lastPictured, held));
+    if (common == _lastPictured)
+        while (pictured < held && pictured < n && SameDraw(_frameOps[pictured], _compositeOps[pictured]))
+            ++pictured;
     // A start that has held for two frames running, and that the picture
-    // does not already stand for, is composed anew, before the screen is
-    // drawn, which then shows it: its draws are made once, not twice.
-    if (common >= kMinComposed && common == _lastCommon && common != _compositeOps.size()) Compose(common);
-    const size_t held = _composite ? _compositeOps.size() : 0;
-    bool showsPicture = held > 0 && n >= held;
-    for (size_t i = 0; showsPicture && i < held; ++i) showsPicture = SameDraw(_frameOps[i], _compositeOps[i]);
+    // does not already stand for (other draws, or the same number of draws
+    // of which some changed: a clock's text), is composed anew, before the
+    // screen is drawn, which then shows it: its draws are made once, not twice.
+    if (common >= kMinComposed && common == _lastCommon && (common != held || pictured != held)) {
+        Compose(common);
+        held = _composite ? _compositeOps.size() : 0;
+        pictured = held;
+    }
+    const bool showsPicture = held > 0 && pictured == held;
     size_t from = 0;
     if (_coverAt < n && (!showsPicture || _coverAt >= held)) {
         // The cover writes every pixel: no clear needed under it.
@@ -1076,11 +1088,21 @@ void Renderer::EndFrameDraws() {
         Issue(_frameOps[i]);
     }
     _issued = n - from;
-    _shownLast = _shown && _platform.Headless();
+    _shownLast = _shown && KeepsLastFrame();
     std::swap(_dirty, _dirtyLast);
     _lastCommon = common;
+    _lastPictured = pictured;
     std::swap(_lastOps, _frameOps);
     _frameOps.clear();
+}
+
+bool Renderer::KeepsLastFrame() const {
+    // The off-screen surface, and a window drawn by SDL's software renderer
+    // (its pixels live in the window's surface, which a present copies to
+    // the display and leaves as it was), still hold the last frame when the
+    // next is drawn. The back buffer of a hardware renderer is undefined
+    // after a present, so there the whole picture is copied every frame.
+    return _platform.Headless() || _platform.SoftwareRendering();
 }
 
 void Renderer::Compose(size_t count) {
@@ -1092,7 +1114,12 @@ void Renderer::Compose(size_t count) {
     if (!_composite) {
         // Off screen, the picture takes the format of the screen's surface, so
         // that showing it is a plain copy of rows.
-        const Uint32 format = _platform.Headless() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        // So does a window drawn in software, in the format of the window's surface.
+        Uint32 format = _platform.Headless() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        if (!_platform.Headless() && _platform.SoftwareRendering()) {
+            const Uint32 window = SDL_GetWindowPixelFormat(_platform.Window());
+            if (window == SDL_PIXELFORMAT_RGB888 || window == SDL_PIXELFORMAT_ARGB8888) format = window;
+        }
         _composite = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!_composite) return;
         _compositeW = w;
@@ -1126,6 +1153,7 @@ void Renderer::DropComposite() {
     if (_composite) SDL_DestroyTexture(_composite);
     _composite = nullptr;
     _compositeOps.clear();
+    _lastPictured = 0;
     _shownLast = false;
 }
 
@@ -1232,7 +1260,13 @@ void Renderer::DrawFrame() {
 void Renderer::RenderFrame() {
     if (_inFrame) return;
     DrawFrame();
-    _platform.Present();
+    // The first frame shown is a whole screen: until one has every picture
+    // it asked for, frames are drawn (so that what they wait for is made)
+    // but not shown.
+    if (!_leftOut || _presented > 0) {
+        _platform.Present();
+        ++_presented;
+    }
     _sprites.Trim(_frameNumber);
     _texts.Trim(_frameNumber);
     _pieces.Trim(_frameNumber);

@@ -206,8 +206,13 @@ class Renderer : public Service {
     bool HasPass(const std::string& name) const;
 
     // Draws a frame now (clear, passes) and presents it. The engine calls this
-    // in Phase::Render.
+    // in Phase::Render. The first frame presented is whole: frames that leave
+    // something out (`LeftOut`) before one that does not are drawn but not
+    // presented, so a first run shows nothing rather than a screen without
+    // its background, which is still being rasterised.
     void RenderFrame();
+    // How many frames have been presented.
+    unsigned long long FramesPresented() const { return _presented; }
     // Writes a PNG of exactly what the screen shows: headless, the last frame
     // drawn (one is drawn first if there was none); with a window, the frame
     // is drawn again, read before it is presented. Folders are made as
@@ -298,6 +303,7 @@ class Renderer : public Service {
     unsigned long long _passSerial = 0;
     bool _drewFrame = false;
     unsigned long long _frameNumber = 1;
+    unsigned long long _presented = 0;
 
     std::unordered_map<std::string, SourceFile> _sources;
     std::unique_ptr<RasterWorker> _worker;  // while rasters are made off the frame
@@ -323,6 +329,7 @@ class Renderer : public Service {
     // composed picture and the draws it holds.
     std::vector<DrawRecord> _frameOps, _lastOps;
     size_t _lastCommon = 0;
+    size_t _lastPictured = 0;  // draws at the start of the last frame that the picture stands for
     SDL_Texture* _composite = nullptr;
     std::vector<DrawRecord> _compositeOps;
     int _compositeW = 0, _compositeH = 0;
@@ -338,11 +345,13 @@ class Renderer : public Service {
     const Texture* StretchedPiece(const DrawRecord& op);
     TextureCache _pieces;
     std::set<std::string> _stretchedLast, _stretchedNow;  // stretches seen, not kept yet
-    // Off screen the surface keeps the last frame: when it showed the picture
-    // too, only the cells that the draws after the picture touched (a grid of
-    // kCell pixels) are copied back from it, not the whole screen.
+    // Off screen, and in a window drawn by SDL's software renderer, the
+    // surface keeps the last frame (`KeepsLastFrame`): when it showed the
+    // picture too, only the cells that the draws after the picture touched (a
+    // grid of kCell pixels) are copied back from it, not the whole screen.
     static constexpr int kCell = 16;
     bool _shown = false, _shownLast = false;
+    bool KeepsLastFrame() const;
     std::vector<unsigned char> _dirty, _dirtyLast;
     int _cellsX = 0, _cellsY = 0;
     void MarkDirty(const DrawRecord& op);
