@@ -14,6 +14,10 @@
 // rest, the still parts of the user interface), it is composed once into one
 // opaque picture of the screen, and later frames that begin with the same
 // draws show that picture with one plain copy and draw only what follows.
+// A draw that changed (a clock's text, a tile growing amid a board at rest)
+// is put after the still draws that come later but share none of its
+// pixels, so that they stay in the picture; a picture that one of its draws
+// left is made again at once of the draws that held since the last frame.
 // The draws of a frame reach SDL at its end, from the last one that hides
 // the whole screen (an opaque picture over all of it, such as the scene
 // loader's raised curtain): what lies beneath is not drawn at all. The
@@ -355,6 +359,25 @@ class Renderer : public Service {
     std::vector<unsigned char> _dirty, _dirtyLast;
     int _cellsX = 0, _cellsY = 0;
     void MarkDirty(const DrawRecord& op);
+    // The pixels a draw can touch, in a box whose far edges are open, and
+    // the cells (of kCell pixels) of such a box on the screen; false when
+    // there are none. `tight` leaves out the margin where the draw is known
+    // to touch no pixel outside its rectangle.
+    struct DrawBox {
+        float x0, y0, x1, y1;
+    };
+    bool Box(const DrawRecord& op, DrawBox& box, bool tight) const;
+    bool CellSpan(const DrawBox& box, int& cx0, int& cy0, int& cx1, int& cy1) const;
+    // Past this many changed draws, a draw near them is taken to overlap them.
+    static constexpr size_t kMaxRankBoxes = 512;
+    std::vector<DrawBox> _rankBoxes[2];
+    // Puts the frame's still draws first where that gives the same pixels.
+    void HoistStillDraws();
+    // Hashes of this frame's draws; of last frame's and of the picture's, sorted.
+    std::vector<unsigned long long> _hashes, _lastHashes, _pictureHashes;
+    std::vector<unsigned char> _rankOfCell, _rank;
+    size_t _stable = 0;  // draws leading the frame that it shares with the last one
+    std::vector<DrawRecord> _reordered;
     void ShowComposite();
     void ClearScreen();
     SDL_Rect _sdlClip{};

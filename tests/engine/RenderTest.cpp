@@ -882,26 +882,12 @@ TEST_F(RenderTest, RepeatedFramesInASoftwareWindowShowExactlyThePixelsOfTheirDra
     CheckRepeatedFrames();
 }
 
-// A draw in the middle of the still part changes and then holds (a clock's
-// text, a counter): the number of draws stays the same, yet the frames after
-// it are composed again, show the new picture and draw nothing one by one,
-// with the pixels of the draws made one by one.
+// A draw in the still part changes and then holds (a clock's text, a
+// counter): the number of draws stays the same, yet the frames after it are
+// composed again and reach SDL only with what follows the picture (the
+// changed draw and the draws after it that share its pixels); and every
+// frame shows the pixels of the same draws made one by one on a new screen.
 TEST_F(RenderTest, AChangeInTheStillPartIsComposedAgain) {
-    MakeCamera();
-    std::vector<SpriteRenderer*> still;
-    for (int i = 0; i < 8; ++i)
-        still.push_back(MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green",
-                                   {-2.0f + i * 0.5f, -3.0f + i * 0.8f, 0}, {1.2f, 1.0f}));
-    auto screen = [this] {
-        SDL_Surface* s = renderer->ReadPixels();
-        std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
-        SDL_FreeSurface(s);
-        return bytes;
-    };
-    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
-    ASSERT_EQ(renderer->ComposedDraws(), 8u);
-    ASSERT_EQ(renderer->IssuedDraws(), 0u);
-
     struct Change {
         const char* name;
         int sprite;
@@ -914,21 +900,55 @@ TEST_F(RenderTest, AChangeInTheStillPartIsComposedAgain) {
              s.Object()->SetLocalPosition({0.4f, 1.1f, 0});
          }},
         {"first one tinted", 0, [](SpriteRenderer& s) { s.color = Color::Hex(0x40ff40); }},
-        {"last one moved", 7,
+        {"last one moved", 8,
          [](SpriteRenderer& s) {
              s.Object()->SetLocalPosition({1.0f, 2.0f, 0});
          }},
+        {"one apart moved", 2,
+         [](SpriteRenderer& s) {
+             s.Object()->SetLocalPosition({2.2f, -4.3f, 0});
+         }},
     };
+    // Eight overlapping sprites and one apart from them.
+    auto build = [this] {
+        MakeCamera();
+        std::vector<SpriteRenderer*> sprites;
+        for (int i = 0; i < 8; ++i)
+            sprites.push_back(MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green",
+                                         {-2.0f + i * 0.5f, -3.0f + i * 0.8f, 0}, {1.2f, 1.0f}));
+        sprites.push_back(MakeSprite("Sprites/blue", {-2.2f, 4.0f, 0}, {0.6f, 0.6f}));
+        return sprites;
+    };
+    auto screen = [this] {
+        SDL_Surface* s = renderer->ReadPixels();
+        std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+        SDL_FreeSurface(s);
+        return bytes;
+    };
+    std::vector<SpriteRenderer*> sprites = build();
+    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+    ASSERT_EQ(renderer->ComposedDraws(), 9u);
+    ASSERT_EQ(renderer->IssuedDraws(), 0u);
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
-        c.apply(*still[static_cast<size_t>(c.sprite)]);
+        c.apply(*sprites[static_cast<size_t>(c.sprite)]);
+        std::vector<std::string> shown;
+        for (int i = 0; i < 4; ++i) {
+            engine->Step(1.0f / 60);
+            shown.push_back(screen());
+        }
+        EXPECT_EQ(renderer->ComposedDraws() + renderer->IssuedDraws(), 9u);
+        EXPECT_LE(renderer->IssuedDraws(), 9u - static_cast<size_t>(c.sprite))
+            << "the picture stands for the draws before the changed one";
+        EXPECT_GE(renderer->ComposedDraws(), 4u);
+        // Without its textures the renderer draws the frame one by one.
+        renderer->DropTextures();
         engine->Step(1.0f / 60);
-        const std::string drawnOneByOne = screen();
-        EXPECT_GE(renderer->IssuedDraws(), 8u - static_cast<size_t>(c.sprite));
-        for (int i = 0; i < 3; ++i) engine->Step(1.0f / 60);
-        EXPECT_EQ(renderer->ComposedDraws(), 8u);
-        EXPECT_EQ(renderer->IssuedDraws(), 0u) << "the picture stands for the changed draw";
-        EXPECT_TRUE(screen() == drawnOneByOne) << "the composed picture shows other pixels";
+        ASSERT_EQ(renderer->ComposedDraws(), 0u);
+        const std::string oneByOne = screen();
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i] == oneByOne) << "frame " << i << " after the change shows other pixels";
+        for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
     }
 }
 

@@ -1,9 +1,10 @@
 // The level screen's frames as the renderer composes them: on a time level
 // the clock's text changes once a second while every other draw holds still.
-// The frames after each change must be composed again (the picture stands
-// for the new text) and reach SDL only with what follows the picture, not
-// with every draw of the screen; and the screen shows exactly what drawing
-// every draw one by one shows.
+// The frames after each change must be composed again and reach SDL only
+// with what follows the picture, not with every draw of the screen; and a
+// later frame with the same draws as the frame of the change shows the same
+// pixels (that the pixels are those of the draws made one by one is shown
+// in the renderer's own tests).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -68,13 +69,12 @@ TEST(LevelFrameCompose, ATickingClockIsComposedAgainAfterEachChange) {
             shown = clockText->GetText();
             ++changes;
             sinceChange = 0;
-            // The picture does not stand for the new text: this frame is drawn one by one.
+            // The picture does not stand for the new text: this frame makes it again.
             screenAtChange = Screen(renderer);
             drawnAtChange = drawn;
             continue;
         }
-        // The frame of a change draws everything; the next one sees the
-        // new start hold for the second time and composes it.
+        // The frame of a change and the next one may make the picture anew.
         if (++sinceChange < 2) continue;
         // The picture stands for the still screen, and only what follows it reaches SDL.
         const bool composed = renderer.ComposedDraws() >= drawn.size() / 2 &&
@@ -85,14 +85,14 @@ TEST(LevelFrameCompose, ATickingClockIsComposedAgainAfterEachChange) {
                             std::to_string(drawn.size()) + " draws issued, " +
                             std::to_string(renderer.ComposedDraws()) + " composed";
         if (sinceChange == 3 && SameDraws(drawn, drawnAtChange)) {
-            // The picture shown plus the later draws give the pixels of the same draws made one by one.
+            // The same draws give the same pixels, whichever picture stands for them.
             ++compared;
             EXPECT_TRUE(Screen(renderer) == screenAtChange) << "the composed frame's pixels differ";
         }
     }
     EXPECT_EQ(drawnOneByOne, 0) << "frames of a still screen drawn one by one, the first " << firstOneByOne;
     EXPECT_GE(changes, 3) << "the clock ticks on";
-    EXPECT_GE(compared, 1) << "no composed frame repeated the draws of a frame drawn one by one";
+    EXPECT_GE(compared, 1) << "no later frame repeated the draws of a frame of a change";
 }
 
 }  // namespace
