@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -65,6 +66,12 @@ class Platform : public Service {
     void ToggleFullscreen();
 
     void Present();
+    // Shows only these rectangles of the frame drawn, where SDL allows it: a
+    // window drawn by SDL's software renderer, whose surface the display
+    // copies from, so the rest of the window keeps what it showed last.
+    // Anything else, or a window that asked to be shown again since the last
+    // present (uncovered, shown, resized), presents the whole frame.
+    void PresentRects(const std::vector<SDL_Rect>& rects);
     // Forwards one SDL event as described above (public so that tests can
     // feed events without a window).
     void HandleEvent(const SDL_Event& event);
@@ -88,6 +95,7 @@ class Platform : public Service {
     bool _mouseDown = false;
     Vec2 _lastPointer{};
     unsigned _generation = 0;
+    bool _wholeNext = true;  // the window must be shown whole at the next present
 };
 
 }  // namespace engine

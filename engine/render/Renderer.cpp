@@ -878,6 +878,7 @@ void Renderer::ShowComposite() {
         SDL_RenderCopy(r, _composite, nullptr, nullptr);
         return;
     }
+    _partial = true;
     // The screen still shows the picture with last frame's later draws on
     // top: copy back the cells they covered, as rectangles of runs that
     // repeat from row to row.
@@ -1358,6 +1359,7 @@ bool Renderer::HasPass(const std::string& name) const {
 
 void Renderer::DrawFrame() {
     _inFrame = true;
+    _partial = false;
     _madeCost = 0;
     _leftOut = false;
     _clips.clear();
@@ -1399,6 +1401,40 @@ void Renderer::DrawFrame() {
     _drewFrame = true;
 }
 
+void Renderer::PresentFrame() {
+    // A frame that showed the picture with only last frame's later draws
+    // copied back differs from the frame shown before it only in those cells
+    // and in the cells of its own later draws (now in `_dirtyLast`): a window
+    // that can show a part of its surface is given just those.
+    if (!_partial || !_shownBefore || _platform.Headless()) {
+        _platform.Present();
+    } else {
+        _rects.clear();
+        const int w = static_cast<int>(ScreenSize().x), h = static_cast<int>(ScreenSize().y);
+        for (int y = 0; y < _cellsY; ++y) {
+            const size_t row = static_cast<size_t>(y) * _cellsX;
+            for (int x = 0; x < _cellsX;) {
+                if (!_dirty[row + x] && !_dirtyLast[row + x]) {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < _cellsX && (_dirty[row + x] || _dirtyLast[row + x])) ++x;
+                SDL_Rect rect{x0 * kCell, y * kCell, std::min(x * kCell, w) - x0 * kCell,
+                              std::min((y + 1) * kCell, h) - y * kCell};
+                // One rectangle for a run that repeats the row above.
+                if (!_rects.empty() && _rects.back().x == rect.x && _rects.back().w == rect.w &&
+                    _rects.back().y + _rects.back().h == rect.y)
+                    _rects.back().h += rect.h;
+                else
+                    _rects.push_back(rect);
+            }
+        }
+        _platform.PresentRects(_rects);
+    }
+    _shownBefore = true;
+}
+
 void Renderer::RenderFrame() {
     if (_inFrame) return;
     DrawFrame();
@@ -1406,8 +1442,10 @@ void Renderer::RenderFrame() {
     // it asked for, frames are drawn (so that what they wait for is made)
     // but not shown.
     if (!_leftOut || _presented > 0) {
-        _platform.Present();
+        PresentFrame();
         ++_presented;
+    } else {
+        _shownBefore = false;
     }
     _sprites.Trim(_frameNumber);
     _texts.Trim(_frameNumber);
@@ -1439,7 +1477,7 @@ SDL_Surface* Renderer::ReadPixels() {
         SDL_FreeSurface(out);
         out = nullptr;
     }
-    if (redraw && !_platform.Headless()) _platform.Present();
+    if (redraw && !_platform.Headless()) PresentFrame();
     return out;
 }
 

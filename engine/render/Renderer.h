@@ -356,6 +356,12 @@ class Renderer : public Service {
     static constexpr int kCell = 16;
     bool _shown = false, _shownLast = false;
     bool KeepsLastFrame() const;
+    // Presents the frame drawn: in a window drawn in software, only the
+    // cells that changed since the frame shown before.
+    void PresentFrame();
+    bool _partial = false;      // this frame copied back only last frame's later draws
+    bool _shownBefore = false;  // the frame before this one was presented
+    std::vector<SDL_Rect> _rects;
     std::vector<unsigned char> _dirty, _dirtyLast;
     int _cellsX = 0, _cellsY = 0;
     void MarkDirty(const DrawRecord& op);
