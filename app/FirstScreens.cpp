@@ -33,6 +33,11 @@ class Walk {
         return condition();
     }
     void Shot(const std::string& name) {
+        // A picture of a frame as it was shown, with every picture it asked for.
+        if (!Until([this] { return !_renderer.LeftOut(); }, 10)) {
+            _report("the screen " + name + " still waits for pictures; its picture is left out");
+            return;
+        }
         std::filesystem::path file = _folder / (std::to_string(_taken.size() + 1) + "-" + name + ".png");
         if (_renderer.SaveScreenshot(file))
             _taken.push_back(file);

@@ -85,13 +85,34 @@ void InstallStopHandlers() {
 }
 
 // For bench/start_and_memory.sh (PAIRHUNT_STAMP_FIRST_FRAME set): the wall
-// clock once the first frame is presented, on stderr, so that a start is
-// timed to its first frame and not to the end of the run.
+// clock once the first frame is presented (the first whole screen: frames
+// still waiting for their pictures are not shown before it), on stderr, so
+// that a start is timed to its first frame and not to the end of the run;
+// with the value "exit" the run ends right after it.
 void StampFirstFrame() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::fprintf(stderr, "first frame at %lld.%06ld\n", static_cast<long long>(now.tv_sec),
                  now.tv_nsec / 1000);
+}
+
+// A screenshot is of a frame as it was shown: when the last frame still
+// waited for some of its pictures (rasters made beside the frames, more new
+// ones than a frame makes), frames go on until one has them all, for ten
+// seconds at most. `step` is the fixed step of a headless run, 0 for real time.
+bool SettleForScreenshot(engine::Engine& engine, engine::Renderer& renderer, float step) {
+    constexpr double kLimit = 10;
+    const double start = engine.UnscaledTimeExact();
+    while (renderer.LeftOut() && !engine.QuitRequested() && engine.UnscaledTimeExact() - start < kLimit) {
+        if (step > 0)
+            engine.Step(step);
+        else
+            engine.Step();
+    }
+    if (!renderer.LeftOut()) return true;
+    std::fprintf(stderr, "pairhunt: after %g s the screen still waits for pictures; no screenshot taken\n",
+                 kLimit);
+    return false;
 }
 
 // Whether a window would be seen. Without a display SDL falls back to its
@@ -239,7 +260,9 @@ int Run(App::CommandLine cl) {
     bool stopsByItself = cl.frames || shotAt;
 
     const bool fixedStep = cl.headless || cl.fixedStep;
-    const bool stampFirstFrame = std::getenv("PAIRHUNT_STAMP_FIRST_FRAME") != nullptr;
+    const char* stamp = std::getenv("PAIRHUNT_STAMP_FIRST_FRAME");
+    const bool stampFirstFrame = stamp != nullptr, exitAtFirstFrame = stamp && std::string(stamp) == "exit";
+    bool stamped = false;
     long long frames = 0;
     // --tap: finger events, pumped by the platform as a touch screen's are.
     auto touch = [&](const App::CommandLine::Tap& tap, bool down) {
@@ -262,7 +285,11 @@ int Run(App::CommandLine cl) {
         else
             engine.Step();
         ++frames;
-        if (frames == 1 && stampFirstFrame) StampFirstFrame();
+        if (stampFirstFrame && !stamped && renderer.FramesPresented() > 0) {
+            StampFirstFrame();
+            stamped = true;
+            if (exitAtFirstFrame) return false;
+        }
         if (cl.frames && frames >= *cl.frames) return false;
         if (shotAt && engine.UnscaledTimeExact() >= *shotAt - 1e-6) return false;
         return !engine.QuitRequested() && !g_stopSignal;
@@ -273,6 +300,9 @@ int Run(App::CommandLine cl) {
     if (g_stopSignal) return 128 + g_stopSignal;  // the engine closes the store on the way out
 
     if (cl.screenshot && !engine.QuitRequested()) {
+        // The picture is of a frame shown as it was: when the last one still
+        // waited for some of its pictures, frames go on until one has them all.
+        if (!SettleForScreenshot(engine, renderer, fixedStep ? kHeadlessStep : 0)) return 1;
         if (!renderer.SaveScreenshot(*cl.screenshot)) return 1;
         std::printf("pairhunt: saved %s after %lld frames\n", cl.screenshot->string().c_str(), frames);
     }

@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "bench/BenchLevels.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
@@ -26,32 +26,6 @@ namespace {
 
 using App::Managers::GameManager;
 
-std::string BusiestLevel() {
-    std::vector<int> available;
-    for (int ones = 4; ones <= 21; ++ones) available.push_back(ones);
-    nlohmann::json level = {{"key", "1"},
-                            {"columns", 12},
-                            {"rows", 12},
-                            {"field", std::vector<int>(144, 1)},
-                            {"type", 1},
-                            {"time", 3600},
-                            {"stars", {3000, 6000, 9000}},
-                            {"tileSize", 5},
-                            {"available", available},
-                            {"delayTime", 0},
-                            {"hasBonus", true},
-                            {"bonusStartValue", 2},
-                            {"bonusHoldTime", 3},
-                            {"bonusDownTime", 3},
-                            {"booster", 3},
-                            {"chanceJoker", 40},
-                            {"chanceBomb", 40},
-                            {"chanceTime", 60},
-                            {"chanceFreeze", 30},
-                            {"chanceHelp", 30}};
-    return level.dump();
-}
-
 void BM_FrameOfTheBusiestLevelScene(benchmark::State& state) {
     engine::Analytics::ForceStatus(engine::DependencyStatus::Available);
     engine::HeadlessRunner runner(engine::HeadlessRunner::Options{.seed = 3});
@@ -59,7 +33,7 @@ void BM_FrameOfTheBusiestLevelScene(benchmark::State& state) {
     e.Install(std::make_unique<engine::Platform>());
     e.Get<engine::Renderer>();
     App::Scenes::RegisterAll(e);
-    runner.Store().SetString("test_level", BusiestLevel());
+    runner.Store().SetString("test_level", bench::LargestBoard().json);
     runner.LoadScene(App::Scenes::LevelScene::kName);
     auto playing = [] {
         GameManager* m = GameManager::instance.Get();

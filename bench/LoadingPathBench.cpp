@@ -3,7 +3,8 @@
 // main menu, "Play" to the level map, the first level's button and "Start"
 // in its panel to the level scene, until the board takes taps. Headless at
 // 540 × 960, each frame stepped on the virtual clock and timed in main-thread
-// CPU. The level played is shipped level 18 (the largest board), handed in
+// CPU. The level played is the heaviest shipped one (the most tiles times
+// pattern cells, found from the level files: bench/BenchLevels.h), handed in
 // through the "test_level" key, so whichever button starts it, by a player
 // who has seen the tutorials. An iteration
 // is one whole walk; the first one finds an empty data folder (nothing kept
@@ -30,6 +31,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/BenchLevels.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/platform/Platform.h"
@@ -56,13 +58,6 @@ double ThreadMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-std::string Level18() {
-    std::ifstream in(std::string(PAIRHUNT_ASSETS_DIR) + "/Levels/18.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // One walk from the start to the level, frame by frame.
 class Walk {
   public:
@@ -75,7 +70,7 @@ class Walk {
         // As the game does: large rasters made beside the frames.
         _e.Get<engine::Renderer>().SetOffThreadRasters(true);
         App::Scenes::RegisterAll(_e);
-        _runner.Store().SetString("test_level", Level18());
+        _runner.Store().SetString("test_level", bench::ShippedLevels(false).front().json);
         if (const char* range = std::getenv("PAIRHUNT_BENCH_PROFILE"))
             std::sscanf(range, "%d-%d", &_profileFrom, &_profileTo);
         // A returning player: the tutorials have been seen.

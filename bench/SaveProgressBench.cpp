@@ -6,7 +6,9 @@
 // main thread's part of a save at the 50th and 99th percentile and the
 // longest one, in microseconds of main-thread CPU over the iterations (1,000
 // or more), and the longest in wall time; at the end the file is waited for
-// to have everything ("flushed").
+// to have everything ("flushed"). Every save holds other progress than the
+// one before (a level's score goes up by one, as after a game), since the
+// store does not write a value that has not changed.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -37,7 +39,9 @@ void BM_SaveTheProgress(benchmark::State& state) {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
     };
+    auto& played = data.GetUserLevel(data.Levels().back().key);
     for (auto _ : state) {
+        ++played.score;
         auto t0 = Clock::now();
         double c0 = cpuMicros();
         data.SaveProgress();

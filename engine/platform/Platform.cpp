@@ -171,6 +171,20 @@ void Platform::Resize(int width, int height) {
 
 void Platform::Present() {
     if (_renderer) SDL_RenderPresent(_renderer);
+    _wholeNext = false;
+}
+
+void Platform::PresentRects(const std::vector<SDL_Rect>& rects) {
+    if (!_window || !_software || _wholeNext) {
+        Present();
+        return;
+    }
+    // The software renderer queues its draws until a present; they must be
+    // in the window's surface before a part of it is shown.
+    if (SDL_RenderFlush(_renderer) != 0 ||
+        (!rects.empty() &&
+         SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size())) != 0))
+        Present();
 }
 
 Vec2 Platform::WindowToPixels(float x, float y) const {
@@ -292,6 +306,13 @@ void Platform::HandleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     Application::SetFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    _wholeNext = true;
                     break;
                 default:
                     break;

@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -66,6 +67,12 @@ class Platform : public Service {
     void ToggleFullscreen();
 
     void Present();
+    // Shows only these rectangles of the frame drawn, where SDL allows it: a
+    // window drawn by SDL's software renderer, whose surface the display
+    // copies from, so the rest of the window keeps what it showed last.
+    // Anything else, or a window that asked to be shown again since the last
+    // present (uncovered, shown, resized), presents the whole frame.
+    void PresentRects(const std::vector<SDL_Rect>& rects);
     // Forwards one SDL event as described above (public so that tests can
     // feed events without a window).
     void HandleEvent(const SDL_Event& event);
@@ -90,6 +97,7 @@ class Platform : public Service {
     Vec2 _lastPointer{};
     unsigned _generation = 0;
     int _windowedWidth = 0, _windowedHeight = 0;  // the window's size before it went full screen
+    bool _wholeNext = true;                       // the window must be shown whole at the next present
 };
 
 }  // namespace engine

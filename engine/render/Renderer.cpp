@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -172,6 +173,7 @@ void Renderer::DropTextures() {
     DropComposite();
     _frameOps.clear();
     _lastOps.clear();
+    _lastHashes.clear();
     _sprites.Clear();
     _texts.Clear();
     _pieces.Clear();
@@ -810,6 +812,27 @@ bool SameDraw(const DrawRecord& a, const DrawRecord& b) {
     return true;
 }
 
+// A hash of what SameDraw compares.
+unsigned long long DrawHash(const DrawRecord& d) {
+    unsigned long long h = 0x9e3779b97f4a7c15ull;
+    auto mix = [&h](unsigned long long v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    auto bits = [](float v) { return static_cast<unsigned long long>(std::bit_cast<std::uint32_t>(v)); };
+    mix(d.textureId);
+    mix(d.texture ? 1 : 0);
+    mix(static_cast<unsigned long long>(d.flip));
+    mix(std::bit_cast<std::uint64_t>(d.angle));
+    for (float v : {d.tint.r, d.tint.g, d.tint.b, d.tint.a, d.dst.x, d.dst.y, d.dst.w, d.dst.h}) mix(bits(v));
+    for (int v : {d.src.x, d.src.y, d.src.w, d.src.h, d.clip.x, d.clip.y, d.clip.w, d.clip.h})
+        mix(static_cast<unsigned long long>(static_cast<std::uint32_t>(v)));
+    for (const SDL_Vertex& v : d.vertices) {
+        for (float f : {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y}) mix(bits(f));
+        mix((static_cast<unsigned long long>(v.color.r) << 24) | (v.color.g << 16) | (v.color.b << 8) |
+            v.color.a);
+    }
+    for (int i : d.indices) mix(static_cast<unsigned long long>(static_cast<std::uint32_t>(i)));
+    return h;
+}
+
 // Draws in a row at the start of a frame worth composing.
 constexpr size_t kMinComposed = 4;
 
@@ -855,6 +878,7 @@ void Renderer::ShowComposite() {
         SDL_RenderCopy(r, _composite, nullptr, nullptr);
         return;
     }
+    _partial = true;
     // The screen still shows the picture with last frame's later draws on
     // top: copy back the cells they covered, as rectangles of runs that
     // repeat from row to row.
@@ -894,7 +918,7 @@ void Renderer::ShowComposite() {
     }
 }
 
-void Renderer::MarkDirty(const DrawRecord& op) {
+bool Renderer::Box(const DrawRecord& op, DrawBox& box, bool tight) const {
     float x0, y0, x1, y1;
     if (!op.vertices.empty()) {
         x0 = y0 = 1e30f;
@@ -918,15 +942,116 @@ void Renderer::MarkDirty(const DrawRecord& op) {
         x1 = std::min(x1, static_cast<float>(op.clip.x + op.clip.w));
         y1 = std::min(y1, static_cast<float>(op.clip.y + op.clip.h));
     }
-    if (!(x1 > x0 && y1 > y0)) return;
-    // A pixel of margin: SDL rounds the edges of what it draws.
-    int cx0 = std::clamp(static_cast<int>(std::floor(x0 - 1)) / kCell, 0, _cellsX - 1);
-    int cy0 = std::clamp(static_cast<int>(std::floor(y0 - 1)) / kCell, 0, _cellsY - 1);
-    int cx1 = std::clamp(static_cast<int>(std::ceil(x1 + 1)) / kCell, 0, _cellsX - 1);
-    int cy1 = std::clamp(static_cast<int>(std::ceil(y1 + 1)) / kCell, 0, _cellsY - 1);
-    if (x1 + 1 < 0 || y1 + 1 < 0) return;
+    if (!(x1 > x0 && y1 > y0) || x1 + 1 < 0 || y1 + 1 < 0) return false;
+    // A pixel of margin: SDL rounds the edges of what it draws. A plain copy
+    // onto whole pixels touches exactly the pixels of its rectangle, which is
+    // all a tight box (its far edges open) has to hold.
+    const bool whole = op.vertices.empty() && op.angle == 0 && std::floor(x0) == x0 && std::floor(y0) == y0 &&
+                       std::floor(x1) == x1 && std::floor(y1) == y1;
+    if (tight && whole)
+        box = {x0, y0, x1, y1};
+    else
+        box = {std::floor(x0 - 1), std::floor(y0 - 1), std::ceil(x1 + 1), std::ceil(y1 + 1)};
+    return true;
+}
+
+bool Renderer::CellSpan(const DrawBox& box, int& cx0, int& cy0, int& cx1, int& cy1) const {
+    if (_cellsX <= 0 || _cellsY <= 0) return false;
+    cx0 = std::clamp(static_cast<int>(box.x0) / kCell, 0, _cellsX - 1);
+    cy0 = std::clamp(static_cast<int>(box.y0) / kCell, 0, _cellsY - 1);
+    cx1 = std::clamp(static_cast<int>(box.x1) / kCell, 0, _cellsX - 1);
+    cy1 = std::clamp(static_cast<int>(box.y1) / kCell, 0, _cellsY - 1);
+    return true;
+}
+
+void Renderer::MarkDirty(const DrawRecord& op) {
+    DrawBox box;
+    int cx0, cy0, cx1, cy1;
+    if (!Box(op, box, false) || !CellSpan(box, cx0, cy0, cx1, cy1)) return;
     for (int y = cy0; y <= cy1; ++y)
         std::fill_n(&_dirty[static_cast<size_t>(y) * _cellsX + cx0], cx1 - cx0 + 1, 1);
+}
+
+void Renderer::HoistStillDraws() {
+    // A draw may go before draws ahead of it when it touches none of their
+    // pixels: two draws over different pixels give the same screen in
+    // either order. So the draws of a frame are put in three ranks, each in
+    // its own order: those the composed picture stands for, those made last
+    // frame too, and new ones (a tile growing amid a board at rest). A draw
+    // takes the highest rank of the draws before it whose cells it shares,
+    // so draws that overlap keep their order. The picture then stands for the
+    // first rank while it holds, and still draws it lacks are composed into
+    // it once they have held for two frames. Ranks come from a hash of each
+    // draw; a collision only misjudges what is worth composing, never the
+    // pixels, which rest on the cells each draw can touch.
+    const size_t n = _frameOps.size();
+    _hashes.resize(n);
+    for (size_t i = 0; i < n; ++i) _hashes[i] = DrawHash(_frameOps[i]);
+    _stable = 0;
+    if ((!_lastHashes.empty() || !_pictureHashes.empty()) && n > 0) {
+        _rankOfCell.assign(static_cast<size_t>(_cellsX) * _cellsY, 0);
+        _rank.assign(n, 0);
+        _rankBoxes[0].clear();
+        _rankBoxes[1].clear();
+        bool reorder = false;
+        unsigned char highest = 0;
+        size_t counts[3] = {0, 0, 0};
+        for (size_t i = 0; i < n; ++i) {
+            unsigned char rank = 2;
+            if (std::binary_search(_pictureHashes.begin(), _pictureHashes.end(), _hashes[i]))
+                rank = 0;
+            else if (std::binary_search(_lastHashes.begin(), _lastHashes.end(), _hashes[i]))
+                rank = 1;
+            DrawBox box;
+            int cx0, cy0, cx1, cy1;
+            if (Box(_frameOps[i], box, true) && CellSpan(box, cx0, cy0, cx1, cy1)) {
+                // The cells tell at once where no draw of a higher rank
+                // lies; where one may, the boxes of those draws are asked.
+                unsigned char near = 0;
+                for (int y = cy0; y <= cy1 && rank < 2; ++y) {
+                    const unsigned char* row = &_rankOfCell[static_cast<size_t>(y) * _cellsX];
+                    for (int x = cx0; x <= cx1; ++x) near = std::max(near, row[x]);
+                }
+                for (unsigned char higher = 2; higher > rank && near > rank; --higher) {
+                    const auto& boxes = _rankBoxes[higher - 1];
+                    const bool overlaps =
+                        boxes.size() > kMaxRankBoxes ||
+                        std::any_of(boxes.begin(), boxes.end(), [&box](const DrawBox& b) {
+                            return box.x0 < b.x1 && b.x0 < box.x1 && box.y0 < b.y1 && b.y0 < box.y1;
+                        });
+                    if (overlaps) rank = higher;
+                }
+                if (rank > 0) {
+                    _rankBoxes[rank - 1].push_back(box);
+                    for (int y = cy0; y <= cy1; ++y) {
+                        unsigned char* row = &_rankOfCell[static_cast<size_t>(y) * _cellsX];
+                        for (int x = cx0; x <= cx1; ++x) row[x] = std::max(row[x], rank);
+                    }
+                }
+            }
+            _rank[i] = rank;
+            ++counts[rank];
+            reorder = reorder || rank < highest;
+            highest = std::max(highest, rank);
+        }
+        _stable = counts[0] + counts[1];
+        if (reorder) {
+            _reordered.clear();
+            _reordered.reserve(n);
+            size_t next[3] = {0, counts[0], counts[0] + counts[1]}, cover = SIZE_MAX;
+            for (size_t i = 0; i < n; ++i) {
+                const size_t to = next[_rank[i]]++;
+                if (i == _coverAt) cover = to;
+            }
+            for (unsigned char rank = 0; rank < 3; ++rank)
+                for (size_t i = 0; i < n; ++i)
+                    if (_rank[i] == rank) _reordered.push_back(std::move(_frameOps[i]));
+            std::swap(_frameOps, _reordered);
+            _coverAt = cover;
+        }
+    }
+    _lastHashes = _hashes;
+    std::sort(_lastHashes.begin(), _lastHashes.end());
 }
 
 void Renderer::SetSdlClip(const SDL_Rect& clip) {
@@ -1051,16 +1176,42 @@ void Renderer::EndFrameDraws() {
     // (nothing before it would show), or after the composed picture when
     // the frame begins with the draws it stands for, or all of them on a
     // cleared screen.
+    HoistStillDraws();
     const size_t n = _frameOps.size();
     size_t common = 0;
     while (common < n && common < _lastOps.size() && SameDraw(_frameOps[common], _lastOps[common])) ++common;
+    size_t held = _composite ? _compositeOps.size() : 0;
+    // How many of the picture's draws this frame begins with, from what the
+    // last frame matched: up to where this frame leaves the last one it
+    // matches the picture as far as the last did, so only where the two
+    // part at the same draw are further draws compared.
+    size_t pictured = std::min(common, std::min(_lastPictured, held));
+    if (common == _lastPictured)
+        while (pictured < held && pictured < n && SameDraw(_frameOps[pictured], _compositeOps[pictured]))
+            ++pictured;
     // A start that has held for two frames running, and that the picture
-    // does not already stand for, is composed anew, before the screen is
-    // drawn, which then shows it: its draws are made once, not twice.
-    if (common >= kMinComposed && common == _lastCommon && common != _compositeOps.size()) Compose(common);
-    const size_t held = _composite ? _compositeOps.size() : 0;
-    bool showsPicture = held > 0 && n >= held;
-    for (size_t i = 0; showsPicture && i < held; ++i) showsPicture = SameDraw(_frameOps[i], _compositeOps[i]);
+    // does not already stand for (other draws, or the same number of draws
+    // of which some changed: a clock's text), is composed anew, before the
+    // screen is drawn, which then shows it: its draws are made once, not twice.
+    // A picture that no longer stands for the start of the frame (one of its
+    // draws changed) is made again at once of the draws that have held
+    // since the last frame, which lead the frame.
+    // A picture that still stands for the start grows only by a run of draws
+    // worth the cost of drawing it all again (an eighth of it or more); a
+    // few draws that stopped moving are drawn after it meanwhile.
+    size_t compose = 0;
+    const bool shown = held > 0 && pictured == held;
+    if (common >= kMinComposed && common == _lastCommon && (common != held || !shown) &&
+        (!shown || common < held || common - held >= std::max(kMinComposed, held / 8)))
+        compose = common;
+    else if (held > 0 && pictured != held && _stable >= kMinComposed)
+        compose = _stable;
+    if (compose > 0) {
+        Compose(compose);
+        held = _composite ? _compositeOps.size() : 0;
+        pictured = held;
+    }
+    const bool showsPicture = held > 0 && pictured == held;
     size_t from = 0;
     if (_coverAt < n && (!showsPicture || _coverAt >= held)) {
         // The cover writes every pixel: no clear needed under it.
@@ -1076,11 +1227,21 @@ void Renderer::EndFrameDraws() {
         Issue(_frameOps[i]);
     }
     _issued = n - from;
-    _shownLast = _shown && _platform.Headless();
+    _shownLast = _shown && KeepsLastFrame();
     std::swap(_dirty, _dirtyLast);
     _lastCommon = common;
+    _lastPictured = pictured;
     std::swap(_lastOps, _frameOps);
     _frameOps.clear();
+}
+
+bool Renderer::KeepsLastFrame() const {
+    // The off-screen surface, and a window drawn by SDL's software renderer
+    // (its pixels live in the window's surface, which a present copies to
+    // the display and leaves as it was), still hold the last frame when the
+    // next is drawn. The back buffer of a hardware renderer is undefined
+    // after a present, so there the whole picture is copied every frame.
+    return _platform.Headless() || _platform.SoftwareRendering();
 }
 
 void Renderer::Compose(size_t count) {
@@ -1092,7 +1253,12 @@ void Renderer::Compose(size_t count) {
     if (!_composite) {
         // Off screen, the picture takes the format of the screen's surface, so
         // that showing it is a plain copy of rows.
-        const Uint32 format = _platform.Headless() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        // So does a window drawn in software, in the format of the window's surface.
+        Uint32 format = _platform.Headless() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        if (!_platform.Headless() && _platform.SoftwareRendering()) {
+            const Uint32 window = SDL_GetWindowPixelFormat(_platform.Window());
+            if (window == SDL_PIXELFORMAT_RGB888 || window == SDL_PIXELFORMAT_ARGB8888) format = window;
+        }
         _composite = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!_composite) return;
         _compositeW = w;
@@ -1118,6 +1284,9 @@ void Renderer::Compose(size_t count) {
     SDL_SetRenderTarget(r, nullptr);
     _sdlClipKnown = false;
     _compositeOps.assign(_frameOps.begin(), _frameOps.begin() + static_cast<std::ptrdiff_t>(count));
+    _pictureHashes.clear();
+    for (const DrawRecord& op : _compositeOps) _pictureHashes.push_back(DrawHash(op));
+    std::sort(_pictureHashes.begin(), _pictureHashes.end());
     _compositeClear = clearColor;
     _shownLast = false;
 }
@@ -1126,6 +1295,8 @@ void Renderer::DropComposite() {
     if (_composite) SDL_DestroyTexture(_composite);
     _composite = nullptr;
     _compositeOps.clear();
+    _lastPictured = 0;
+    _pictureHashes.clear();
     _shownLast = false;
 }
 
@@ -1188,6 +1359,7 @@ bool Renderer::HasPass(const std::string& name) const {
 
 void Renderer::DrawFrame() {
     _inFrame = true;
+    _partial = false;
     _madeCost = 0;
     _leftOut = false;
     _clips.clear();
@@ -1229,10 +1401,52 @@ void Renderer::DrawFrame() {
     _drewFrame = true;
 }
 
+void Renderer::PresentFrame() {
+    // A frame that showed the picture with only last frame's later draws
+    // copied back differs from the frame shown before it only in those cells
+    // and in the cells of its own later draws (now in `_dirtyLast`): a window
+    // that can show a part of its surface is given just those.
+    if (!_partial || !_shownBefore || _platform.Headless()) {
+        _platform.Present();
+    } else {
+        _rects.clear();
+        const int w = static_cast<int>(ScreenSize().x), h = static_cast<int>(ScreenSize().y);
+        for (int y = 0; y < _cellsY; ++y) {
+            const size_t row = static_cast<size_t>(y) * _cellsX;
+            for (int x = 0; x < _cellsX;) {
+                if (!_dirty[row + x] && !_dirtyLast[row + x]) {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < _cellsX && (_dirty[row + x] || _dirtyLast[row + x])) ++x;
+                SDL_Rect rect{x0 * kCell, y * kCell, std::min(x * kCell, w) - x0 * kCell,
+                              std::min((y + 1) * kCell, h) - y * kCell};
+                // One rectangle for a run that repeats the row above.
+                if (!_rects.empty() && _rects.back().x == rect.x && _rects.back().w == rect.w &&
+                    _rects.back().y + _rects.back().h == rect.y)
+                    _rects.back().h += rect.h;
+                else
+                    _rects.push_back(rect);
+            }
+        }
+        _platform.PresentRects(_rects);
+    }
+    _shownBefore = true;
+}
+
 void Renderer::RenderFrame() {
     if (_inFrame) return;
     DrawFrame();
-    _platform.Present();
+    // The first frame shown is a whole screen: until one has every picture
+    // it asked for, frames are drawn (so that what they wait for is made)
+    // but not shown.
+    if (!_leftOut || _presented > 0) {
+        PresentFrame();
+        ++_presented;
+    } else {
+        _shownBefore = false;
+    }
     _sprites.Trim(_frameNumber);
     _texts.Trim(_frameNumber);
     _pieces.Trim(_frameNumber);
@@ -1263,7 +1477,7 @@ SDL_Surface* Renderer::ReadPixels() {
         SDL_FreeSurface(out);
         out = nullptr;
     }
-    if (redraw && !_platform.Headless()) _platform.Present();
+    if (redraw && !_platform.Headless()) PresentFrame();
     return out;
 }
 

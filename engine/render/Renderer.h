@@ -14,6 +14,10 @@
 // rest, the still parts of the user interface), it is composed once into one
 // opaque picture of the screen, and later frames that begin with the same
 // draws show that picture with one plain copy and draw only what follows.
+// A draw that changed (a clock's text, a tile growing amid a board at rest)
+// is put after the still draws that come later but share none of its
+// pixels, so that they stay in the picture; a picture that one of its draws
+// left is made again at once of the draws that held since the last frame.
 // The draws of a frame reach SDL at its end, from the last one that hides
 // the whole screen (an opaque picture over all of it, such as the scene
 // loader's raised curtain): what lies beneath is not drawn at all. The
@@ -206,8 +210,13 @@ class Renderer : public Service {
     bool HasPass(const std::string& name) const;
 
     // Draws a frame now (clear, passes) and presents it. The engine calls this
-    // in Phase::Render.
+    // in Phase::Render. The first frame presented is whole: frames that leave
+    // something out (`LeftOut`) before one that does not are drawn but not
+    // presented, so a first run shows nothing rather than a screen without
+    // its background, which is still being rasterised.
     void RenderFrame();
+    // How many frames have been presented.
+    unsigned long long FramesPresented() const { return _presented; }
     // Writes a PNG of exactly what the screen shows: headless, the last frame
     // drawn (one is drawn first if there was none); with a window, the frame
     // is drawn again, read before it is presented. Folders are made as
@@ -298,6 +307,7 @@ class Renderer : public Service {
     unsigned long long _passSerial = 0;
     bool _drewFrame = false;
     unsigned long long _frameNumber = 1;
+    unsigned long long _presented = 0;
 
     std::unordered_map<std::string, SourceFile> _sources;
     std::unique_ptr<RasterWorker> _worker;  // while rasters are made off the frame
@@ -323,6 +333,7 @@ class Renderer : public Service {
     // composed picture and the draws it holds.
     std::vector<DrawRecord> _frameOps, _lastOps;
     size_t _lastCommon = 0;
+    size_t _lastPictured = 0;  // draws at the start of the last frame that the picture stands for
     SDL_Texture* _composite = nullptr;
     std::vector<DrawRecord> _compositeOps;
     int _compositeW = 0, _compositeH = 0;
@@ -338,14 +349,41 @@ class Renderer : public Service {
     const Texture* StretchedPiece(const DrawRecord& op);
     TextureCache _pieces;
     std::set<std::string> _stretchedLast, _stretchedNow;  // stretches seen, not kept yet
-    // Off screen the surface keeps the last frame: when it showed the picture
-    // too, only the cells that the draws after the picture touched (a grid of
-    // kCell pixels) are copied back from it, not the whole screen.
+    // Off screen, and in a window drawn by SDL's software renderer, the
+    // surface keeps the last frame (`KeepsLastFrame`): when it showed the
+    // picture too, only the cells that the draws after the picture touched (a
+    // grid of kCell pixels) are copied back from it, not the whole screen.
     static constexpr int kCell = 16;
     bool _shown = false, _shownLast = false;
+    bool KeepsLastFrame() const;
+    // Presents the frame drawn: in a window drawn in software, only the
+    // cells that changed since the frame shown before.
+    void PresentFrame();
+    bool _partial = false;      // this frame copied back only last frame's later draws
+    bool _shownBefore = false;  // the frame before this one was presented
+    std::vector<SDL_Rect> _rects;
     std::vector<unsigned char> _dirty, _dirtyLast;
     int _cellsX = 0, _cellsY = 0;
     void MarkDirty(const DrawRecord& op);
+    // The pixels a draw can touch, in a box whose far edges are open, and
+    // the cells (of kCell pixels) of such a box on the screen; false when
+    // there are none. `tight` leaves out the margin where the draw is known
+    // to touch no pixel outside its rectangle.
+    struct DrawBox {
+        float x0, y0, x1, y1;
+    };
+    bool Box(const DrawRecord& op, DrawBox& box, bool tight) const;
+    bool CellSpan(const DrawBox& box, int& cx0, int& cy0, int& cx1, int& cy1) const;
+    // Past this many changed draws, a draw near them is taken to overlap them.
+    static constexpr size_t kMaxRankBoxes = 512;
+    std::vector<DrawBox> _rankBoxes[2];
+    // Puts the frame's still draws first where that gives the same pixels.
+    void HoistStillDraws();
+    // Hashes of this frame's draws; of last frame's and of the picture's, sorted.
+    std::vector<unsigned long long> _hashes, _lastHashes, _pictureHashes;
+    std::vector<unsigned char> _rankOfCell, _rank;
+    size_t _stable = 0;  // draws leading the frame that it shares with the last one
+    std::vector<DrawRecord> _reordered;
     void ShowComposite();
     void ClearScreen();
     SDL_Rect _sdlClip{};

@@ -36,7 +36,7 @@ HeadlessRunner::HeadlessRunner(Options options) {
     }
     EngineOptions eo;
     eo.virtualClock = true;
-    eo.headless = true;
+    eo.headless = !options.window;
     eo.dataDir = _dataDir;
     eo.assetsDir = options.assetsDir;
     eo.seed = options.seed;

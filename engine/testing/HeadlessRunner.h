@@ -24,6 +24,9 @@ class HeadlessRunner {
         bool render = false;              // create the off-screen renderer (needed for screenshots)
         std::filesystem::path dataDir;    // default: a new temporary folder, removed afterwards
         std::filesystem::path assetsDir;  // default: the build's assets folder
+        // A window of the display instead of the off-screen surface, for the
+        // benchmarks of the path players see (the clock stays virtual).
+        bool window = false;
     };
     HeadlessRunner();
     explicit HeadlessRunner(Options options);

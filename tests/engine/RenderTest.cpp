@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,45 @@ class RenderTest : public ::testing::Test {
         renderer->RenderFrame();
         renderer->RemovePass("probe");
         return ScreenAt(x, y);
+    }
+
+    // Still sprites and one moving over them (also off the screen's edges),
+    // then the still part changing: the pixels must be exactly those of the
+    // draws made one by one.
+    void CheckRepeatedFrames() {
+        MakeCamera();
+        auto* back = MakeSprite("Sprites/green", {0, 0, 0}, {5, 9});
+        for (int i = 0; i < 6; ++i)
+            MakeSprite("Sprites/halves", {-1.5f + i * 0.6f, -2.0f + i * 0.7f, 0}, {1.3f, 1.1f});
+        auto* mover = MakeSprite("Sprites/red", {0.3f, 0.2f, 0}, {0.8f, 0.8f});
+        mover->orderInLayer = 5;
+        auto screen = [this] {
+            SDL_Surface* s = renderer->ReadPixels();
+            std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+            SDL_FreeSurface(s);
+            return bytes;
+        };
+        engine->Step(1.0f / 60);
+        const std::string first = screen();
+        for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+        EXPECT_GE(renderer->ComposedDraws(), 7u);
+        EXPECT_EQ(screen(), first);
+
+        const Vec3 path[] = {{1, 1, 0}, {2.6f, 0, 0}, {2.75f, -4.9f, 0}, {-2.7f, 4.9f, 0}, {0, 0, 0}};
+        for (Vec3 p : path) {
+            mover->Object()->SetLocalPosition(p);
+            engine->Step(1.0f / 60);
+        }
+        mover->Object()->SetLocalPosition({0.3f, 0.2f, 0});
+        for (int i = 0; i < 3; ++i) engine->Step(1.0f / 60);
+        EXPECT_EQ(screen(), first);
+
+        back->color = Color::Hex(0x808080);
+        for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+        EXPECT_NE(screen(), first);
+        back->color = Color::White();
+        for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+        EXPECT_EQ(screen(), first);
     }
 
     fs::path root, assets;
@@ -815,39 +855,101 @@ TEST_F(RenderTest, ResizingAHeadlessScreenKeepsDrawing) {
 // those the draws make one by one, while something moves over the still part
 // (also off the screen's edges) and after the still part itself changes.
 TEST_F(RenderTest, RepeatedFramesShowExactlyThePixelsOfTheirDraws) {
-    MakeCamera();
-    auto* back = MakeSprite("Sprites/green", {0, 0, 0}, {5, 9});
-    for (int i = 0; i < 6; ++i)
-        MakeSprite("Sprites/halves", {-1.5f + i * 0.6f, -2.0f + i * 0.7f, 0}, {1.3f, 1.1f});
-    auto* mover = MakeSprite("Sprites/red", {0.3f, 0.2f, 0}, {0.8f, 0.8f});
-    mover->orderInLayer = 5;
+    CheckRepeatedFrames();
+}
+
+// The same in a window drawn by SDL's software renderer (the dummy video
+// driver's window has a surface as a real display's does): the window's
+// surface keeps the last frame, so only what changed is copied back there too.
+TEST_F(RenderTest, RepeatedFramesInASoftwareWindowShowExactlyThePixelsOfTheirDraws) {
+    engine.reset();
+    const char* was = std::getenv("SDL_VIDEODRIVER");
+    const std::string driver = was ? was : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    engine = std::make_unique<Engine>(EngineOptions{
+        .virtualClock = true, .headless = false, .dataDir = root / "data", .assetsDir = assets});
+    auto& platform = engine->Get<Platform>();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (was)
+        setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    ASSERT_FALSE(platform.Headless());
+    ASSERT_TRUE(platform.SoftwareRendering());
+    renderer = &engine->Get<Renderer>();
+    renderer->clearColor = Color::Hex(0x000000);
+    CheckRepeatedFrames();
+}
+
+// A draw in the still part changes and then holds (a clock's text, a
+// counter): the number of draws stays the same, yet the frames after it are
+// composed again and reach SDL only with what follows the picture (the
+// changed draw and the draws after it that share its pixels); and every
+// frame shows the pixels of the same draws made one by one on a new screen.
+TEST_F(RenderTest, AChangeInTheStillPartIsComposedAgain) {
+    struct Change {
+        const char* name;
+        int sprite;
+        void (*apply)(SpriteRenderer&);
+    };
+    const Change changes[] = {
+        {"tinted", 4, [](SpriteRenderer& s) { s.color = Color::Hex(0x808080); }},
+        {"moved", 5,
+         [](SpriteRenderer& s) {
+             s.Object()->SetLocalPosition({0.4f, 1.1f, 0});
+         }},
+        {"first one tinted", 0, [](SpriteRenderer& s) { s.color = Color::Hex(0x40ff40); }},
+        {"last one moved", 8,
+         [](SpriteRenderer& s) {
+             s.Object()->SetLocalPosition({1.0f, 2.0f, 0});
+         }},
+        {"one apart moved", 2,
+         [](SpriteRenderer& s) {
+             s.Object()->SetLocalPosition({2.2f, -4.3f, 0});
+         }},
+    };
+    // Eight overlapping sprites and one apart from them.
+    auto build = [this] {
+        MakeCamera();
+        std::vector<SpriteRenderer*> sprites;
+        for (int i = 0; i < 8; ++i)
+            sprites.push_back(MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green",
+                                         {-2.0f + i * 0.5f, -3.0f + i * 0.8f, 0}, {1.2f, 1.0f}));
+        sprites.push_back(MakeSprite("Sprites/blue", {-2.2f, 4.0f, 0}, {0.6f, 0.6f}));
+        return sprites;
+    };
     auto screen = [this] {
         SDL_Surface* s = renderer->ReadPixels();
         std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
         SDL_FreeSurface(s);
         return bytes;
     };
-    engine->Step(1.0f / 60);
-    const std::string first = screen();
+    std::vector<SpriteRenderer*> sprites = build();
     for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
-    EXPECT_GE(renderer->ComposedDraws(), 7u);
-    EXPECT_EQ(screen(), first);
-
-    const Vec3 path[] = {{1, 1, 0}, {2.6f, 0, 0}, {2.75f, -4.9f, 0}, {-2.7f, 4.9f, 0}, {0, 0, 0}};
-    for (Vec3 p : path) {
-        mover->Object()->SetLocalPosition(p);
+    ASSERT_EQ(renderer->ComposedDraws(), 9u);
+    ASSERT_EQ(renderer->IssuedDraws(), 0u);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply(*sprites[static_cast<size_t>(c.sprite)]);
+        std::vector<std::string> shown;
+        for (int i = 0; i < 4; ++i) {
+            engine->Step(1.0f / 60);
+            shown.push_back(screen());
+        }
+        EXPECT_EQ(renderer->ComposedDraws() + renderer->IssuedDraws(), 9u);
+        EXPECT_LE(renderer->IssuedDraws(), 9u - static_cast<size_t>(c.sprite))
+            << "the picture stands for the draws before the changed one";
+        EXPECT_GE(renderer->ComposedDraws(), 4u);
+        // Without its textures the renderer draws the frame one by one.
+        renderer->DropTextures();
         engine->Step(1.0f / 60);
+        ASSERT_EQ(renderer->ComposedDraws(), 0u);
+        const std::string oneByOne = screen();
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i] == oneByOne) << "frame " << i << " after the change shows other pixels";
+        for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
     }
-    mover->Object()->SetLocalPosition({0.3f, 0.2f, 0});
-    for (int i = 0; i < 3; ++i) engine->Step(1.0f / 60);
-    EXPECT_EQ(screen(), first);
-
-    back->color = Color::Hex(0x808080);
-    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
-    EXPECT_NE(screen(), first);
-    back->color = Color::White();
-    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
-    EXPECT_EQ(screen(), first);
 }
 
 // More new pictures than one frame makes (rasters, texts, the measuring of a
@@ -902,6 +1004,27 @@ TEST_F(RenderTest, AFrameFullOfNewPicturesSettlesIntoThePictureDrawnInOneGo) {
     engine->Step(1.0f / 60);
     EXPECT_TRUE(renderer->LeftOut());
     EXPECT_TRUE(screen() == settled) << "the settled frame differs from the one drawn in one go";
+}
+
+// Frames that leave pictures out before any frame had them all are drawn
+// but not presented: the first frame shown is a whole screen. Later frames
+// are presented as they come, also while they wait for new pictures.
+TEST_F(RenderTest, TheFirstFramePresentedIsWhole) {
+    MakeCamera();
+    for (int i = 0; i < 4; ++i) MakeSprite("Sprites/halves", {0, 0, 0}, {4.0f + 0.2f * i, 4.0f + 0.3f * i});
+    engine->Step(1.0f / 60);
+    ASSERT_TRUE(renderer->LeftOut()) << "more new pictures than a frame makes";
+    int frames = 1;
+    for (; renderer->LeftOut() && frames < 60; ++frames) {
+        EXPECT_EQ(renderer->FramesPresented(), 0u) << "frame " << frames << " left pictures out";
+        engine->Step(1.0f / 60);
+    }
+    ASSERT_FALSE(renderer->LeftOut());
+    EXPECT_EQ(renderer->FramesPresented(), 1u);
+    for (int i = 0; i < 4; ++i) MakeSprite("Sprites/green", {0, 0, 0}, {3.0f + 0.2f * i, 3.0f + 0.3f * i});
+    engine->Step(1.0f / 60);
+    EXPECT_TRUE(renderer->LeftOut());
+    EXPECT_EQ(renderer->FramesPresented(), 2u) << "once a whole frame was shown, every frame is";
 }
 
 // A draw that hides the whole screen (opaque, unturned, unfaded, over every
