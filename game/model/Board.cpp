@@ -39,8 +39,32 @@ std::string CountList(const std::vector<int>& counts) {
 
 }  // namespace
 
+namespace {
+
+constexpr long long Binomial(int positions, int ones) {
+    long long result = 1;
+    for (int i = 1; i <= ones; ++i) result = result * (positions - ones + i) / i;
+    return result;
+}
+
+// The counts of every tile size, worked out once: the bag asks for them at
+// every draw.
+struct ArrangementTable {
+    static constexpr int Size = Board::MaxPositions + 1;
+    long long counts[Size][Size] = {};
+    constexpr ArrangementTable() {
+        for (int n = 0; n < Size; ++n)
+            for (int k = 0; k <= n; ++k) counts[n][k] = Binomial(n, k);
+    }
+};
+
+constexpr ArrangementTable kArrangements;
+
+}  // namespace
+
 long long Board::Arrangements(int positions, int ones) {
     if (ones < 0 || ones > positions) return 0;
+    if (positions <= MaxPositions) return kArrangements.counts[positions][ones];
     long long result = 1;
     for (int i = 1; i <= ones; ++i) result = result * (positions - ones + i) / i;
     return result;
