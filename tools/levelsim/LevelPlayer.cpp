@@ -129,12 +129,12 @@ LevelPlayer::Pick LevelPlayer::Plan() {
     const float mu = std::log(p.mean) - sigma * sigma / 2;
     p.time = sigma > 0 ? std::exp(std::normal_distribution<float>(mu, sigma)(_rng)) : p.mean;
 
-    std::vector<int>& wrong = _wrong;
-    wrong.assign(alike.begin(), alike.end());
+    // The look-alikes and the others are not needed after this: the wrong
+    // pick is made from their lists themselves.
+    std::vector<int>& wrong = alike;
     if (wrong.size() < 2 && !others.empty()) {
         // Too few look-alikes: the nearest densities are mixed up.
-        std::vector<int>& rest = _rest;
-        rest.assign(others.begin(), others.end());
+        std::vector<int>& rest = others;
         const size_t want = std::min(rest.size(), 2 - wrong.size());
         std::partial_sort(
             rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(want), rest.end(), [&](int a, int b) {

@@ -73,7 +73,7 @@ class LevelPlayer {
     // search allocates nothing, and the model's glance at the level's grid
     // worked out once per play: whether a count looks like another, the bits
     // of a count.
-    std::vector<int> _ordinary, _pairSlots, _alike, _others, _wrong, _rest;
+    std::vector<int> _ordinary, _pairSlots, _alike, _others;
     std::vector<char> _lookAlike;
     std::vector<float> _bits;
     int _cells = -1;
