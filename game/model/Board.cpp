@@ -3,6 +3,7 @@
 #include "game/model/Board.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -19,15 +20,9 @@ const std::string Board::Bomb = "bomb";
 
 namespace {
 
-// The lists of the board are values: these build a new one, as the rules
-// read (a count put in front of the bag, a slot taken out of the free ones).
-template <class T>
-std::vector<T> PushFront(const std::vector<T>& list, const T& value) {
-    std::vector<T> result;
-    result.reserve(list.size() + 1);
-    result.push_back(value);
-    result.insert(result.end(), list.begin(), list.end());
-    return result;
+// A count put back in front of the bag.
+void PushFront(std::vector<int>& list, int value) {
+    list.insert(list.begin(), value);
 }
 
 // The first element equal to `value` taken out.
@@ -44,8 +39,32 @@ std::string CountList(const std::vector<int>& counts) {
 
 }  // namespace
 
+namespace {
+
+constexpr long long Binomial(int positions, int ones) {
+    long long result = 1;
+    for (int i = 1; i <= ones; ++i) result = result * (positions - ones + i) / i;
+    return result;
+}
+
+// The counts of every tile size, worked out once: the bag asks for them at
+// every draw.
+struct ArrangementTable {
+    static constexpr int Size = Board::MaxPositions + 1;
+    long long counts[Size][Size] = {};
+    constexpr ArrangementTable() {
+        for (int n = 0; n < Size; ++n)
+            for (int k = 0; k <= n; ++k) counts[n][k] = Binomial(n, k);
+    }
+};
+
+constexpr ArrangementTable kArrangements;
+
+}  // namespace
+
 long long Board::Arrangements(int positions, int ones) {
     if (ones < 0 || ones > positions) return 0;
+    if (positions <= MaxPositions) return kArrangements.counts[positions][ones];
     long long result = 1;
     for (int i = 1; i <= ones; ++i) result = result * (positions - ones + i) / i;
     return result;
@@ -53,6 +72,47 @@ long long Board::Arrangements(int positions, int ones) {
 
 int Board::OnesCount(const std::string& value) {
     return static_cast<int>(std::count(value.begin(), value.end(), '1'));
+}
+
+Board::Code Board::CodeOf(const std::string& value) {
+    if (value.empty()) return EmptyCode;
+    if (value == Joker) return JokerCode;
+    if (value == Bomb) return BombCode;
+    if (value.size() > MaxPositions)
+        throw std::invalid_argument("board: a pattern has more than 25 positions");
+    Code code = PatternFlag | static_cast<Code>(value.size()) << MaxPositions;
+    for (size_t k = 0; k < value.size(); ++k)
+        if (value[k] == '1') code |= Code{1} << k;
+    return code;
+}
+
+std::string Board::TextOf(Code code) {
+    if (code == EmptyCode) return {};
+    if (code == JokerCode) return Joker;
+    if (code == BombCode) return Bomb;
+    std::string text(static_cast<size_t>((code >> MaxPositions) & 31), '0');
+    for (size_t k = 0; k < text.size(); ++k)
+        if ((code >> k) & 1) text[k] = '1';
+    return text;
+}
+
+const std::vector<std::string>& Board::Pieces() const {
+    if (_piecesDirty) {
+        _pieces.resize(_codes.size());
+        for (size_t i = 0; i < _codes.size(); ++i) _pieces[i] = TextOf(_codes[i]);
+        _pair = TextOf(_pairCode);
+        _piecesDirty = false;
+    }
+    return _pieces;
+}
+
+const std::string& Board::PairValue() const {
+    Pieces();
+    return _pair;
+}
+
+Board::Code Board::TileBonusCode() const {
+    return _tileBonus.empty() ? EmptyCode : _tileBonus == Joker ? JokerCode : BombCode;
 }
 
 // ---- limits ----
@@ -161,7 +221,8 @@ void Board::ClearBoosterChance() {
 // ---- fill ----
 
 void Board::Fill() {
-    _pieces.assign(static_cast<size_t>(_count), std::string());
+    _piecesDirty = true;
+    _codes.assign(static_cast<size_t>(_count), EmptyCode);
     _number.clear();
     for (int i = 0; i < _count; ++i) _number.push_back(i);
     InsertChips();
@@ -173,65 +234,78 @@ std::vector<int> Board::ShowOrder() {
 }
 
 void Board::InsertChips() {
-    if (_pair.empty()) {
-        _pair = GenerateValue();
+    _piecesDirty = true;
+    if (_pairCode == EmptyCode) {
+        _pairCode = GenerateValue();
         for (size_t i = 0; i < 2; ++i) {
             if (!_level.pair.empty()) {
                 const int slot = _level.pair[i] - 1;
                 std::erase(_number, slot);
-                _pieces[static_cast<size_t>(slot)] = _pair;
+                _codes[static_cast<size_t>(slot)] = _pairCode;
             } else {
-                InsertValue(_pair);
+                InsertValue(_pairCode);
             }
         }
-    } else if (std::count(_pieces.begin(), _pieces.end(), _pair) <= 1) {
+    } else if (std::count(_codes.begin(), _codes.end(), _pairCode) <= 1) {
         // The slots of the values on the board but the bonus tile and the
         // old pair, in slot order (the draw picks by place in this list).
-        std::vector<int> values;
-        values.reserve(_pieces.size());
-        for (size_t i = 0; i < _pieces.size(); ++i) {
-            const std::string& piece = _pieces[i];
-            if (!piece.empty() && piece != _tileBonus && piece != _pair)
+        const Code bonus = TileBonusCode();
+        std::vector<int>& values = _valuesScratch;
+        values.clear();
+        for (size_t i = 0; i < _codes.size(); ++i) {
+            const Code code = _codes[i];
+            if (code != EmptyCode && code != bonus && code != _pairCode)
                 values.push_back(static_cast<int>(i));
         }
         if (!values.empty()) {
             // The new pair is a tile already on the board plus one new copy.
-            _pair = _pieces[static_cast<size_t>(values[_chance->Index(values.size())])];
-            InsertValue(_pair);
+            const auto chosen = static_cast<size_t>(values[_chance->Index(values.size())]);
+            _pairCode = _codes[chosen];
+            InsertValue(_pairCode);
         } else {
-            _pair = GenerateValue();
-            InsertValue(_pair);
-            InsertValue(_pair);
+            _pairCode = GenerateValue();
+            InsertValue(_pairCode);
+            InsertValue(_pairCode);
         }
     }
 
-    if (!_tileBonus.empty() && std::find(_pieces.begin(), _pieces.end(), _tileBonus) == _pieces.end())
+    if (!_tileBonus.empty() && std::find(_codes.begin(), _codes.end(), TileBonusCode()) == _codes.end())
         _tileBonus.clear();
 
     if (_tileBonus.empty() && _stepBonus.empty()) {
         GenerateBonus();
-        if (!_tileBonus.empty()) InsertValue(_tileBonus);
+        if (!_tileBonus.empty()) InsertValue(TileBonusCode());
     }
 
     const size_t n = _number.size();
     for (size_t i = 0; i < n; ++i) InsertValue(GenerateValue());
 }
 
-void Board::InsertValue(const std::string& value) {
+void Board::InsertValue(Code code) {
     if (_number.empty()) return;
     const int slot = _number[_chance->Index(_number.size())];
     std::erase(_number, slot);
-    _pieces[static_cast<size_t>(slot)] = value;
+    _codes[static_cast<size_t>(slot)] = code;
 }
 
 bool Board::HasFreePattern(int positions, int ones) const {
     const long long arrangements = Arrangements(positions, ones);
     // Fewer slots than patterns: one is free whatever the board holds.
-    if (static_cast<long long>(_pieces.size()) < arrangements) return true;
-    std::set<std::string_view> taken;
-    for (const auto& piece : _pieces)
-        if (static_cast<int>(piece.size()) == positions && OnesCount(piece) == ones) taken.insert(piece);
-    return static_cast<long long>(taken.size()) < arrangements;
+    if (static_cast<long long>(_codes.size()) < arrangements) return true;
+    // The distinct patterns of this count on the board, each as the bits of
+    // its holes (a tile has at most 25 positions).
+    std::vector<std::uint32_t>& taken = _takenScratch;
+    taken.clear();
+    for (const Code code : _codes) {
+        if (IsPattern(code) && OnesOf(code) == ones &&
+            static_cast<int>((code >> MaxPositions) & 31) == positions)
+            taken.push_back(code);
+    }
+    // Fewer tiles of this count than patterns: one is free for certain.
+    if (static_cast<long long>(taken.size()) < arrangements) return true;
+    std::sort(taken.begin(), taken.end());
+    const auto distinct = std::unique(taken.begin(), taken.end()) - taken.begin();
+    return static_cast<long long>(distinct) < arrangements;
 }
 
 int Board::DrawCount(int positions) {
@@ -263,23 +337,25 @@ int Board::DrawCount(int positions) {
     // The level check makes sure the counts together leave a pattern free.
     if (candidates.empty())
         throw std::logic_error("board: no ones count of the level has a free pattern left");
-    _available = PushFront(_available, d);
+    PushFront(_available, d);
     const int other = candidates[_chance->Index(candidates.size())];
     if (fromBag) RemoveFirst(_available, other);
     return other;
 }
 
-std::string Board::GenerateValue() {
+Board::Code Board::GenerateValue() {
     const int n = _level.tileSize * _level.tileSize;
     const int d = DrawCount(n);
-    std::string list(static_cast<size_t>(n - d), '0');
-    list.append(static_cast<size_t>(d), '1');
-    std::string value(list.size(), '0');
+    // The pattern is an order of n - d zeros followed by d ones.
+    const size_t zeros = static_cast<size_t>(n - d);
+    Code code = EmptyCode;
     do {
-        const auto order = _chance->Order(list.size());
-        for (size_t k = 0; k < order.size(); ++k) value[k] = list[order[k]];
-    } while (std::find(_pieces.begin(), _pieces.end(), value) != _pieces.end());
-    return value;
+        _chance->OrderInto(static_cast<size_t>(n), _orderScratch);
+        code = PatternFlag | static_cast<Code>(n) << MaxPositions;
+        for (size_t k = 0; k < _orderScratch.size(); ++k)
+            if (_orderScratch[k] >= zeros) code |= Code{1} << k;
+    } while (std::find(_codes.begin(), _codes.end(), code) != _codes.end());
+    return code;
 }
 
 // ---- chances ----
@@ -378,11 +454,11 @@ int Board::ChanceStep(const std::string& key) const {
 
 Board::TapResult Board::Tap(int slot) {
     TapResult result;
-    if (slot < 0 || slot >= _count || _pieces.empty() || _pieces[static_cast<size_t>(slot)].empty())
+    if (slot < 0 || slot >= _count || _codes.empty() || _codes[static_cast<size_t>(slot)] == EmptyCode)
         return result;
-    const std::string& value = _pieces[static_cast<size_t>(slot)];
+    const Code value = _codes[static_cast<size_t>(slot)];
     // A bomb acts on the first tap, whatever is selected.
-    if (value == Bomb) {
+    if (value == BombCode) {
         BombAt(slot);
         result.kind = TapKind::Bomb;
         return result;
@@ -398,9 +474,9 @@ Board::TapResult Board::Tap(int slot) {
         return result;
     }
     const int selected = _selected;
-    const std::string& other = _pieces[static_cast<size_t>(selected)];
-    if (value == other || value == Joker || other == Joker) {
-        result.isRealPair = value != Joker && other != Joker;
+    const Code other = _codes[static_cast<size_t>(selected)];
+    if (value == other || value == JokerCode || other == JokerCode) {
+        result.isRealPair = value != JokerCode && other != JokerCode;
         Pair(slot, selected);
         result.kind = TapKind::Pair;
         return result;
@@ -413,16 +489,19 @@ Board::TapResult Board::Tap(int slot) {
 
 void Board::Pair(int number1, int number2) {
     _dropPair = true;
-    _removed = {_pieces[static_cast<size_t>(number1)], _pieces[static_cast<size_t>(number2)]};
-    _pieces[static_cast<size_t>(number2)] = "";
-    _pieces[static_cast<size_t>(number1)] = "";
-    _hide = {number1, number2};
+    // The lists keep their room from one success to the next.
+    _removed.assign({_codes[static_cast<size_t>(number1)], _codes[static_cast<size_t>(number2)]});
+    _piecesDirty = true;
+    _codes[static_cast<size_t>(number2)] = EmptyCode;
+    _codes[static_cast<size_t>(number1)] = EmptyCode;
+    _hide.assign({number1, number2});
     // Only the tile tapped second scores, so that a pair scores once.
-    _hideScore = {ScoreType::Pair, ScoreType::Empty};
+    _hideScore.assign({ScoreType::Pair, ScoreType::Empty});
 }
 
 void Board::BombAt(int numberTile) {
     _dropPair = false;
+    _piecesDirty = true;
     _hide.clear();
     _hideScore.clear();
     _removed.clear();
@@ -433,13 +512,13 @@ void Board::BombAt(int numberTile) {
         for (int row = std::max(r - 1, 0); row <= std::min(r + 1, _level.rows - 1); ++row) {
             const int n = _numbers[static_cast<size_t>(column)][static_cast<size_t>(row)];
             if (n < 0) continue;
-            std::string& piece = _pieces[static_cast<size_t>(n)];
-            if (piece == _pair) ++pairCount;
+            Code& code = _codes[static_cast<size_t>(n)];
+            if (code == _pairCode) ++pairCount;
             // The scan's last tile comes first in the lists.
             _hide.insert(_hide.begin(), n);
             _hideScore.insert(_hideScore.begin(), ScoreType::Simple);
-            _removed.insert(_removed.begin(), piece);
-            piece = "";
+            _removed.insert(_removed.begin(), code);
+            code = EmptyCode;
         }
     }
     if (pairCount == 2) {
@@ -459,10 +538,10 @@ void Board::Refill() {
     // The free slots, in descending order.
     _number.clear();
     for (int i = _count - 1; i >= 0; --i)
-        if (_pieces[static_cast<size_t>(i)].empty()) _number.push_back(i);
+        if (_codes[static_cast<size_t>(i)] == EmptyCode) _number.push_back(i);
     InsertChips();
-    for (const std::string& value : _removed)
-        if (IsOrdinary(value)) _available = PushFront(_available, OnesCount(value));
+    for (const Code value : _removed)
+        if (IsPattern(value)) PushFront(_available, OnesOf(value));
     _removed.clear();
 }
 
@@ -470,8 +549,8 @@ void Board::Refill() {
 
 std::vector<int> Board::HintSlots() const {
     std::vector<int> slots;
-    for (size_t i = 0; i < _pieces.size(); ++i)
-        if (_pieces[i] == _pair) slots.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < _codes.size(); ++i)
+        if (_codes[i] == _pairCode) slots.push_back(static_cast<int>(i));
     return slots;
 }
 

@@ -27,6 +27,7 @@
 // to the level's value when won. A won step bonus is paid at the next success.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,30 @@ class Board {
         return !value.empty() && value != Joker && value != Bomb;
     }
 
+    // Every value as a small number, which the rules compare instead of the
+    // text: a pattern is its ones as bits (position k as bit k, a tile has
+    // at most 25 positions), its length above them and the `PatternFlag`;
+    // the joker, the bomb and a free slot have codes of their own.
+    // `Codes()` stands beside `Pieces()` slot for slot.
+    using Code = std::uint32_t;
+    static constexpr int MaxPositions = 25;
+    static constexpr Code EmptyCode = 0;
+    static constexpr Code JokerCode = 1;
+    static constexpr Code BombCode = 2;
+    static constexpr Code PatternFlag = 1u << 30;
+    static Code CodeOf(const std::string& value);
+    static std::string TextOf(Code code);
+    static bool IsPattern(Code code) { return (code & PatternFlag) != 0; }
+    static int OnesOf(Code code) {
+        // The bit count by halves (std::popcount is a library call on a
+        // processor target without the instruction).
+        Code v = code & ((Code{1} << MaxPositions) - 1);
+        v = v - ((v >> 1) & 0x55555555u);
+        v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+        v = (v + (v >> 4)) & 0x0f0f0f0fu;
+        return static_cast<int>((v * 0x01010101u) >> 24);
+    }
+
     // Builds the empty board of `level` (after CheckLimits); the chances start at the level's.
     void SetLevel(const Level& level);
     // The booster keys that can be won as step bonuses.
@@ -103,8 +128,11 @@ class Board {
     void GenerateBonusWithRoll(int roll);
 
     const Level& GetLevel() const { return _level; }
-    const std::vector<std::string>& Pieces() const { return _pieces; }
-    const std::string& PairValue() const { return _pair; }
+    // The values as text, written out from the codes when asked for.
+    const std::vector<std::string>& Pieces() const;
+    const std::string& PairValue() const;
+    const std::vector<Code>& Codes() const { return _codes; }
+    Code PairCode() const { return _pairCode; }
     const std::vector<int>& Available() const { return _available; }
     const std::vector<int>& Hidden() const { return _hide; }
     const std::vector<ScoreType>& HiddenScore() const { return _hideScore; }
@@ -130,10 +158,12 @@ class Board {
 
   private:
     void InsertChips();
-    std::string GenerateValue();
+    // A new pattern no slot holds.
+    Code GenerateValue();
     int DrawCount(int positions);
     bool HasFreePattern(int positions, int ones) const;
-    void InsertValue(const std::string& value);
+    void InsertValue(Code code);
+    Code TileBonusCode() const;
     void GenerateBonus();
     void ClearBoosterChance();
     void Pair(int number1, int number2);
@@ -141,13 +171,17 @@ class Board {
 
     Chance* _chance;
     Level _level;
-    std::vector<std::string> _pieces;
-    std::string _pair;
+    std::vector<Code> _codes;
+    Code _pairCode = EmptyCode;
+    // The text of the values, written when the codes have changed since.
+    mutable std::vector<std::string> _pieces;
+    mutable std::string _pair;
+    mutable bool _piecesDirty = true;
     int _selected = -1;
     int _count = 0;
     std::vector<int> _hide;
     std::vector<ScoreType> _hideScore;
-    std::vector<std::string> _removed;
+    std::vector<Code> _removed;
     std::vector<std::vector<int>> _field;
     std::vector<std::vector<int>> _numbers;
     std::vector<Cell> _cells;
@@ -161,6 +195,10 @@ class Board {
     int _chanceFreeze = 0, _chanceHelp = 0, _chanceX2 = 0;
     int _jokerStep = 0, _bombStep = 0, _turnStep = 0, _timeStep = 0;
     int _freezeStep = 0, _helpStep = 0, _x2Step = 0;
+    // Room for the patterns HasFreePattern looks at, kept between calls.
+    mutable std::vector<std::uint32_t> _takenScratch;
+    std::vector<int> _valuesScratch;
+    std::vector<std::size_t> _orderScratch;
 };
 
 }  // namespace App::Model

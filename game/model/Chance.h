@@ -21,6 +21,9 @@ class Chance {
     virtual std::size_t Index(std::size_t count) = 0;
     // A uniform order of `count` elements: element order[k] goes to place k.
     virtual std::vector<std::size_t> Order(std::size_t count) = 0;
+    // The same draw as Order, written into `order` (a source that can draw
+    // without a new list per order overrides it).
+    virtual void OrderInto(std::size_t count, std::vector<std::size_t>& order) { order = Order(count); }
     // A whole number of [min, max), each as likely; min when the range is empty.
     virtual int Roll(int min, int max) = 0;
 };

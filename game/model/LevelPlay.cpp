@@ -209,7 +209,8 @@ void LevelPlay::Success(bool isRealPair, double now) {
     }
     CountBoostersDown();
 
-    const std::vector<Board::ScoreType> types = _board.HiddenScore();
+    // The refill leaves the freed slots' scores as they are.
+    const std::vector<Board::ScoreType>& types = _board.HiddenScore();
     _board.Refill();
     for (Board::ScoreType type : types) {
         if (type == Board::ScoreType::Empty) continue;

@@ -8,9 +8,11 @@
 // points may differ by rounding).
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/testing/TestSeed.h"
 #include "game/model/LevelPlay.h"
 #include "tests/game/GameManagerScene.h"
 
@@ -125,6 +127,65 @@ TEST(LevelPlay, TheRulesAlonePlayALevelAsTheLevelSceneDoes) {
         for (size_t i = 0; i < shared; ++i) ASSERT_EQ(rules.boards[i], screen.boards[i]) << "fill " << i;
         EXPECT_NEAR(rules.score, screen.score, screen.score * 0.05);
         EXPECT_EQ(rules.stars, screen.stars);
+    }
+}
+
+// The board compares its values as codes and writes their text only when
+// asked: after every tap and refill of a random play (with jokers and bombs
+// on every tile size) the text and the codes name the same values.
+TEST(LevelPlay, TheBoardsTextAndCodesAgreeThroughAPlay) {
+    const unsigned long long seed = engine::TestSeed("board codes");
+    for (int tileSize : {3, 4, 5}) {
+        SCOPED_TRACE("tile size " + std::to_string(tileSize));
+        Level level = Scripted(Level::Turn);
+        level.tileSize = tileSize;
+        level.available = {};
+        level.chanceJoker = 150;
+        level.chanceBomb = 150;
+        App::Model::SeededChance chance(seed + static_cast<unsigned long long>(tileSize));
+        Board board(chance);
+        board.SetLevel(level);
+        board.Fill();
+        std::mt19937 taps(static_cast<std::mt19937::result_type>(seed));
+        auto agree = [&] {
+            const auto& pieces = board.Pieces();
+            ASSERT_EQ(pieces.size(), board.Codes().size());
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                EXPECT_EQ(Board::CodeOf(pieces[i]), board.Codes()[i]) << "slot " << i;
+                EXPECT_EQ(Board::TextOf(board.Codes()[i]), pieces[i]) << "slot " << i;
+                if (Board::IsOrdinary(pieces[i])) {
+                    EXPECT_EQ(Board::OnesOf(board.Codes()[i]), Board::OnesCount(pieces[i])) << "slot " << i;
+                }
+            }
+            EXPECT_EQ(Board::CodeOf(board.PairValue()), board.PairCode());
+        };
+        agree();
+        int specials = 0;
+        for (int n = 0; n < 300; ++n) {
+            const int slot = static_cast<int>(taps() % static_cast<unsigned>(board.Count()));
+            const auto kind = board.Tap(slot).kind;
+            if (kind == Board::TapKind::Pair || kind == Board::TapKind::Bomb) {
+                // The freed slots are free in the text before the refill.
+                agree();
+                specials += board.Hidden().size() > 2 ? 1 : 0;
+                board.TakeStepBonus();
+                board.Refill();
+            }
+            agree();
+            // A pair now and then, so that the board keeps changing.
+            if (n % 3 == 0) {
+                const auto slots = board.HintSlots();
+                ASSERT_EQ(slots.size(), 2u);
+                board.Unselect();
+                board.Tap(slots[0]);
+                board.Tap(slots[1]);
+                agree();
+                board.TakeStepBonus();
+                board.Refill();
+                agree();
+            }
+        }
+        EXPECT_GT(specials, 0) << "no bomb went off";
     }
 }
 

@@ -17,10 +17,6 @@ using App::Model::LevelPlay;
 
 namespace {
 
-int Ones(const std::string& value) {
-    return static_cast<int>(std::count(value.begin(), value.end(), '1'));
-}
-
 // The booster panel of a player who leaves the choice as the level
 // information panel sets it (freeze and help chosen, x2 not): a booster the
 // level allows is offered when chosen or when the level allows two or fewer;
@@ -68,22 +64,20 @@ void LevelPlayer::UseBoosters(bool firstLook) {
 
 LevelPlayer::Pick LevelPlayer::Plan() {
     const Board& board = _play->GetBoard();
-    const auto& pieces = board.Pieces();
-    const std::string& pair = board.PairValue();
+    // The rules' codes of the values: the ones of a pattern are its bits.
+    const auto& codes = board.Codes();
+    const Board::Code pair = board.PairCode();
     const int tileSize = _level->tileSize;
-    std::vector<int> ordinary;
-    ordinary.reserve(pieces.size());
-    std::vector<int> ones(pieces.size(), 0);
+    std::vector<int>& ordinary = _ordinary;
+    ordinary.clear();
     int joker = -1, bomb = -1;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        // A pattern begins with "0" or "1"; the specials with their names.
-        const char first = pieces[i].empty() ? '\0' : pieces[i][0];
-        if (first == '0' || first == '1') {
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const Board::Code code = codes[i];
+        if (Board::IsPattern(code)) {
             ordinary.push_back(static_cast<int>(i));
-            ones[i] = Ones(pieces[i]);
-        } else if (pieces[i] == Board::Joker) {
+        } else if (code == Board::JokerCode) {
             joker = static_cast<int>(i);
-        } else if (pieces[i] == Board::Bomb) {
+        } else if (code == Board::BombCode) {
             bomb = static_cast<int>(i);
         }
     }
@@ -108,14 +102,20 @@ LevelPlayer::Pick LevelPlayer::Plan() {
         return p;
     }
 
-    std::vector<int> pairSlots, alike, others;
-    const int cells = tileSize * tileSize;
-    const int pairOnes = Ones(pair);
+    std::vector<int>& pairSlots = _pairSlots;
+    std::vector<int>& alike = _alike;
+    std::vector<int>& others = _others;
+    pairSlots.clear();
+    alike.clear();
+    others.clear();
+    const int cells = _cells;
+    const int pairOnes = Board::OnesOf(pair);
+    const char* alikePair = &_lookAlike[static_cast<size_t>(pairOnes * (cells + 1))];
     for (int slot : ordinary) {
-        const int o = ones[static_cast<size_t>(slot)];
-        if (o == pairOnes && pieces[static_cast<size_t>(slot)] == pair)
+        const int o = Board::OnesOf(codes[static_cast<size_t>(slot)]);
+        if (codes[static_cast<size_t>(slot)] == pair)
             pairSlots.push_back(slot);
-        else if (_model->LookAlike(o, pairOnes, cells))
+        else if (alikePair[o] != 0)
             alike.push_back(slot);
         else
             others.push_back(slot);
@@ -123,23 +123,25 @@ LevelPlayer::Pick LevelPlayer::Plan() {
     if (pairSlots.size() != 2) throw std::runtime_error("the board does not show its pair on two tiles");
     const int lookAlikes = static_cast<int>(alike.size()) + 2;
     p.mean = _model->MeanFindTime(static_cast<int>(ordinary.size()), lookAlikes,
-                                  PlayerModel::Bits(pairOnes, cells));
+                                  _bits[static_cast<size_t>(pairOnes)]);
     // A log-normal time of mean p.mean: its median is the mean × e^(-σ²/2).
     const float sigma = _model->spread;
     const float mu = std::log(p.mean) - sigma * sigma / 2;
     p.time = sigma > 0 ? std::exp(std::normal_distribution<float>(mu, sigma)(_rng)) : p.mean;
 
-    std::vector<int> wrong = alike;
+    // The look-alikes and the others are not needed after this: the wrong
+    // pick is made from their lists themselves.
+    std::vector<int>& wrong = alike;
     if (wrong.size() < 2 && !others.empty()) {
         // Too few look-alikes: the nearest densities are mixed up.
-        std::vector<int> rest = others;
+        std::vector<int>& rest = others;
         const size_t want = std::min(rest.size(), 2 - wrong.size());
-        std::partial_sort(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(want), rest.end(),
-                          [&](int a, int b) {
-                              const int da = std::abs(ones[static_cast<size_t>(a)] - pairOnes);
-                              const int db = std::abs(ones[static_cast<size_t>(b)] - pairOnes);
-                              return da != db ? da < db : a < b;
-                          });
+        std::partial_sort(
+            rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(want), rest.end(), [&](int a, int b) {
+                const int da = std::abs(Board::OnesOf(codes[static_cast<size_t>(a)]) - pairOnes);
+                const int db = std::abs(Board::OnesOf(codes[static_cast<size_t>(b)]) - pairOnes);
+                return da != db ? da < db : a < b;
+            });
         wrong.insert(wrong.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(want));
     }
     if (wrong.size() >= 2 && Uniform() < _model->WrongChance(tileSize)) {
@@ -222,6 +224,18 @@ PlayResult LevelPlayer::Play(const Level& level, const PlayerModel& model, std::
     _result = {};
     _helpUsed = false;
     _now = 0;
+    if (level.tileSize * level.tileSize != _cells || model.weber != _weber) {
+        // The glance depends on the grid and the model's number sense alone.
+        _cells = level.tileSize * level.tileSize;
+        _weber = model.weber;
+        _lookAlike.assign(static_cast<size_t>((_cells + 1) * (_cells + 1)), 0);
+        _bits.assign(static_cast<size_t>(_cells + 1), 0.0f);
+        for (int a = 0; a <= _cells; ++a) {
+            _bits[static_cast<size_t>(a)] = PlayerModel::Bits(a, _cells);
+            for (int b = 0; b <= _cells; ++b)
+                _lookAlike[static_cast<size_t>(a * (_cells + 1) + b)] = model.LookAlike(b, a, _cells) ? 1 : 0;
+        }
+    }
 
     // A level the game would refuse is named with its reason here.
     App::Entity::LevelCheck::Check(level, "level " + level.key);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "game/entity/Level.h"
 #include "game/model/LevelPlay.h"
@@ -67,6 +68,16 @@ class LevelPlayer {
     double _now = 0;
     PlayResult _result;
     bool _helpUsed = false;
+
+    // The planning's lists, kept from one search to the next so that a
+    // search allocates nothing, and the model's glance at the level's grid
+    // worked out once per play: whether a count looks like another, the bits
+    // of a count.
+    std::vector<int> _ordinary, _pairSlots, _alike, _others;
+    std::vector<char> _lookAlike;
+    std::vector<float> _bits;
+    int _cells = -1;
+    float _weber = 0;
 };
 
 }  // namespace LevelSim

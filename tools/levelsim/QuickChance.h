@@ -29,10 +29,14 @@ class QuickChance : public App::Model::Chance {
 
     std::size_t Index(std::size_t count) override { return Below(count); }
     std::vector<std::size_t> Order(std::size_t count) override {
-        std::vector<std::size_t> order(count);
+        std::vector<std::size_t> order;
+        OrderInto(count, order);
+        return order;
+    }
+    void OrderInto(std::size_t count, std::vector<std::size_t>& order) override {
+        order.resize(count);
         for (std::size_t i = 0; i < count; ++i) order[i] = i;
         for (std::size_t i = count; i > 1; --i) std::swap(order[i - 1], order[Below(i)]);
-        return order;
     }
     int Roll(int min, int max) override {
         if (max <= min) return min;
