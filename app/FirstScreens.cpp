@@ -34,7 +34,12 @@ class Walk {
     }
     void Shot(const std::string& name) {
         // A picture of a frame as it was shown, with every picture it asked for.
-        if (!Until([this] { return !_renderer.LeftOut(); }, 10)) {
+        // The worker's rasters are waited for: the fixed steps outrun it.
+        auto settled = [this] {
+            if (_renderer.LeftOut()) _renderer.FinishRasters();
+            return !_renderer.LeftOut();
+        };
+        if (!Until(settled, 10)) {
             _report("the screen " + name + " still waits for pictures; its picture is left out");
             return;
         }

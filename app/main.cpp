@@ -104,6 +104,10 @@ bool SettleForScreenshot(engine::Engine& engine, engine::Renderer& renderer, flo
     constexpr double kLimit = 10;
     const double start = engine.UnscaledTimeExact();
     while (renderer.LeftOut() && !engine.QuitRequested() && engine.UnscaledTimeExact() - start < kLimit) {
+        // A fixed step runs many frames in a moment of the worker's: without
+        // waiting for its rasters here, large ones (a 1280 x 720 background)
+        // were not done in the ten seconds of game time.
+        renderer.FinishRasters();
         if (step > 0)
             engine.Step(step);
         else

@@ -18,15 +18,18 @@ std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
-Key KeyOf(SDL_Keycode code) {
-    switch (code) {
+// Shift is read from the key's own event: SDL's current state has already
+// taken every event pumped with it, so a quick Shift+Tab whose Shift was
+// let go in the same pump would read as Tab.
+Key KeyOf(const SDL_Keysym& keysym) {
+    switch (keysym.sym) {
         // Every way of going back: Escape, Backspace, the Android back key.
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
             return Key::Escape;
         case SDLK_TAB:
-            return (SDL_GetModState() & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+            return (keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
         case SDLK_LEFT:
             return Key::Left;
         case SDLK_RIGHT:
@@ -290,11 +293,11 @@ void Platform::HandleEvent(const SDL_Event& event) {
                 break;
             }
             // Held arrows repeat, so the focus can run along a row; other keys do not.
-            if (event.key.repeat && KeyOf(event.key.keysym.sym) != Key::Left &&
-                KeyOf(event.key.keysym.sym) != Key::Right && KeyOf(event.key.keysym.sym) != Key::Up &&
-                KeyOf(event.key.keysym.sym) != Key::Down)
+            if (event.key.repeat && KeyOf(event.key.keysym) != Key::Left &&
+                KeyOf(event.key.keysym) != Key::Right && KeyOf(event.key.keysym) != Key::Up &&
+                KeyOf(event.key.keysym) != Key::Down)
                 break;
-            engine->Get<Input>().KeyDown(KeyOf(event.key.keysym.sym), event.key.keysym.sym);
+            engine->Get<Input>().KeyDown(KeyOf(event.key.keysym), event.key.keysym.sym);
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

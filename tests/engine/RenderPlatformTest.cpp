@@ -57,10 +57,11 @@ SDL_Event Background() {
     return e;
 }
 
-SDL_Event KeyPress(SDL_Keycode key, bool repeat = false) {
+SDL_Event KeyPress(SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -167,6 +168,18 @@ TEST_F(RenderPlatformTest, KeysAndQuit) {
     EXPECT_TRUE(input->KeyWentDown(Key::Other));
     EXPECT_TRUE(input->KeyWentDown(Key::Left));
     EXPECT_EQ(input->KeyCodesDown(), (std::vector<int>{SDLK_ESCAPE, SDLK_a, SDLK_LEFT}));
+
+    // Shift comes with the key's own event: by the time the game reads it, the
+    // player may have let go of Shift already (both came in one pump).
+    SDL_SetModState(KMOD_NONE);
+    Feed({KeyPress(SDLK_TAB, false, KMOD_LSHIFT)});
+    EXPECT_TRUE(input->KeyWentDown(Key::BackTab));
+    EXPECT_FALSE(input->KeyWentDown(Key::Tab));
+    SDL_SetModState(KMOD_LSHIFT);
+    Feed({KeyPress(SDLK_TAB)});
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_TRUE(input->KeyWentDown(Key::Tab)) << "Shift let go before Tab went down";
+    EXPECT_FALSE(input->KeyWentDown(Key::BackTab));
 
     EXPECT_FALSE(engine->QuitRequested());
     SDL_Event quit{};
