@@ -6,30 +6,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "game/model/SplitMix64.h"
+
 namespace App::Model {
-
-namespace {
-
-// SplitMix64 (Steele, Lea and Flood): the per-draw generator of the game's
-// array tools.
-class SplitMix {
-  public:
-    using result_type = std::uint64_t;
-    explicit SplitMix(std::uint64_t seed) : _state(seed) {}
-    static constexpr result_type min() { return 0; }
-    static constexpr result_type max() { return UINT64_MAX; }
-    result_type operator()() {
-        std::uint64_t z = (_state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-
-  private:
-    std::uint64_t _state;
-};
-
-}  // namespace
 
 SeededChance::SeededChance(std::uint64_t seed) : _rolls(static_cast<std::mt19937::result_type>(seed)) {
     std::seed_seq seq{static_cast<unsigned>(seed), static_cast<unsigned>(seed >> 32), 0u, 0x5eedu};
@@ -37,12 +16,12 @@ SeededChance::SeededChance(std::uint64_t seed) : _rolls(static_cast<std::mt19937
 }
 
 std::size_t SeededChance::IndexFrom(std::uint64_t seed, std::size_t count) {
-    SplitMix generator(seed);
+    SplitMix64 generator(seed);
     return std::uniform_int_distribution<std::size_t>(0, count - 1)(generator);
 }
 
 std::vector<std::size_t> SeededChance::OrderFrom(std::uint64_t seed, std::size_t count) {
-    SplitMix generator(seed);
+    SplitMix64 generator(seed);
     std::uniform_int_distribution<int> keys(0, INT_MAX - 1);
     std::vector<std::pair<int, std::size_t>> byKey;
     byKey.reserve(count);

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "game/model/SplitMix64.h"
 
 namespace App::Tools {
 
@@ -62,26 +63,9 @@ concept PlainConstructor = std::invocable<F&>;
 template <class F>
 concept IndexConstructor = std::invocable<F&, int> && !std::invocable<F&>;
 
-// The generator of one call: SplitMix64 (Steele, Lea and Flood), a 64-bit
-// state stepped by a constant and mixed on the way out. Boards draw in every
-// refill, so a generator made per call must cost next to nothing to seed; a
-// Mersenne Twister spends far longer filling its state than the call draws.
-class Generator {
-  public:
-    using result_type = std::uint64_t;
-    explicit Generator(std::uint64_t seed) : _state(seed) {}
-    static constexpr result_type min() { return 0; }
-    static constexpr result_type max() { return UINT64_MAX; }
-    result_type operator()() {
-        std::uint64_t z = (_state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-
-  private:
-    std::uint64_t _state;
-};
+// The generator of one call (a generator made per call must cost next to
+// nothing to seed).
+using Generator = App::Model::SplitMix64;
 
 }  // namespace ArrayToolsDetail
 

@@ -11,21 +11,17 @@
 #include <vector>
 
 #include "game/model/Chance.h"
+#include "game/model/SplitMix64.h"
 
 namespace LevelSim {
 
 class QuickChance : public App::Model::Chance {
   public:
     using result_type = std::uint64_t;
-    explicit QuickChance(std::uint64_t seed) : _state(seed) {}
-    static constexpr result_type min() { return 0; }
-    static constexpr result_type max() { return UINT64_MAX; }
-    result_type operator()() {
-        std::uint64_t z = (_state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
+    explicit QuickChance(std::uint64_t seed) : _bits(seed) {}
+    static constexpr result_type min() { return App::Model::SplitMix64::min(); }
+    static constexpr result_type max() { return App::Model::SplitMix64::max(); }
+    result_type operator()() { return _bits(); }
 
     std::size_t Index(std::size_t count) override { return Below(count); }
     std::vector<std::size_t> Order(std::size_t count) override {
@@ -61,7 +57,7 @@ class QuickChance : public App::Model::Chance {
         return static_cast<std::size_t>(m >> 32);
     }
 
-    std::uint64_t _state;
+    App::Model::SplitMix64 _bits;
 };
 
 }  // namespace LevelSim
