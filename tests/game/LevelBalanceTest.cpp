@@ -1,4 +1,4 @@
-// The shipped level list against the balance bounds (tools/levelsim/Balance.h),
+// The shipped level list against the balance bounds (game/balance/Balance.h),
 // re-played by the difficulty simulator with a fixed seed and a small sample:
 // a changed rule or number that unbalances a level fails here. One test per
 // page of nine levels, so that the pages run side by side. A sample this small
@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/balance/Balance.h"
+#include "game/balance/LevelStats.h"
+#include "game/balance/PlayerModel.h"
 #include "game/services/DataProvider.h"
-#include "tools/levelsim/Balance.h"
 #include "tools/levelsim/Economy.h"
 #include "tools/levelsim/LevelFiles.h"
-#include "tools/levelsim/LevelStats.h"
-#include "tools/levelsim/PlayerModel.h"
 #include "tools/levelsim/Simulation.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The difficulty simulator and its player models behave as documented
-// (tools/levelsim/PlayerModel.h): the find-time law grows with the tiles and
+// (game/balance/PlayerModel.h): the find-time law grows with the tiles and
 // the pattern size; a slower player never scores more; noticing the hint
 // wobble shortens searches; the boosters offered raise the score of a player
 // who uses them; a play is fixed by its seed however the plays are spread
@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/balance/LevelPlayer.h"
+#include "game/balance/LevelStats.h"
+#include "game/balance/PlayerModel.h"
 #include "game/entity/Level.h"
 #include "game/services/DataProvider.h"
-#include "tools/levelsim/LevelPlayer.h"
-#include "tools/levelsim/LevelStats.h"
-#include "tools/levelsim/PlayerModel.h"
 #include "tools/levelsim/Simulation.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
-#include "tools/levelsim/Balance.h"
+#include "game/balance/Balance.h"
 
 namespace LevelSim {
 

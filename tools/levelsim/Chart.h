@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "game/balance/LevelStats.h"
+#include "game/balance/PlayerModel.h"
 #include "game/entity/Level.h"
-#include "tools/levelsim/LevelStats.h"
-#include "tools/levelsim/PlayerModel.h"
 
 namespace LevelSim {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "game/balance/PlayResult.h"
 #include "game/entity/Achievement.h"
 #include "game/entity/Booster.h"
 #include "game/entity/Level.h"
-#include "tools/levelsim/PlayResult.h"
 
 namespace LevelSim {
 

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "tools/levelsim/Balance.h"
+#include "game/balance/Balance.h"
+#include "game/balance/LevelStats.h"
+#include "game/balance/PlayerModel.h"
 #include "tools/levelsim/Chart.h"
 #include "tools/levelsim/Economy.h"
 #include "tools/levelsim/LevelFiles.h"
-#include "tools/levelsim/LevelStats.h"
-#include "tools/levelsim/PlayerModel.h"
 #include "tools/levelsim/Simulation.h"
 
 namespace LevelSim {
@@ -148,7 +148,7 @@ int Report::Run(const Options& options) {
     std::printf("\n");
     for (const auto& p : problems) std::printf("OUT OF BOUNDS  %s\n", p.c_str());
     broken = static_cast<int>(problems.size());
-    if (broken == 0) std::printf("every level keeps the bounds (tools/levelsim/Balance.h)\n");
+    if (broken == 0) std::printf("every level keeps the bounds (game/balance/Balance.h)\n");
 
     if (!options.chart.empty()) {
         Chart::Write(options.chart, levels, models, stats);

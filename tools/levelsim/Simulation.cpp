@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/levelsim/LevelPlayer.h"
+#include "game/balance/LevelPlayer.h"
 
 namespace LevelSim {
 

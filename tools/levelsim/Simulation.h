@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "game/balance/PlayResult.h"
+#include "game/balance/PlayerModel.h"
 #include "game/entity/Level.h"
-#include "tools/levelsim/PlayResult.h"
-#include "tools/levelsim/PlayerModel.h"
 
 namespace LevelSim {
 

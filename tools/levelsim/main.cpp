@@ -1,7 +1,7 @@
 // pairhunt_levels: the difficulty simulator's report (`./dev levels`).
 //
 // Plays every level of the level folder with every player model
-// (tools/levelsim/PlayerModel.h) on the game's own code, and prints per level
+// (game/balance/PlayerModel.h) on the game's own code, and prints per level
 // and model the win rate, the chances of one, two and three stars, the median
 // score and play time; writes a chart of the difficulty curve (PNG); with
 // --calibrate it proposes every level's star thresholds from the plays, and

@@ -1,5 +1,5 @@
 // A play's result as one line of numbers.
-#include "tools/levelsim/PlayResult.h"
+#include "game/balance/PlayResult.h"
 
 #include <sstream>
 #include <stdexcept>

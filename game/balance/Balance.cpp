@@ -1,5 +1,5 @@
 // The bounds, the designed curve and the proposed thresholds.
-#include "tools/levelsim/Balance.h"
+#include "game/balance/Balance.h"
 
 #include <algorithm>
 #include <cmath>

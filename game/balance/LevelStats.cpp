@@ -1,5 +1,5 @@
 // Summing up a sample of plays.
-#include "tools/levelsim/LevelStats.h"
+#include "game/balance/LevelStats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "game/balance/PlayResult.h"
+#include "game/balance/PlayerModel.h"
+#include "game/balance/QuickChance.h"
 #include "game/entity/Level.h"
 #include "game/model/LevelPlay.h"
-#include "tools/levelsim/PlayResult.h"
-#include "tools/levelsim/PlayerModel.h"
-#include "tools/levelsim/QuickChance.h"
 
 namespace LevelSim {
 

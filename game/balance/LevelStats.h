@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "tools/levelsim/PlayResult.h"
+#include "game/balance/PlayResult.h"
 
 namespace LevelSim {
 

@@ -1,5 +1,5 @@
 // The find-time law and the other formulas of the player models.
-#include "tools/levelsim/PlayerModel.h"
+#include "game/balance/PlayerModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "game/balance/LevelStats.h"
+#include "game/balance/PlayResult.h"
 #include "game/entity/Level.h"
-#include "tools/levelsim/LevelStats.h"
-#include "tools/levelsim/PlayResult.h"
 
 namespace LevelSim {
 

@@ -1,13 +1,13 @@
 // A simulated player's play of one level, on the rules alone.
-#include "tools/levelsim/LevelPlayer.h"
+#include "game/balance/LevelPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
+#include "game/balance/QuickChance.h"
 #include "game/entity/LevelCheck.h"
-#include "tools/levelsim/QuickChance.h"
 
 namespace LevelSim {
 
