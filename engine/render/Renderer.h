@@ -31,6 +31,9 @@
 // the caller tints them when drawing. Both caches are bounded: a texture
 // pointer is good for the frame in which it was handed out (entries drawn in
 // the current frame are never dropped before it has been presented).
+//
+// The code is in Renderer.cpp and the Renderer*.cpp files beside it, one for
+// each part (Renderer.cpp lists them).
 #pragma once
 
 #include <SDL.h>
@@ -97,6 +100,9 @@ class Renderer : public Service {
     void OnPhase(Phase phase) override;
 
     // ---- textures ----
+
+    // The longest side of a texture the renderer makes, in pixels.
+    static constexpr int kMaxTextureSide = 8192;
 
     // The sprite "assets/<path>.svg" (or .png) at widthPx × heightPx, e.g.
     // Sprite("Sprites/tile", 120, 120), stretched to that shape. A missing or
