@@ -20,6 +20,9 @@
 #include "game/component/common/ScrollPanel.h"
 #include "game/component/common/ShakeScale.h"
 #include "game/component/common/UpRiseAnimation.h"
+#include "game/component/layout/CoverTarget.h"
+#include "game/component/layout/LandscapeLayout.h"
+#include "game/component/layout/PageGrid.h"
 #include "game/component/level/BoosterToggle.h"
 #include "game/component/level/LevelButton.h"
 #include "game/component/level/LevelInfo.h"
@@ -33,16 +36,16 @@
 #include "game/controller/LoadController.h"
 #include "game/entity/Level.h"
 #include "game/managers/EventManager.h"
-#include "game/scenes/CoverTarget.h"
-#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
-#include "game/scenes/PageGrid.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ShopSection.h"
 #include "game/services/SceneLoader.h"
 
 namespace App::Scenes {
+using Component::Layout::CoverTarget;
+using Component::Layout::LandscapeLayout;
+using Component::Layout::PageGrid;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "game/component/booster/Booster.h"
 #include "game/component/booster/Boosters.h"
 #include "game/component/common/Counter.h"
+#include "game/component/common/DestroyWith.h"
 #include "game/component/common/Fader.h"
 #include "game/component/common/Fly.h"
 #include "game/component/common/Pool.h"
@@ -43,6 +44,9 @@
 #include "game/component/game/Tile.h"
 #include "game/component/game/TileBackground.h"
 #include "game/component/game/Tutorial.h"
+#include "game/component/layout/BoosterRowLayout.h"
+#include "game/component/layout/FieldFit.h"
+#include "game/component/layout/LandscapeLayout.h"
 #include "game/component/level/LevelStars.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/MusicController.h"
@@ -50,10 +54,6 @@
 #include "game/managers/EventManager.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/TutorialManager.h"
-#include "game/scenes/BoosterRowLayout.h"
-#include "game/scenes/DestroyWith.h"
-#include "game/scenes/FieldFit.h"
-#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/LevelMapScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SceneKit.h"
@@ -62,6 +62,10 @@
 #include "game/services/SceneLoader.h"
 
 namespace App::Scenes {
+using Component::Common::DestroyWith;
+using Component::Layout::BoosterRowLayout;
+using Component::Layout::FieldFit;
+using Component::Layout::LandscapeLayout;
 
 namespace {
 

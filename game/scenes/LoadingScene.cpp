@@ -13,21 +13,25 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/Configuration.h"
+#include "game/component/common/ActivateWhenClipsReady.h"
+#include "game/component/common/DestroyWith.h"
+#include "game/component/common/LoadDataWhenShown.h"
 #include "game/component/common/Version.h"
+#include "game/component/layout/LandscapeLayout.h"
 #include "game/component/loading/LoadSlider.h"
 #include "game/controller/LoadController.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
 #include "game/managers/MusicManager.h"
-#include "game/scenes/ActivateWhenClipsReady.h"
-#include "game/scenes/DestroyWith.h"
-#include "game/scenes/LandscapeLayout.h"
-#include "game/scenes/LoadDataWhenShown.h"
 #include "game/scenes/SceneKit.h"
 #include "game/services/DataProvider.h"
 #include "game/services/SceneLoader.h"
 
 namespace App::Scenes {
+using Component::Common::ActivateWhenClipsReady;
+using Component::Common::DestroyWith;
+using Component::Common::LoadDataWhenShown;
+using Component::Layout::LandscapeLayout;
 
 namespace {
 

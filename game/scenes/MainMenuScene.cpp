@@ -28,6 +28,7 @@
 #include "game/component/common/ShakeScale.h"
 #include "game/component/common/TextTimer.h"
 #include "game/component/common/Version.h"
+#include "game/component/layout/LandscapeLayout.h"
 #include "game/component/mainmenu/AbstractWindow.h"
 #include "game/component/mainmenu/BoardTheme.h"
 #include "game/component/mainmenu/ControlSlider.h"
@@ -43,12 +44,12 @@
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
 #include "game/scenes/AchievementsSection.h"
-#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/services/SceneLoader.h"
 
 namespace App::Scenes {
+using Component::Layout::LandscapeLayout;
 
 namespace {
 

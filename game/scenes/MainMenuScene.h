@@ -28,7 +28,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
-#include "game/scenes/LandscapeLayout.h"
+#include "game/component/layout/LandscapeLayout.h"
 #include "game/scenes/ShopSection.h"
 
 namespace engine {
@@ -44,6 +44,7 @@ class MainMenu;
 }  // namespace App::Component::MainMenu
 
 namespace App::Scenes {
+using Component::Layout::LandscapeLayout;
 
 class MainMenuScene {
   public:

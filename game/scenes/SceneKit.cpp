@@ -12,12 +12,14 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/component/common/UpRiseAnimation.h"
+#include "game/component/layout/CameraBackground.h"
+#include "game/component/layout/LandscapeLayout.h"
 #include "game/component/level/LevelStars.h"
 #include "game/managers/MusicManager.h"
-#include "game/scenes/CameraBackground.h"
-#include "game/scenes/LandscapeLayout.h"
 
 namespace App::Scenes::Kit {
+using Component::Layout::CameraBackground;
+using Component::Layout::LandscapeLayout;
 
 std::string Sprite(const std::string& name) {
     return "Sprites/" + name;

@@ -14,17 +14,19 @@
 #include "game/component/common/Alpha.h"
 #include "game/component/common/Fader.h"
 #include "game/component/common/ModalWindow.h"
+#include "game/component/layout/CoverTarget.h"
+#include "game/component/layout/LandscapeLayout.h"
 #include "game/component/shop/ModalRubyCount.h"
 #include "game/component/shop/PurchaseBooster.h"
 #include "game/component/shop/RubyCount.h"
 #include "game/component/shop/ShopStock.h"
 #include "game/component/shop/ShopWindow.h"
 #include "game/managers/DataManager.h"
-#include "game/scenes/CoverTarget.h"
-#include "game/scenes/LandscapeLayout.h"
 #include "game/scenes/SceneKit.h"
 
 namespace App::Scenes {
+using Component::Layout::CoverTarget;
+using Component::Layout::LandscapeLayout;
 
 namespace {
 

@@ -14,7 +14,7 @@ namespace engine {
 class SpriteRenderer;
 }
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 class CameraBackground : public engine::Component {
   public:
@@ -32,4 +32,4 @@ class CameraBackground : public engine::Component {
     engine::SpriteRenderer* _sprite = nullptr;
 };
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

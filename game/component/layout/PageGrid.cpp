@@ -1,7 +1,7 @@
 // The grid of a map page.
-#include "game/scenes/PageGrid.h"
+#include "game/component/layout/PageGrid.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 void PageGrid::Apply() {
     const float width = static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * gap.x;
@@ -21,4 +21,4 @@ void PageGrid::Apply() {
     }
 }
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

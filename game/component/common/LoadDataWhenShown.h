@@ -10,7 +10,7 @@
 
 #include "engine/core/SceneObject.h"
 
-namespace App::Scenes {
+namespace App::Component::Common {
 
 class LoadDataWhenShown : public engine::Component {
   public:
@@ -24,4 +24,4 @@ class LoadDataWhenShown : public engine::Component {
     bool _shown = false;
 };
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Common

@@ -1,10 +1,10 @@
 // Waiting for rendered clips.
-#include "game/scenes/ActivateWhenClipsReady.h"
+#include "game/component/common/ActivateWhenClipsReady.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 
-namespace App::Scenes {
+namespace App::Component::Common {
 
 bool ActivateWhenClipsReady::Ready() const {
     auto& audio = engine::Engine::Current().Get<engine::Audio>();
@@ -19,4 +19,4 @@ void ActivateWhenClipsReady::Update() {
     engine::SceneObject::Destroy(Object());
 }
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Common

@@ -1,10 +1,10 @@
 // Lying over another element.
-#include "game/scenes/CoverTarget.h"
+#include "game/component/layout/CoverTarget.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 void CoverTarget::Apply() {
     engine::SceneObject* other = target.Get();
@@ -36,4 +36,4 @@ void CoverTarget::Apply() {
     Object()->SetLocalScale({scale, scale, 1});
 }
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

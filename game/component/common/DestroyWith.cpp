@@ -1,11 +1,11 @@
 // Following another object's end.
-#include "game/scenes/DestroyWith.h"
+#include "game/component/common/DestroyWith.h"
 
-namespace App::Scenes {
+namespace App::Component::Common {
 
 void DestroyWith::LateUpdate() {
     engine::SceneObject* other = target.Get();
     if (!other || other->DestroyPending()) engine::SceneObject::Destroy(Object());
 }
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Common

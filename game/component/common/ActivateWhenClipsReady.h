@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
-namespace App::Scenes {
+namespace App::Component::Common {
 
 class ActivateWhenClipsReady : public engine::Component {
   public:
@@ -26,4 +26,4 @@ class ActivateWhenClipsReady : public engine::Component {
     void Update() override;
 };
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Common

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 class CoverTarget : public engine::Component {
   public:
@@ -23,4 +23,4 @@ class CoverTarget : public engine::Component {
     void LateUpdate() override { Apply(); }
 };
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

@@ -1,10 +1,10 @@
 // Fitting the background to the camera's view.
-#include "game/scenes/CameraBackground.h"
+#include "game/component/layout/CameraBackground.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 void CameraBackground::Awake() {
     _sprite = Object()->GetComponent<engine::SpriteRenderer>();
@@ -27,4 +27,4 @@ void CameraBackground::Fit() {
     Object()->SetPosition({c.x, c.y, Object()->Position().z});
 }
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

@@ -23,7 +23,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 class LandscapeLayout : public engine::Component {
   public:
@@ -85,4 +85,4 @@ class LandscapeLayout : public engine::Component {
     bool _landscape = false;
 };
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

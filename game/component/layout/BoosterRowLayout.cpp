@@ -1,9 +1,9 @@
 // Centring a lone booster button.
-#include "game/scenes/BoosterRowLayout.h"
+#include "game/component/layout/BoosterRowLayout.h"
 
 #include "game/component/booster/Boosters.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 using Panel = Component::Game::Boosters;
 
@@ -18,4 +18,4 @@ void BoosterRowLayout::Arrange(const std::vector<std::string>& available) {
     place->SetLocalPosition({available.size() == 1 ? 0.0f : -gap, at.y, at.z});
 }
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

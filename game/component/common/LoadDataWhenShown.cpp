@@ -1,9 +1,9 @@
 // The data store made after the first frame.
-#include "game/scenes/LoadDataWhenShown.h"
+#include "game/component/common/LoadDataWhenShown.h"
 
 #include "game/managers/DataManager.h"
 
-namespace App::Scenes {
+namespace App::Component::Common {
 
 void LoadDataWhenShown::Update() {
     // The first update comes before the scene's first frame is drawn.
@@ -16,4 +16,4 @@ void LoadDataWhenShown::Update() {
     engine::SceneObject::Destroy(Object());
 }
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Common

@@ -1,5 +1,5 @@
 // Sizing the field to the board.
-#include "game/scenes/FieldFit.h"
+#include "game/component/layout/FieldFit.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/managers/GameManager.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 void FieldFit::OnEnable() {
     Listen(Managers::GameManager::OnSetLevel, &FieldFit::SetLevel);
@@ -37,4 +37,4 @@ void FieldFit::Fit() {
     Object()->SetLocalPosition({0, 0, 0});
 }
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 class PageGrid : public engine::Component {
   public:
@@ -24,4 +24,4 @@ class PageGrid : public engine::Component {
     void LateUpdate() override { Apply(); }
 };
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

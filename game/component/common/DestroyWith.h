@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
-namespace App::Scenes {
+namespace App::Component::Common {
 
 class DestroyWith : public engine::Component {
   public:
@@ -18,4 +18,4 @@ class DestroyWith : public engine::Component {
     void LateUpdate() override;
 };
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Common

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 class BoosterRowLayout : public engine::Component {
   public:
@@ -27,4 +27,4 @@ class BoosterRowLayout : public engine::Component {
     void OnEnable() override;
 };
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

@@ -1,5 +1,5 @@
 // Laying a canvas out for the window's shape.
-#include "game/scenes/LandscapeLayout.h"
+#include "game/component/layout/LandscapeLayout.h"
 
 #include <utility>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 LandscapeLayout::Placement LandscapeLayout::Placement::At(engine::Vec2 anchor, engine::Vec2 pivot,
                                                           engine::Vec2 position, engine::Vec2 size,
@@ -100,4 +100,4 @@ void LandscapeLayout::Put(const Entry& entry, engine::SceneObject* element) cons
         element->SetLocalScale({placement.scale, placement.scale, 1});
 }
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout

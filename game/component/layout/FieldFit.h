@@ -14,7 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/entity/Level.h"
 
-namespace App::Scenes {
+namespace App::Component::Layout {
 
 class FieldFit : public engine::Component {
   public:
@@ -37,4 +37,4 @@ class FieldFit : public engine::Component {
     engine::Vec2 _cells{};
 };
 
-}  // namespace App::Scenes
+}  // namespace App::Component::Layout
