@@ -39,6 +39,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/scenes/Scenes.h"
+#include "tools/gallery/GalleryScene.h"
 
 namespace {
 
@@ -242,6 +243,7 @@ int Run(App::CommandLine cl) {
     if (cl.lang) engine.Get<engine::Localization>().SetLanguage(std::string_view(*cl.lang));
 
     App::Scenes::RegisterAll(engine);
+    engine.RegisterScene(App::Scenes::GalleryScene::kName, App::Scenes::GalleryScene::Build);
     if (cl.tour) {
         const std::filesystem::path folder = dataDir / "screenshots";
         std::vector<std::filesystem::path> shots = App::FirstScreens::Take(engine, renderer, folder, Say);

@@ -9,7 +9,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "game/scenes/GalleryScene.h"
 #include "game/scenes/LevelMapScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -34,7 +33,6 @@ void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene(MainMenuScene::kName, MainMenuScene::Build);
     engine.RegisterScene(LevelScene::kName, LevelScene::Build);
     engine.RegisterScene(LevelMapScene::kName, LevelMapScene::Build);
-    engine.RegisterScene(GalleryScene::kName, GalleryScene::Build);
 }
 
 std::string StartScene() {

@@ -31,8 +31,8 @@
 #include "engine/ui/Toggle.h"
 #include "game/component/common/ModalWindow.h"
 #include "game/component/game/Tile.h"
-#include "game/scenes/GalleryScene.h"
 #include "game/scenes/Scenes.h"
+#include "tools/gallery/GalleryScene.h"
 
 using namespace engine;
 using App::Scenes::GalleryScene;
@@ -43,6 +43,7 @@ class GallerySceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         App::Scenes::RegisterAll(run.engine());
+        run.engine().RegisterScene(GalleryScene::kName, GalleryScene::Build);
         run.LoadScene(GalleryScene::kName);
         Wait(1);
         gallery = GalleryScene::Find();

@@ -1,5 +1,5 @@
 // The gallery's object tree and its wiring.
-#include "game/scenes/GalleryScene.h"
+#include "tools/gallery/GalleryScene.h"
 
 // Text first: LocalizedText.h uses it in an inline member.
 #include "engine/ui/Text.h"
