@@ -13,6 +13,8 @@ class CanvasGroup;
 
 namespace App::Component::Common {
 
+// A canvas group's fade in and out (the dimming backdrop is `Fader`). The name
+// is the one the game's design gives it.
 class Alpha : public engine::Component {
   public:
     static constexpr float kFadeTime = 0.3f;

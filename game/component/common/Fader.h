@@ -18,6 +18,8 @@ class Image;
 
 namespace App::Component::Common {
 
+// The pop-ups' dimming backdrop (it does not fade anything but itself: fading
+// a window is `Alpha`'s). The name is the one the game's design gives it.
 class Fader : public engine::Component {
   public:
     // Settings.

@@ -32,6 +32,7 @@ class Text;
 
 namespace App::Component::Game {
 
+// The score multiplier's bar. The name is the one the game's design gives it.
 class BonusSlider : public engine::Component {
   public:
     // Settings.

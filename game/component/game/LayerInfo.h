@@ -26,6 +26,8 @@ class Fader;
 
 namespace App::Component::Game {
 
+// A banner of the level screen (limit, defeat, success). The name is the one
+// the game's design gives it.
 class LayerInfo : public engine::Component {
   public:
     // Settings.
