@@ -35,7 +35,7 @@ void ModalWindow::ListenToBackdrop(bool on) {
     }
     // Never twice: a second Show while open replaces the first subscription,
     // so one tap closes once.
-    _backdropTap = f->button->onClick.Subscribe(this, &ModalWindow::Hide);
+    _backdropTap = f->Clicks().Subscribe(this, &ModalWindow::Hide);
 }
 
 engine::Tween ModalWindow::GrowIn(engine::SceneObject* panel) {

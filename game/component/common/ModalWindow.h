@@ -50,7 +50,7 @@ class ModalWindow : public engine::Component {
     static inline engine::Event<AllClosedAction> OnAllClosed;
 
     // This window's own closing has started (raised just after OnClosing).
-    engine::Event<ClosingAction> onClosing;
+    engine::InstanceEvent<ClosingAction> onClosing;
 
     // Settings.
     engine::Ref<Fader> fader;
