@@ -58,12 +58,7 @@ Engine::Engine(EngineOptions options)
     _previous = g_current;
     g_current = this;
     Random::SetGlobalSeed(_options.seed);
-    // Listeners left on the static events by an earlier engine (an earlier
-    // test) are not heard by this one.
-    if (!_previous) {
-        EventBase::ClearAll();
-        Application::Reset();
-    }
+    if (!_previous) Application::Reset();
 }
 
 Engine::~Engine() {
@@ -89,7 +84,9 @@ Engine::~Engine() {
     _invokes.clear();
     _serviceSlots.clear();
     while (!_services.empty()) _services.pop_back();
-    if (!_previous) EventBase::ClearAll();
+    // The listeners still held go while this engine is current, so that a
+    // handler's captures that end something find the engine they belong to.
+    while (!_eventLists.empty()) _eventLists.pop_back();
     g_current = _previous;
     if (g_failureReport) {
         auto unexpected = UnexpectedFailures();
@@ -115,6 +112,20 @@ std::vector<std::string> Engine::UnexpectedFailures() const {
 Engine::FailureReport Engine::SetFailureReport(FailureReport report) {
     return std::exchange(g_failureReport, report);
 }
+
+namespace detail {
+std::shared_ptr<EventCore>* EngineEventList(size_t key) {
+    if (!g_current) return nullptr;
+    auto& lists = g_current->_eventLists;
+    if (key >= lists.size()) lists.resize(key + 1);
+    return &lists[key];
+}
+
+size_t NewEventKey() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+}  // namespace detail
 
 size_t Engine::NextServiceSlot() {
     static std::atomic<size_t> next{0};

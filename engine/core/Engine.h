@@ -233,6 +233,7 @@ class Engine {
   private:
     friend class SceneObject;
     friend class Component;
+    friend std::shared_ptr<EventCore>* detail::EngineEventList(size_t key);
 
     // A small number for each service type, the same in every engine.
     static size_t NextServiceSlot();
@@ -308,6 +309,8 @@ class Engine {
     std::vector<size_t> _serviceSlots;
     unsigned long long _treeVersion = 0;
     Engine* _previous = nullptr;
+    // The listeners of the game's events (`Event`), by the event's key.
+    std::vector<std::shared_ptr<EventCore>> _eventLists;
 
     std::vector<std::string> _caught;
     size_t _caughtCount = 0;

@@ -67,12 +67,12 @@ class Component {
     // Listens to an event until this component is disabled or destroyed
     // (call it from OnEnable; the engine ends the subscription, so there is
     // no removal to write and none to forget).
-    template <class T, class... Args>
-    void Listen(Event<void(Args...)>& event, void (T::*method)(Args...)) {
+    template <class T, class Where, class... Args>
+    void Listen(EventApi<Where, Args...>& event, void (T::*method)(Args...)) {
         _listening.push_back(event.Subscribe(static_cast<T*>(this), method));
     }
-    template <class... Args, class F>
-    void Listen(Event<void(Args...)>& event, F&& handler) {
+    template <class Where, class... Args, class F>
+    void Listen(EventApi<Where, Args...>& event, F&& handler) {
         _listening.push_back(event.Subscribe(std::function<void(Args...)>(std::forward<F>(handler))));
     }
     // Ends every subscription made with Listen now, ahead of OnDisable (a

@@ -27,7 +27,7 @@ namespace engine {
 class LocalizedText : public Component {
   public:
     using UpdateStringAction = void(const std::string&);
-    Event<UpdateStringAction> onUpdateString;
+    InstanceEvent<UpdateStringAction> onUpdateString;
 
     void SetAsset(const LocalizedString& asset);
     void SetAsset(std::string path) { SetAsset(LocalizedString(std::move(path))); }

@@ -2,32 +2,25 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-namespace {
-// Live cameras in the order they became live.
-std::vector<Camera*>& LiveCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-}  // namespace
-
 void Camera::OnEnable() {
-    LiveCameras().push_back(this);
+    Engine::Current().Get<RenderRegistry>().Add(this);
 }
 
 void Camera::OnDisable() {
-    std::erase(LiveCameras(), this);
+    if (Engine* engine = Engine::TryCurrent())
+        if (auto* registry = engine->Find<RenderRegistry>()) registry->Remove(this);
 }
 
 Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* c : LiveCameras()) {
+    for (Camera* c : RenderRegistry::Current().Cameras()) {
         if (c->Object()->DestroyPending()) continue;
         if (c->Object()->Tag() == "MainCamera") return c;
         if (!first) first = c;

@@ -5,8 +5,8 @@
 // corner and y downwards; viewport points run from (0,0) at the bottom-left to
 // (1,1) at the top-right. The camera's rotation is not used.
 //
-// The main camera is the first live camera whose object is tagged
-// "MainCamera", else the first live camera.
+// The main camera is the first live camera of the current engine whose object
+// is tagged "MainCamera", else its first live camera.
 #pragma once
 
 #include "engine/core/Math.h"

@@ -7,15 +7,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 namespace {
-std::vector<SpriteRenderer*>& Live() {
-    static std::vector<SpriteRenderer*> live;
-    return live;
-}
 unsigned long long g_nextSerial = 1;
 
 // The largest side a world sprite is rasterised at; a larger one is stretched.
@@ -28,22 +25,16 @@ SpriteRenderer::SpriteRenderer(std::string spritePath, Vec2 sizeWorld)
     : sprite(std::move(spritePath)), size(sizeWorld), _serial(g_nextSerial++) {}
 
 void SpriteRenderer::OnEnable() {
-    _liveIndex = Live().size();
-    Live().push_back(this);
+    Engine::Current().Get<RenderRegistry>().Add(this);
 }
 
 void SpriteRenderer::OnDisable() {
-    // The list is in no order: the last one takes this one's place, so that
-    // hiding one of thousands of sprites costs the same as hiding one of ten.
-    auto& live = Live();
-    if (_liveIndex >= live.size() || live[_liveIndex] != this) return;
-    live[_liveIndex] = live.back();
-    live[_liveIndex]->_liveIndex = _liveIndex;
-    live.pop_back();
+    if (Engine* engine = Engine::TryCurrent())
+        if (auto* registry = engine->Find<RenderRegistry>()) registry->Remove(this);
 }
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
-    return Live();
+    return RenderRegistry::Current().Sprites();
 }
 
 bool SpriteRenderer::DrawsBefore(const SpriteRenderer& a, const SpriteRenderer& b) {
@@ -70,9 +61,10 @@ void SpriteRenderer::DrawWorld(Renderer& renderer, Part part) {
         unsigned long long serial;
         SpriteRenderer* sprite;
     };
+    const std::vector<SpriteRenderer*>& live = All();
     std::vector<Item> items;
-    items.reserve(Live().size());
-    for (SpriteRenderer* s : Live()) {
+    items.reserve(live.size());
+    for (SpriteRenderer* s : live) {
         if (!s->visible || s->sprite.empty() || s->color.a <= 0 || s->Object()->DestroyPending()) continue;
         if (s->OnTopLayer() != (part == Part::TopLayer)) continue;
         items.push_back({renderer.SortingLayerIndex(s->sortingLayer), s->orderInLayer, s->_serial, s});

@@ -43,7 +43,8 @@ class SpriteRenderer : public Component {
     unsigned long long Serial() const { return _serial; }
     // Whether `a` is drawn before (below) `b`.
     static bool DrawsBefore(const SpriteRenderer& a, const SpriteRenderer& b);
-    // The live sprite renderers (enabled, on active objects), in no order.
+    // The live sprite renderers (enabled, on active objects) of the current
+    // engine, in no order.
     static const std::vector<SpriteRenderer*>& All();
 
     // Where the sprite lands on screen through `camera`: the centre in
@@ -68,6 +69,8 @@ class SpriteRenderer : public Component {
     void OnDisable() override;
 
   private:
+    friend class RenderRegistry;
+
     unsigned long long _serial;
     // The raster size asked for in the last frame drawn: a size that differs
     // from it is on the move (see Renderer::Sprite).

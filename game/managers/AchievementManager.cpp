@@ -20,11 +20,7 @@ using App::Entity::Achievement;
 using App::Entity::Level;
 
 void AchievementManager::Awake() {
-    instance = this;
-}
-
-void AchievementManager::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    instance.Set(this);
 }
 
 void AchievementManager::OnEnable() {

@@ -28,6 +28,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Singleton.h"
 #include "game/entity/Achievement.h"
 #include "game/entity/Level.h"
 
@@ -41,7 +42,7 @@ namespace App::Managers {
 class AchievementManager : public engine::Component {
   public:
     // The tracker of the current level scene, set when it is created.
-    static inline engine::Ref<AchievementManager> instance;
+    static inline const engine::Singleton<AchievementManager> instance;
 
     // Setting: the window that announces a tier.
     engine::Ref<App::Component::Game::NewAchievement> newAchievement;
@@ -66,7 +67,6 @@ class AchievementManager : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
   private:
     void SetGameLevel(const App::Entity::Level& level);

@@ -27,17 +27,11 @@ void AddCapped(int& total, long long value) {
 }  // namespace
 
 DataManager& DataManager::Instance() {
-    if (auto* live = _instance.Get()) return *live;
-    auto* object = engine::SceneObject::Create("DataManager");
-    return *object->AddComponent<DataManager>();
+    return _instance.GetOrMake("DataManager");
 }
 
 void DataManager::Awake() {
-    if (_instance && _instance.Get() != this) {
-        engine::SceneObject::Destroy(Object());
-        return;
-    }
-    _instance = this;
+    if (!_instance.Claim(this)) return;
     _dataProvider = std::make_unique<Services::DataProvider>();
     _userProvider = std::make_unique<::App::Component::User::Service::UserProvider>(
         std::make_unique<Gateway::User::UserGateway>(Gateway::User::Mapper::UserMapper()));

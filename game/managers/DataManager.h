@@ -25,6 +25,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Singleton.h"
 #include "game/entity/Achievement.h"
 #include "game/entity/Booster.h"
 #include "game/entity/Level.h"
@@ -100,7 +101,7 @@ class DataManager : public engine::Component {
     void ChangeRuby(int count);
     void Problem(std::string message);
 
-    static inline engine::Ref<DataManager> _instance;
+    static inline const engine::Singleton<DataManager> _instance;
     std::unique_ptr<Services::DataProvider> _dataProvider;
     std::unique_ptr<::App::Component::User::Service::IUserProvider> _userProvider;
     std::vector<Entity::Level> _levels;

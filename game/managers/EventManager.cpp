@@ -9,18 +9,12 @@
 namespace App::Managers {
 
 EventManager& EventManager::Instance() {
-    if (auto* live = _instance.Get()) return *live;
-    auto* object = engine::SceneObject::Create("EventManager");
-    return *object->AddComponent<EventManager>();
+    return _instance.GetOrMake("EventManager");
 }
 
 void EventManager::Awake() {
     _logger = std::make_unique<Services::Logger::AnalyticsLogger>();
-    if (_instance && _instance.Get() != this) {
-        engine::SceneObject::Destroy(Object());
-        return;
-    }
-    _instance = this;
+    if (!_instance.Claim(this)) return;
     if (!Object()->Parent()) Object()->DontDestroyOnLoad();
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Singleton.h"
 #include "game/services/logger/ILogger.h"
 
 namespace App::Managers {
@@ -26,7 +27,7 @@ class EventManager : public engine::Component {
   private:
     engine::Task StartLogger();
 
-    static inline engine::Ref<EventManager> _instance;
+    static inline const engine::Singleton<EventManager> _instance;
     std::unique_ptr<Services::Logger::ILogger> _logger;
 };
 

@@ -75,11 +75,7 @@ constexpr auto kPlayRules = App::Entity::LevelCheck::Rules::Play;
 // ---- lifecycle ----
 
 void GameManager::Awake() {
-    instance = this;
-}
-
-void GameManager::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    instance.Set(this);
 }
 
 void GameManager::OnEnable() {

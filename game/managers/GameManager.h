@@ -36,6 +36,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Singleton.h"
 #include "engine/tween/Tween.h"
 #include "game/entity/Level.h"
 
@@ -87,7 +88,7 @@ class GameManager : public engine::Component {
     static constexpr const char* LevelResource = "level";
 
     // The current level controller, set when it is created.
-    static inline engine::Ref<GameManager> instance;
+    static inline const engine::Singleton<GameManager> instance;
 
     // The level being played, and the state of this play of it.
     App::Entity::Level level;
@@ -165,7 +166,6 @@ class GameManager : public engine::Component {
     void OnEnable() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     // The level to play, and how to name it in a report.

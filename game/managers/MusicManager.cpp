@@ -44,19 +44,11 @@ float StoredVolume(const engine::KeyValueStore& prefs, const char* key, float fa
 }  // namespace
 
 void MusicManager::Awake() {
-    if (instance && instance.Get() != this) {
-        engine::SceneObject::Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!instance.Claim(this)) return;
     Object()->DontDestroyOnLoad();
     auto& prefs = engine::Prefs();
     SetMusicVolume(StoredVolume(prefs, kMusicVolumeKey, kDefaultMusicVolume));
     SetSoundVolume(StoredVolume(prefs, kSoundVolumeKey, kDefaultSoundVolume));
-}
-
-void MusicManager::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
 }
 
 void MusicManager::SetMusicVolume(float volume) {

@@ -16,6 +16,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Singleton.h"
 
 namespace App::Managers {
 
@@ -26,7 +27,7 @@ class MusicManager : public engine::Component {
     static constexpr float kDefaultMusicVolume = 0.2f;
     static constexpr float kDefaultSoundVolume = 0.9f;
 
-    static inline engine::Ref<MusicManager> instance;
+    static inline const engine::Singleton<MusicManager> instance;
 
     // Settings: the music source (its clip and looping set in the scene) and
     // the effects source.
@@ -48,7 +49,6 @@ class MusicManager : public engine::Component {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     engine::Task PlayWhenReady();

@@ -44,11 +44,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 }  // namespace
 
 void TutorialManager::Awake() {
-    instance = this;
-}
-
-void TutorialManager::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    instance.Set(this);
 }
 
 void TutorialManager::OnEnable() {

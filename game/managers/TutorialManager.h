@@ -32,6 +32,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Singleton.h"
 #include "game/entity/Level.h"
 #include "game/managers/TutorialType.h"
 
@@ -44,7 +45,7 @@ namespace App::Managers {
 
 class TutorialManager : public engine::Component {
   public:
-    static inline engine::Ref<TutorialManager> instance;
+    static inline const engine::Singleton<TutorialManager> instance;
 
     // Settings.
     engine::Ref<App::Component::Game::Tutorial> tutorial;
@@ -84,7 +85,6 @@ class TutorialManager : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     void SetGameLevel(const App::Entity::Level& level);

@@ -62,27 +62,17 @@ constexpr double kSettleLimit = 1.0;
 }  // namespace
 
 SceneLoader& SceneLoader::Instance() {
-    if (auto* live = _instance.Get()) return *live;
-    auto* object = engine::SceneObject::Create("SceneLoader");
-    return *object->AddComponent<SceneLoader>();
+    return _instance.GetOrMake("SceneLoader");
 }
 
 void SceneLoader::Awake() {
-    if (_instance && _instance.Get() != this) {
-        // The first loader stays the only one; its curtain already hangs.
-        engine::SceneObject::Destroy(Object());
-        return;
-    }
-    _instance = this;
+    // The first loader stays the only one; its curtain already hangs.
+    if (!_instance.Claim(this)) return;
     _canvasGroup = Object()->GetComponent<engine::CanvasGroup>();
     if (!_canvasGroup) MakeCurtain();
     // Up only while a change runs: a raised curtain catches every tap.
     _canvasGroup->blocksRaycasts = _canvasGroup->alpha > 0;
     if (!Object()->Parent()) Object()->DontDestroyOnLoad();
-}
-
-void SceneLoader::OnDestroy() {
-    if (_instance.Get() == this) _instance = nullptr;
 }
 
 void SceneLoader::MakeCurtain() {

@@ -36,6 +36,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Singleton.h"
 
 namespace engine {
 class CanvasGroup;
@@ -74,7 +75,6 @@ class SceneLoader : public engine::Component {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     engine::Task Load(std::string sceneName);
@@ -83,7 +83,7 @@ class SceneLoader : public engine::Component {
     // Steps 4 to 6, run as soon as the scene has been built.
     void Loaded(const std::string& sceneName);
 
-    static inline engine::Ref<SceneLoader> _instance;
+    static inline const engine::Singleton<SceneLoader> _instance;
     engine::CanvasGroup* _canvasGroup = nullptr;
     engine::Coroutine _loading;
     engine::ClockHold _hold;  // from the start of a load until the new scene is built

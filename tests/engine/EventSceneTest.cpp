@@ -17,7 +17,7 @@ using ChangedAction = void(int);
 struct Listener {
     std::vector<std::string>* log;
     std::string id;
-    Event<ChangedAction>* ev;
+    InstanceEvent<ChangedAction>* ev;
     bool removeSelf = false;
     Listener* removeOther = nullptr;
     Subscription heard;
@@ -30,7 +30,7 @@ struct Listener {
 };
 
 TEST(Events, HandlersRunInOrderAndMayRemoveThemselvesOrOthers) {
-    Event<ChangedAction> ev;
+    InstanceEvent<ChangedAction> ev;
     std::vector<std::string> log;
     Listener a{&log, "a", &ev}, b{&log, "b", &ev}, c{&log, "c", &ev};
     a.removeSelf = true;
@@ -46,9 +46,12 @@ TEST(Events, HandlersRunInOrderAndMayRemoveThemselvesOrOthers) {
 }
 
 TEST(Events, HandlersAddedDuringARaiseRunNextTime) {
-    Event<void()> ev;
+    InstanceEvent<void()> ev;
     int late = 0;
-    ev.Add([&] { ev.Add([&] { ++late; }); });
+    Subscription inner;
+    Subscription outer = ev.Subscribe([&] {
+        if (!inner.Active()) inner = ev.Subscribe([&] { ++late; });
+    });
     ev();
     EXPECT_EQ(late, 0);
     ev();
@@ -56,7 +59,7 @@ TEST(Events, HandlersAddedDuringARaiseRunNextTime) {
 }
 
 TEST(Events, SameMethodOfTwoObjectsEndsPerSubscription) {
-    Event<ChangedAction> ev;
+    InstanceEvent<ChangedAction> ev;
     std::vector<std::string> log;
     Listener a{&log, "a", &ev}, b{&log, "b", &ev};
     a.Listen();
@@ -123,12 +126,12 @@ TEST(Scenes, UnknownNameIsAClearErrorAndTheSceneStays) {
 namespace {
 
 TEST(Events, AThrowingHandlerLeavesTheEventUsable) {
-    engine::Event<void()> ev;
+    engine::InstanceEvent<void()> ev;
     int calls = 0;
-    auto bad = ev.Add([] { throw std::runtime_error("refused"); });
-    ev.Add([&] { ++calls; });
+    Subscription bad = ev.Subscribe([] { throw std::runtime_error("refused"); });
+    Subscription good = ev.Subscribe([&] { ++calls; });
     EXPECT_THROW(ev(), std::runtime_error);
-    ev.Remove(bad);
+    bad.Reset();
     EXPECT_EQ(ev.Count(), 1u);
     ev();
     EXPECT_EQ(calls, 1);

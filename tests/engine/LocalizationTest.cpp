@@ -80,8 +80,7 @@ TEST(LocalizationTables, EveryEnglishTableHasARussianTwinWithTheSameKeysAndPlace
 
 class Localized : public ::testing::Test {
   protected:
-    void SetUp() override { Localization::OnLanguageChanged.Clear(); }
-    void TearDown() override { Localization::OnLanguageChanged.Clear(); }
+    // Starts with no listener on the language's event: they are the engine's.
     Engine engine{EngineOptions{.virtualClock = true}};
     Localization& l10n = engine.Get<Localization>();
 };
@@ -204,7 +203,7 @@ TEST_F(Localized, FloatsIntegersAndDoublesEachReadAsWritten) {
 
 TEST_F(Localized, LanguageChangeRaisesTheEventOnlyForARealChange) {
     std::vector<Language> heard;
-    Localization::OnLanguageChanged.Add([&](Language l) { heard.push_back(l); });
+    Subscription hearing = Localization::OnLanguageChanged.Subscribe([&](Language l) { heard.push_back(l); });
     EXPECT_EQ(l10n.CurrentLanguage(), Language::English);
     l10n.SetLanguage(Language::English);
     EXPECT_TRUE(l10n.SetLanguage("RU"));
@@ -247,7 +246,8 @@ TEST_F(Localized, DisabledDisplaysCatchUpWhenEnabledAndDestroyedOnesStopListenin
     auto* text = label->AddComponent<Text>();
     auto* display = label->AddComponent<LocalizedText>();
     std::vector<std::string> updates;
-    display->onUpdateString.Add([&](const std::string& s) { updates.push_back(s); });
+    Subscription updating =
+        display->onUpdateString.Subscribe([&](const std::string& s) { updates.push_back(s); });
     display->SetAsset(LocalizedString("Localization/settings.music"));
     EXPECT_EQ(Localization::OnLanguageChanged.Count(), 1u);
     label->SetActive(false);

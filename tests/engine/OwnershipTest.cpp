@@ -103,10 +103,10 @@ TEST_F(Ownership, ASubscriptionEndsWithItsListenersEnabledPeriod) {
     EXPECT_EQ(OnPing.Count(), 0u);
 }
 
-TEST(OwnershipEvents, ASubscriptionMayOutliveItsEventAndANewEngineEmptiesEveryEvent) {
+TEST(OwnershipEvents, ASubscriptionMayOutliveItsEventAndItsEngine) {
     Subscription s;
     {
-        Event<void()> local;
+        InstanceEvent<void()> local;
         s = local.Subscribe([] {});
         EXPECT_TRUE(s.Active());
     }
@@ -116,11 +116,14 @@ TEST(OwnershipEvents, ASubscriptionMayOutliveItsEventAndANewEngineEmptiesEveryEv
     int stray = 0;
     {
         Engine first{EngineOptions{.virtualClock = true}};
-        OnPing.Add([&](int) { ++stray; });  // never removed by hand
+        s = OnPing.Subscribe([&](int) { ++stray; });  // outlives its engine
+        EXPECT_TRUE(s.Active());
     }
+    EXPECT_FALSE(s.Active());
     Engine second{EngineOptions{.virtualClock = true}};
     OnPing(1);
     EXPECT_EQ(stray, 0);
+    s.Reset();  // its engine's list went with it: nothing happens
 }
 
 }  // namespace

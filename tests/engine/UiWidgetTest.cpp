@@ -266,23 +266,19 @@ TEST_F(UiWidgetTest, AVerticalScrollFollowsTheFingerWithinTheContentsEdges) {
     EXPECT_EQ(taps, 1);
 }
 
-TEST_F(UiWidgetTest, ButtonListenersAddRemoveAndClear) {
+TEST_F(UiWidgetTest, ButtonHandlersWiredForItsLifeAndSubscriptionsThatEnd) {
     auto* button = Box("button", canvas, {0, 0, 300, 150})->AddComponent<Button>();
     int a = 0, b = 0;
-    auto id = button->onClick.Add([&] { ++a; });
+    Subscription first = button->onClick.Subscribe([&] { ++a; });
     button->onClick.Add([&] { ++b; });
     input.Tap(Px(100, 100));
     Frame();
-    button->onClick.Remove(id);
+    first.Reset();
     input.Tap(Px(100, 100));
     Frame();
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
-    button->onClick.RemoveAllListeners();
-    input.Tap(Px(100, 100));
-    Frame();
-    EXPECT_EQ(b, 2);
-    EXPECT_FALSE(button->onClick.HasHandlers());
+    EXPECT_EQ(button->onClick.Count(), 1u);
 }
 
 TEST(UiImageTest, PreserveAspectFitsTheSpriteCentred) {

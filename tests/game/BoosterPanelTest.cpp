@@ -110,16 +110,15 @@ class BoosterPanelTest : public ::testing::Test {
         panel->x2Pool = MakePool("x2");
         manager->boosters = panel;
 
-        Booster::OnActivateFailed.Clear();
-        Boosters::OnAvailable.Clear();
-        Booster::OnActivateFailed.Add([this](const std::string& key) { failed.push_back(key); });
-        Boosters::OnAvailable.Add(
+        failedHeard =
+            Booster::OnActivateFailed.Subscribe([this](const std::string& key) { failed.push_back(key); });
+        availableHeard = Boosters::OnAvailable.Subscribe(
             [this](const std::vector<std::string>& keys) { announced.push_back(keys); });
     }
     void TearDown() override {
+        failedHeard.Reset();
+        availableHeard.Reset();
         runner.reset();
-        Booster::OnActivateFailed.Clear();
-        Boosters::OnAvailable.Clear();
     }
 
     // A booster button as the level scene makes it: the button with its
@@ -200,6 +199,7 @@ class BoosterPanelTest : public ::testing::Test {
                 *second = nullptr;
     GameManager* manager = nullptr;
     Boosters* panel = nullptr;
+    engine::Subscription failedHeard, availableHeard;
     std::vector<std::string> failed;
     std::vector<Keys> announced;
 };

@@ -177,7 +177,7 @@ TEST_F(DataManagerTest, RubiesChangeSaveAndTellTheBalance) {
     auto& data = Start();
     std::vector<std::pair<int, int>> heard;
     int savedRubyWhenHeard = -1;
-    auto id = DataManager::OnRubyChanged.Add([&](int count, int all) {
+    engine::Subscription id = DataManager::OnRubyChanged.Subscribe([&](int count, int all) {
         heard.emplace_back(count, all);
         savedRubyWhenHeard = DataProvider::DecodeProgress(engine::Prefs().GetString("progress")).Ruby();
     });
@@ -204,14 +204,14 @@ TEST_F(DataManagerTest, RubiesChangeSaveAndTellTheBalance) {
     }
     EXPECT_THROW(data.AddRuby(-1), std::invalid_argument);
     EXPECT_THROW(data.RemoveRuby(-1), std::invalid_argument);
-    DataManager::OnRubyChanged.Remove(id);
+    id.Reset();
     EXPECT_EQ(Start().Progress().Ruby(), 0);
 }
 
 TEST_F(DataManagerTest, BoostersAreUsedAddedAndSaved) {
     auto& data = Start();
     int rubyEvents = 0;
-    auto id = DataManager::OnRubyChanged.Add([&](int, int) { ++rubyEvents; });
+    engine::Subscription id = DataManager::OnRubyChanged.Subscribe([&](int, int) { ++rubyEvents; });
     try {
         data.UseBooster("help");  // start count 0
         ADD_FAILURE() << "no error";
@@ -225,7 +225,7 @@ TEST_F(DataManagerTest, BoostersAreUsedAddedAndSaved) {
     data.UseBooster("x2");
     data.AddBooster("freeze", 5);
     EXPECT_EQ(rubyEvents, 0);
-    DataManager::OnRubyChanged.Remove(id);
+    id.Reset();
 
     auto& next = Start();
     EXPECT_EQ(next.GetUserBooster("help").count, 0);

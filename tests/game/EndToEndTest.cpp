@@ -82,10 +82,10 @@ TEST(EndToEnd, AShortLevelPlayedTileByTileEndsInTheWinWindow) {
 
     // Home: the main menu comes up through the curtain.
     int hides = 0;
-    auto id = App::Services::SceneLoader::OnHide.Add([&] { ++hides; });
+    engine::Subscription id = App::Services::SceneLoader::OnHide.Subscribe([&] { ++hides; });
     run.runner.Tap(run.FindUnder("WinWindow", "Menu"));
     EXPECT_TRUE(run.runner.RunUntil([&] { return hides == 1; }, 5));
-    App::Services::SceneLoader::OnHide.Remove(id);
+    id.Reset();
     const std::vector<std::string> logged = run.Logged();
     ASSERT_GE(logged.size(), expected.size());
     const std::vector<std::string> after(logged.begin() + static_cast<long>(expected.size()), logged.end());

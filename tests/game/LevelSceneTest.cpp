@@ -255,9 +255,9 @@ TEST(LevelScene, ALevelThatCannotBePreparedSendsThePlayerToTheMainMenu) {
     testing::internal::CaptureStderr();
     run.runner.LoadScene(App::Scenes::LevelScene::kName);
     int hides = 0;
-    auto id = App::Services::SceneLoader::OnHide.Add([&] { ++hides; });
+    engine::Subscription id = App::Services::SceneLoader::OnHide.Subscribe([&] { ++hides; });
     const bool back = run.runner.RunUntil([&] { return hides == 1; }, 5);
-    App::Services::SceneLoader::OnHide.Remove(id);
+    id.Reset();
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(back);
     EXPECT_NE(said.find("test level"), std::string::npos) << said;
@@ -325,10 +325,10 @@ TEST(LevelScene, TheDefeatWindowsReplayButtonPlaysTheLevelAgain) {
 
     run.HandIn(level);  // replay plays what the store hands in, as a start does
     int hides = 0;
-    auto id = App::Services::SceneLoader::OnHide.Add([&] { ++hides; });
+    engine::Subscription id = App::Services::SceneLoader::OnHide.Subscribe([&] { ++hides; });
     run.runner.Tap(run.FindUnder("DefeatWindow", "Replay"));
     const bool reloaded = run.runner.RunUntil([&] { return hides == 1; }, 5);
-    App::Services::SceneLoader::OnHide.Remove(id);
+    id.Reset();
     ASSERT_TRUE(reloaded);
     EXPECT_FALSE(first);  // the old scene is gone with its manager
     ASSERT_TRUE(run.RunUntilPlaying(15));

@@ -49,16 +49,10 @@ class ModalWindowTest : public ::testing::Test {
         window = panel->AddComponent<ModalWindow>();
         window->fader = fader;
 
-        ModalWindow::OnOpening.Add([this] { Note("opening"); });
-        ModalWindow::OnOpened.Add([this] { Note("opened"); });
-        ModalWindow::OnClosing.Add([this] { Note("closing"); });
-        ModalWindow::OnClosed.Add([this] { Note("closed"); });
-    }
-    void TearDown() override {
-        ModalWindow::OnOpening.Clear();
-        ModalWindow::OnOpened.Clear();
-        ModalWindow::OnClosing.Clear();
-        ModalWindow::OnClosed.Clear();
+        heard.push_back(ModalWindow::OnOpening.Subscribe([this] { Note("opening"); }));
+        heard.push_back(ModalWindow::OnOpened.Subscribe([this] { Note("opened"); }));
+        heard.push_back(ModalWindow::OnClosing.Subscribe([this] { Note("closing"); }));
+        heard.push_back(ModalWindow::OnClosed.Subscribe([this] { Note("closed"); }));
     }
 
     static SceneObject* Element(const char* name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax,
@@ -93,6 +87,7 @@ class ModalWindowTest : public ::testing::Test {
     std::vector<std::string> Take() { return std::exchange(log, {}); }
 
     Engine engine{EngineOptions{.virtualClock = true, .headless = true}};
+    std::vector<Subscription> heard;
     SceneObject *behind = nullptr, *popups = nullptr, *panel = nullptr, *counter = nullptr, *hint = nullptr,
                 *backdropObject = nullptr;
     Fader* fader = nullptr;
@@ -182,7 +177,7 @@ TEST_F(ModalWindowTest, StopTimerHoldsTheClockUntilThePanelHasVanished) {
 
 TEST_F(ModalWindowTest, EventsFrameTheAnimationsAndTheDrawingOrder) {
     // The pop-up ruby counter lifts itself above the panel when a window opens.
-    ModalWindow::OnOpening.Add([this] { counter->SetAsLastSibling(); });
+    Subscription lift = ModalWindow::OnOpening.Subscribe([this] { counter->SetAsLastSibling(); });
     window->Show();
     EXPECT_EQ(Take(), Log{"opening"});  // raised at once, before any growth
     EXPECT_EQ(scaleAt, std::vector<float>{0});
@@ -209,7 +204,7 @@ TEST_F(ModalWindowTest, TheBackdropHintAndRepeatedOpenings) {
     Seconds(0.2f);
     window->Show();
     Seconds(0.6f);
-    EXPECT_EQ(fader->button->onClick.Count(), 1u);
+    EXPECT_EQ(fader->Clicks().Count(), 1u);
     Take();
     TapBackdrop();
     Seconds(0.4f);
@@ -223,7 +218,7 @@ TEST_F(ModalWindowTest, AWindowDestroyedWhileOpenGivesTheClockBack) {
     SceneObject::Destroy(panel);
     engine.Step(0.05f);
     EXPECT_EQ(engine.TimeScale(), 1);
-    EXPECT_EQ(fader->button->onClick.Count(), 0u);
+    EXPECT_EQ(fader->Clicks().Count(), 0u);
     PressEscape();  // nothing left to call
     Seconds(0.1f);
 }

@@ -67,10 +67,8 @@ class PurchaseBoosterTest : public ::testing::Test {
   protected:
     void SetUp() override { Fresh(); }
     void TearDown() override {
+        heard.clear();
         runner.reset();
-        PurchaseBooster::OnBoosterPurchased.Clear();
-        PurchaseBooster::OnPurchaseFailed.Clear();
-        DataManager::OnRubyChanged.Clear();
     }
 
     // A new run with an empty store: a scene with the purchase pop-up and
@@ -109,11 +107,13 @@ class PurchaseBoosterTest : public ::testing::Test {
         shopObject->AddComponent<ModalWindow>()->fader = fader;
         shop = shopObject->AddComponent<ShopWindow>();
 
-        PurchaseBooster::OnBoosterPurchased.Add([this](const std::string& key, int count, int all) {
-            purchased.push_back({key, count, all});
-        });
-        PurchaseBooster::OnPurchaseFailed.Add([this] { ++failures; });
-        DataManager::OnRubyChanged.Add([this](int count, int all) { rubyChanges.emplace_back(count, all); });
+        heard.push_back(
+            PurchaseBooster::OnBoosterPurchased.Subscribe([this](const std::string& key, int count, int all) {
+                purchased.push_back({key, count, all});
+            }));
+        heard.push_back(PurchaseBooster::OnPurchaseFailed.Subscribe([this] { ++failures; }));
+        heard.push_back(DataManager::OnRubyChanged.Subscribe(
+            [this](int count, int all) { rubyChanges.emplace_back(count, all); }));
         purchased.clear();
         rubyChanges.clear();
         failures = 0;
@@ -142,6 +142,7 @@ class PurchaseBoosterTest : public ::testing::Test {
     }
 
     std::unique_ptr<HeadlessRunner> runner;
+    std::vector<engine::Subscription> heard;
     DataManager* data = nullptr;
     SceneObject *canvas = nullptr, *popups = nullptr;
     Fader* fader = nullptr;

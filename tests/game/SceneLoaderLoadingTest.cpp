@@ -37,19 +37,19 @@ class LoadingBarTest : public ::testing::Test {
         slider->maxValue = 100;
         object->AddComponent<LoadSlider>();
         bar = object;
-        id = LoadSlider::OnLoadingCompleted.Add([this] {
+        id = LoadSlider::OnLoadingCompleted.Subscribe([this] {
             ++completed;
             completedAt = runner.engine().RealtimeSinceStartup();
         });
     }
-    void TearDown() override { LoadSlider::OnLoadingCompleted.Remove(id); }
+    void TearDown() override { id.Reset(); }
 
     engine::HeadlessRunner runner;
     engine::Slider* slider = nullptr;
     engine::Ref<SceneObject> bar;
     int completed = 0;
     double completedAt = 0;
-    engine::Event<void()>::Id id = 0;
+    engine::Subscription id;
 };
 
 TEST_F(LoadingBarTest, ReportsShortOfTheEndNeverCompleteTheLoading) {
@@ -92,11 +92,11 @@ TEST(LoadingScene, GoesOnToTheStartSceneOnceTheDataIsLoaded) {
     ASSERT_TRUE(App::Testing::StartAnalytics([&runner] { runner.Frames(1); }).IsActive());
 
     int hides = 0;
-    auto id = SceneLoader::OnHide.Add([&] { ++hides; });
+    engine::Subscription hiding = SceneLoader::OnHide.Subscribe([&] { ++hides; });
     runner.LoadScene(App::Scenes::LoadingScene::kName);
     EXPECT_EQ(SceneLoader::Instance().startSceneName, "mainMenu");
     ASSERT_TRUE(runner.RunUntil([&] { return hides == 1; }, 5));
-    SceneLoader::OnHide.Remove(id);
+    hiding.Reset();
 
     EXPECT_TRUE(menuBuilt);
     EXPECT_EQ(e.CurrentSceneName(), "mainMenu");

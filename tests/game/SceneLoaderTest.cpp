@@ -94,12 +94,12 @@ class SceneLoaderTest : public ::testing::Test {
         runner.LoadScene("start");
         runner.Frames(1);
         marks.clear();
-        loadId = SceneLoader::OnLoad.Add([] { Note("load"); });
-        hideId = SceneLoader::OnHide.Add([] { Note("hide"); });
+        loadId = SceneLoader::OnLoad.Subscribe([] { Note("load"); });
+        hideId = SceneLoader::OnHide.Subscribe([] { Note("hide"); });
     }
     void TearDown() override {
-        SceneLoader::OnLoad.Remove(loadId);
-        SceneLoader::OnHide.Remove(hideId);
+        loadId.Reset();
+        hideId.Reset();
         engine::Analytics::ForceStatus(std::nullopt);
         g_marks = nullptr;
     }
@@ -130,7 +130,7 @@ class SceneLoaderTest : public ::testing::Test {
 
     engine::HeadlessRunner runner{engine::HeadlessRunner::Options{.seed = 5}};
     std::vector<Mark> marks;
-    engine::Event<void()>::Id loadId = 0, hideId = 0;
+    engine::Subscription loadId, hideId;
 };
 
 TEST_F(SceneLoaderTest, OneChangeRunsItsStepsInOrderAndOnTime) {
@@ -306,7 +306,7 @@ TEST(SceneLoader, TheCurtainLiftsOverTheNewSceneDrawnWhole) {
     runner.Frames(1);
 
     bool loaded = false;
-    auto id = SceneLoader::OnLoad.Add([&] { loaded = true; });
+    engine::Subscription id = SceneLoader::OnLoad.Subscribe([&] { loaded = true; });
     SceneLoader& loader = SceneLoader::Instance();
     loader.LoadScene("full");
     int partialUnderCurtain = 0, partialInSight = 0;
@@ -328,7 +328,7 @@ TEST(SceneLoader, TheCurtainLiftsOverTheNewSceneDrawnWhole) {
     EXPECT_TRUE(renderer.LeftOut());
     // 0.1 s of wait, a second at most for a whole frame, 0.5 s of curtain.
     EXPECT_LE(e.RealtimeSinceStartup() - loadedAt, 1.6 + 4 * engine::HeadlessRunner::kFrame);
-    SceneLoader::OnLoad.Remove(id);
+    id.Reset();
     engine::Analytics::ForceStatus(std::nullopt);
 }
 

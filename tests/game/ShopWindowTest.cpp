@@ -82,7 +82,6 @@ class ShopWindowTest : public ::testing::Test {
         popupCount->AddComponent<ModalRubyCount>();
         runner.Frames(1, kFrame);
     }
-    void TearDown() override { PurchaseBooster::OnPurchaseFailed.Clear(); }
 
     void Seconds(float s) { runner.Seconds(s, kFrame); }
     float Scale(const Component* c) const { return c->Object()->LocalScale().x; }

@@ -272,7 +272,6 @@ TEST_F(UiEffectsTest, WaitForRealTimeIgnoresTheTimeScale) {
 }
 
 TEST_F(UiEffectsTest, VersionLabelShowsTheBuildVersionInEitherLanguage) {
-    Localization::OnLanguageChanged.Clear();
     auto& l10n = engine.Get<Localization>();
     l10n.SetLanguage(Language::English);
     auto* obj = SceneObject::Create("version");
@@ -286,7 +285,6 @@ TEST_F(UiEffectsTest, VersionLabelShowsTheBuildVersionInEitherLanguage) {
     EXPECT_EQ(text->GetText(), "Version 1.0.2");
     l10n.SetLanguage(Language::Russian);
     EXPECT_EQ(text->GetText(), "Версия 1.0.2");
-    Localization::OnLanguageChanged.Clear();
 }
 
 }  // namespace

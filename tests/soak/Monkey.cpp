@@ -147,7 +147,7 @@ Monkey::Figures Monkey::Run(long long frames, std::uint64_t seed, const std::fil
     // (play running, taps on): a pair found while the first tiles still
     // appear is resolved in the meantime.
     bool fillToCheck = false;
-    const auto listener = GameField::OnShowTiles.Add([&fillToCheck] { fillToCheck = true; });
+    engine::Subscription listener = GameField::OnShowTiles.Subscribe([&fillToCheck] { fillToCheck = true; });
     auto checkBoard = [&figures, &fillToCheck] {
         GameField* board = LiveBoard();
         auto manager = App::Managers::GameManager::instance;
@@ -296,8 +296,8 @@ Monkey::Figures Monkey::Run(long long frames, std::uint64_t seed, const std::fil
         ++figures.frames;
         ++figures.scenes[engine.CurrentSceneName()];
     }
+    listener.Reset();
     game.reset();
-    GameField::OnShowTiles.Remove(listener);
     return figures;
 }
 

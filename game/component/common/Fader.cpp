@@ -14,7 +14,10 @@ void Fader::Awake() {
     button = Object()->GetComponent<engine::Button>();
     // The backdrop covers the screen: the keyboard focus never stops on it
     // (no ring around it could be seen); Escape and Enter reach it instead.
-    if (button) button->focusable = false;
+    if (button) {
+        button->focusable = false;
+        _buttonClick = button->onClick.Subscribe([this] { _clicks(); });
+    }
     _image = Object()->GetComponent<engine::Image>();
     // Hidden from the start: invisible, and letting taps through to the scene
     // beneath (an invisible backdrop that swallowed taps would freeze the screen).
@@ -64,7 +67,7 @@ void Fader::Show(float alpha) {
 
 void Fader::Hide() {
     if (auto* hint = continueText.Get()) hint->SetActive(false);
-    if (button) button->onClick.RemoveAllListeners();
+    _clicks.EndAll();
     FadeTo(hideFade);
     if (_image) _image->raycastTarget = false;
 }

@@ -1,12 +1,13 @@
 // The backdrop under every pop-up: a full-screen image that dims what lies
 // behind, swallows taps on it while shown, and turns a tap on it or a press of
 // Escape into one click of its button (Enter and Space too, while its "tap to
-// continue" hint shows). Windows that use it add their close
-// operation to `button`'s click after `Show()`; `Hide()` drops every listener,
-// so each opening registers afresh. The fades run on real time in the late
+// continue" hint shows). Windows that use it listen to `Clicks()` (the
+// clicks of `button` while it is shown) after `Show()`; `Hide()` drops every
+// such listener, so each opening registers afresh. The fades run on real time in the late
 // phase, so they play while the game clock is stopped.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
@@ -32,6 +33,10 @@ class Fader : public engine::Component {
     // The click target over the backdrop, taken from the backdrop's own object.
     engine::Button* button = nullptr;
 
+    // The clicks of `button` for the windows that use the backdrop; Hide()
+    // ends every subscription to them.
+    engine::InstanceEvent<void()>& Clicks() { return _clicks; }
+
     // Draws the backdrop above its siblings, makes it catch taps and fades it in.
     void Show();
     // Shows the backdrop darker (or lighter) than `showFade`, for a window
@@ -51,8 +56,15 @@ class Fader : public engine::Component {
   private:
     void FadeTo(float alpha);
 
+    // Only the backdrop may end its windows' listeners.
+    class WindowClicks : public engine::InstanceEvent<void()> {
+        friend class Fader;
+    };
+
     engine::Image* _image = nullptr;
     engine::Tween _fade;
+    engine::Subscription _buttonClick;  // the backdrop's own, passing clicks on to _clicks
+    WindowClicks _clicks;
 };
 
 }  // namespace App::Component::Common

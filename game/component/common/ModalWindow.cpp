@@ -1,11 +1,36 @@
 // The pop-up's opening and closing sequences.
 #include "game/component/common/ModalWindow.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 
 namespace App::Component::Common {
+
+namespace {
+// The open marks taken in one engine, held weakly: a mark ends by itself.
+struct OpenMarks : engine::Service {
+    std::vector<std::weak_ptr<const int>> held;
+};
+}  // namespace
+
+bool ModalWindow::AnyOpen() {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    OpenMarks* marks = engine ? engine->Find<OpenMarks>() : nullptr;
+    if (!marks) return false;
+    std::erase_if(marks->held, [](const std::weak_ptr<const int>& m) { return m.expired(); });
+    return !marks->held.empty();
+}
+
+ModalWindow::OpenMark ModalWindow::OpenMark::Take() {
+    OpenMark mark;
+    mark._token = std::make_shared<const int>(0);
+    engine::Engine::Current().Get<OpenMarks>().held.push_back(mark._token);
+    return mark;
+}
 
 void ModalWindow::Awake() {
     Object()->SetLocalPosition({0, 0, 0});
@@ -35,7 +60,7 @@ void ModalWindow::ListenToBackdrop(bool on) {
     }
     // Never twice: a second Show while open replaces the first subscription,
     // so one tap closes once.
-    _backdropTap = f->button->onClick.Subscribe(this, &ModalWindow::Hide);
+    _backdropTap = f->Clicks().Subscribe(this, &ModalWindow::Hide);
 }
 
 engine::Tween ModalWindow::GrowIn(engine::SceneObject* panel) {

@@ -21,7 +21,7 @@
 // and given the clock back.
 #pragma once
 
-#include <utility>
+#include <memory>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
@@ -50,7 +50,7 @@ class ModalWindow : public engine::Component {
     static inline engine::Event<AllClosedAction> OnAllClosed;
 
     // This window's own closing has started (raised just after OnClosing).
-    engine::Event<ClosingAction> onClosing;
+    engine::InstanceEvent<ClosingAction> onClosing;
 
     // Settings.
     engine::Ref<Fader> fader;
@@ -65,40 +65,28 @@ class ModalWindow : public engine::Component {
     // True from the start of its opening to the start of its closing.
     bool IsShown() const { return _shown; }
     // Whether any pop-up is open: a modal window, or another window that
-    // holds an open mark (the pause window).
-    static bool AnyOpen() { return s_open > 0; }
+    // holds an open mark (the pause window), in the current engine.
+    static bool AnyOpen();
 
     // Counts a window as open for AnyOpen() while the mark is held; it ends
     // when released, assigned over or destroyed (a window keeps it as a
-    // member and releases it when it is put away).
+    // member and releases it when it is put away). The engine that was
+    // current when it was taken counts it, and no other.
     class OpenMark {
       public:
         OpenMark() = default;
-        OpenMark(OpenMark&& o) noexcept : _held(std::exchange(o._held, false)) {}
-        OpenMark& operator=(OpenMark&& o) noexcept {
-            if (this != &o) {
-                Release();
-                _held = std::exchange(o._held, false);
-            }
-            return *this;
-        }
+        OpenMark(OpenMark&&) noexcept = default;
+        OpenMark& operator=(OpenMark&&) noexcept = default;
         OpenMark(const OpenMark&) = delete;
         OpenMark& operator=(const OpenMark&) = delete;
-        ~OpenMark() { Release(); }
+        ~OpenMark() = default;
 
-        static OpenMark Take() {
-            OpenMark m;
-            m._held = true;
-            ++s_open;
-            return m;
-        }
-        void Release() {
-            if (std::exchange(_held, false)) --s_open;
-        }
-        bool Held() const { return _held; }
+        static OpenMark Take();
+        void Release() { _token.reset(); }
+        bool Held() const { return _token != nullptr; }
 
       private:
-        bool _held = false;
+        std::shared_ptr<const int> _token;  // the engine's list holds it weakly
     };
 
     // The pop-up's grow and shrink, on real time in the late phase: a bounce
@@ -133,7 +121,6 @@ class ModalWindow : public engine::Component {
     engine::Subscription _backdropTap;  // the backdrop's click, while open
     OpenMark _open;                     // from the start of the opening to the end of the closing
     bool _shown = false;                // from the start of the opening to the start of the closing
-    static inline int s_open = 0;
 };
 
 }  // namespace App::Component::Common

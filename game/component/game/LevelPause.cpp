@@ -22,7 +22,7 @@ void LevelPause::Show() {
 
 void LevelPause::BackdropShown(Common::Fader& backdrop) {
     backdrop.Show(backdropFade);
-    if (backdrop.button) _backdropTap = backdrop.button->onClick.Subscribe(this, &LevelPause::Hide);
+    if (backdrop.button) _backdropTap = backdrop.Clicks().Subscribe(this, &LevelPause::Hide);
 }
 
 void LevelPause::Hide() {

@@ -76,7 +76,7 @@ void NewAchievement::ListenToBackdrop(bool on) {
         return;
     }
     // Never twice: a new subscription replaces the last, so one tap sends it away once.
-    _backdropTap = backdrop->button->onClick.Subscribe(this, &NewAchievement::Hide);
+    _backdropTap = backdrop->Clicks().Subscribe(this, &NewAchievement::Hide);
 }
 
 engine::Task NewAchievement::Open() {

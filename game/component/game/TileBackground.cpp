@@ -9,7 +9,23 @@
 namespace App::Component::Game {
 
 void TileBackground::Awake() {
+    _board.Set(this);
     _size = tileSize;
+}
+
+float TileBackground::CellSize() {
+    const TileBackground* board = _board.Get();
+    return board ? board->_size : 1.0f;
+}
+
+float TileBackground::DeltaX() {
+    const TileBackground* board = _board.Get();
+    return board ? board->_deltaX : 0.0f;
+}
+
+float TileBackground::DeltaY() {
+    const TileBackground* board = _board.Get();
+    return board ? board->_deltaY : 0.0f;
 }
 
 void TileBackground::UseBoardSprites() {
@@ -40,6 +56,12 @@ void TileBackground::UseBoardSprites() {
 }
 
 engine::Vec2 TileBackground::GetPosition(int x, int y) {
+    if (const TileBackground* board = _board.Get()) return board->PositionOf(x, y);
+    const float size = CellSize();
+    return {size * static_cast<float>(x) + size * 0.5f, -size * static_cast<float>(y) - size * 0.5f};
+}
+
+engine::Vec2 TileBackground::PositionOf(int x, int y) const {
     return {_deltaX + _size * static_cast<float>(x) + _size * 0.5f,
             -_size * static_cast<float>(y) - _size * 0.5f - _deltaY};
 }
@@ -56,7 +78,7 @@ void TileBackground::Instance(const Template& obj, engine::Vec2 pos) {
 
 void TileBackground::SetData(const std::vector<std::vector<int>>& tiles) {
     // The cell size is taken again here so that a setting changed after
-    // creation still lays out what GetPosition reports.
+    // creation still lays out what PositionOf reports.
     _size = tileSize;
     const int columns = static_cast<int>(tiles.size());
     const int rows = columns > 0 ? static_cast<int>(tiles[0].size()) : 0;
@@ -77,7 +99,7 @@ void TileBackground::SetData(const std::vector<std::vector<int>>& tiles) {
 
     for (int j = 0; j < columns; ++j) {
         for (int i = 0; i < rows; ++i) {
-            const engine::Vec2 p = GetPosition(j, i);
+            const engine::Vec2 p = PositionOf(j, i);
             // Inner corners are tested on every cell, gap or not: they round
             // off the corner of a gap that has tiles on two sides.
             if (filled(j + 1, i) && filled(j, i + 1) && empty(j + 1, i + 1)) Instance(topLeftIn, p);

@@ -5,8 +5,9 @@
 // into background pieces of thirteen kinds: a cell, four edges, four outer
 // corners and four inner corners around gaps. The board area is at least
 // 3 × 3 cells; a narrower or shorter board is centred in it. World x grows to
-// the right and y upwards; row 0 is the top row. The layout is a single one
-// per process (static), since only one board exists at a time.
+// the right and y upwards; row 0 is the top row. The layout is the
+// component's own; the static lookups answer for the board of the current
+// engine (the one made last), since only one board exists at a time.
 #pragma once
 
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Singleton.h"
 #include "game/component/common/Pool.h"
 
 namespace App::Component::Game {
@@ -41,12 +43,15 @@ class TileBackground : public engine::Component {
 
     // World centre of cell (x = column, y = row) of the current board.
     static engine::Vec2 GetPosition(int x, int y);
+    // The same for this board.
+    engine::Vec2 PositionOf(int x, int y) const;
     // Lays out the frame for `tiles`, indexed [column][row].
     void SetData(const std::vector<std::vector<int>>& tiles);
 
-    static float CellSize() { return _size; }
-    static float DeltaX() { return _deltaX; }
-    static float DeltaY() { return _deltaY; }
+    // The current board's layout (that of a board of size 1 when none exists).
+    static float CellSize();
+    static float DeltaX();
+    static float DeltaY();
 
   protected:
     void Awake() override;
@@ -54,9 +59,10 @@ class TileBackground : public engine::Component {
   private:
     void Instance(const Template& obj, engine::Vec2 pos);
 
-    static inline float _size = 1.0f;
-    static inline float _deltaX = 0.0f;
-    static inline float _deltaY = 0.0f;
+    static inline const engine::Singleton<TileBackground> _board;
+    float _size = 1.0f;
+    float _deltaX = 0.0f;
+    float _deltaY = 0.0f;
 };
 
 }  // namespace App::Component::Game

@@ -52,7 +52,7 @@ void Tutorial::ListenToBackdrop(bool on) {
         return;
     }
     // Never twice: a new subscription replaces the last, so one tap does not end two steps.
-    _backdropTap = backdrop->button->onClick.Subscribe(this, &Tutorial::Hide);
+    _backdropTap = backdrop->Clicks().Subscribe(this, &Tutorial::Hide);
 }
 
 void Tutorial::CanHide(bool can) {
