@@ -28,7 +28,7 @@ class Fader : public engine::Component {
     engine::Ref<engine::SceneObject> continueText;
 
     // The click target over the backdrop, taken from the backdrop's own object.
-    engine::Button* button = nullptr;
+    engine::Ref<engine::Button> button;
 
     // Draws the backdrop above its siblings, makes it catch taps and fades it in.
     void Show();
@@ -49,7 +49,7 @@ class Fader : public engine::Component {
   private:
     void FadeTo(float alpha);
 
-    engine::Image* _image = nullptr;
+    engine::Ref<engine::Image> _image;
     engine::Tween _fade;
 };
 
