@@ -116,8 +116,7 @@ void BuildTop(Screen& s) {
     Kit::AddImage(plus, "Ui/badge", P::Accent)->raycastTarget = false;
     auto* plusIcon = Kit::Stretch("Icon", plus, 10);
     Kit::AddImage(plusIcon, "Icon/plus", P::AccentInk)->raycastTarget = false;
-    Component::Shop::ShopWindow* shop = s.shop.shop;
-    rubies->AddComponent<engine::Button>()->onClick.Add([shop] { shop->Open(); });
+    Kit::OnClick(rubies->AddComponent<engine::Button>(), s.shop.shop, &Component::Shop::ShopWindow::Open);
 
     auto* title = Kit::Node("Title", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -290}, {900, 90});
     auto* titleText = Kit::AddLabel(title, "Localization/levelMap.title", 68, P::White)->Target();
@@ -303,8 +302,8 @@ Level::BoosterToggle* BuildBoosterRow(Screen& s, SceneObject* parent, const std:
                                    engine::TextAnchor::MiddleLeft));
 
         auto* add = Kit::RoundButton("Add", card, {1, 0.5f}, {-76, 4}, "plus", P::Accent, 0.78f);
-        Component::Booster::PurchaseBooster* purchase = s.shop.purchase;
-        add->onClick.Add([purchase, key] { purchase->Open(key); });
+        Kit::OnClick(add, s.shop.purchase,
+                     [key](Component::Booster::PurchaseBooster& purchase) { purchase.Open(key); });
 
         auto* toggle = card->AddComponent<engine::Toggle>();
         toggle->targetGraphic = face;
@@ -353,8 +352,7 @@ void BuildInfo(Screen& s) {
         auto* closeButton = Kit::CloseButton(root);
         // The shop, in the other corner: boosters for the level in the making.
         auto* shopButton = Kit::RoundButton("Shop", root, {0, 1}, {30, -30}, "shop", P::Gold, 0.9f);
-        Component::Shop::ShopWindow* shop = s.shop.shop;
-        shopButton->onClick.Add([shop] { shop->Open(); });
+        Kit::OnClick(shopButton, s.shop.shop, &Component::Shop::ShopWindow::Open);
 
         // The limit: the clock or the turns, and how much of it.
         auto* limit = Kit::Node("Limit", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -180}, {560, 80});
@@ -420,12 +418,12 @@ void BuildInfo(Screen& s) {
         Level::LevelInfo* info = s.info;
         Kit::OnClick(closeButton, info, &Level::LevelInfo::Hide);
         Kit::OnClick(shadeObject->GetComponent<engine::Button>(), info, &Level::LevelInfo::Hide);
-        Controller::LoadController* load = s.load;
-        start->onClick.Add([info, load] {
-            if (Services::SceneLoader::Instance().IsLoading()) return;
-            info->SaveOpenLevel();
-            load->LoadScene(LevelScene::kName);
-        });
+        Kit::OnClick(start, std::tuple{info, s.load},
+                     [](Level::LevelInfo& info, Controller::LoadController& load) {
+                         if (Services::SceneLoader::Instance().IsLoading()) return;
+                         info.SaveOpenLevel();
+                         load.LoadScene(LevelScene::kName);
+                     });
     });
 }
 

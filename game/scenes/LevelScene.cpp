@@ -495,10 +495,7 @@ void WireLeave(engine::Button* button) {
 }
 
 void WireReplay(Screen& s, engine::Button* button) {
-    engine::Ref<Controller::LoadController> load = s.load;
-    button->onClick.Add([load] {
-        if (load) load->LoadScene(LevelScene::kName);
-    });
+    Kit::OnClick(button, s.load, [](Controller::LoadController& load) { load.LoadScene(LevelScene::kName); });
 }
 
 void BuildPause(Screen& s) {
@@ -550,11 +547,11 @@ void BuildComplete(Screen& s) {
     WireReplay(s, WindowButton(panel.root, 1, 3, "Replay", "replay", P::Gold));
     // The next level is opened on the level map, which shows it unlocking
     // and then its information panel.
-    Controller::LoadController* load = s.load;
-    WindowButton(panel.root, 2, 3, "Next", "next", P::Accent)->onClick.Add([window, load] {
-        window->OpenNextLevel();
-        load->LoadScene(LevelMapScene::kName);
-    });
+    Kit::OnClick(WindowButton(panel.root, 2, 3, "Next", "next", P::Accent), std::tuple{window, s.load},
+                 [](Game::LevelComplete& complete, Controller::LoadController& load) {
+                     complete.OpenNextLevel();
+                     load.LoadScene(LevelMapScene::kName);
+                 });
     panel.root->SetActive(true);
     s.manager->levelComplete = window;
 }

@@ -193,7 +193,8 @@ void BuildPanel(Screen& s, Controller::LoadController* load) {
     engine::Button* play = Kit::PillButton("Play", s.column, {0, -110}, {640, 190},
                                            "Localization/menu.button.play", P::Accent, P::AccentInk);
     play->Object()->AddComponent<Common::ShakeScale>()->shakeDelay = 0.1f;
-    play->onClick.Add([load] { load->LoadScene(MainMenuScene::PlaySceneName()); });
+    Kit::OnClick(play, load,
+                 [](Controller::LoadController& l) { l.LoadScene(MainMenuScene::PlaySceneName()); });
 
     s.buttonRow = Kit::Centered("Buttons", s.column, {0, -400}, {1000, 200});
     auto* layout = s.buttonRow->AddComponent<engine::HorizontalLayoutGroup>();
@@ -260,8 +261,8 @@ Menu::ControlSlider* VolumeControl(SceneObject* panel, const std::string& type, 
         control->onSprite = Kit::Sprite("Icon/" + type);
         control->offSprite = Kit::Sprite("Icon/" + type + "_off");
     });
-    slider->onValueChanged.Add([control](float) { control->UpdateSliderValue(); });
-    toggle->onValueChanged.Add([control](bool) { control->UpdateToggleValue(); });
+    Kit::Wire(slider->onValueChanged, control, [](Menu::ControlSlider& c, float) { c.UpdateSliderValue(); });
+    Kit::Wire(toggle->onValueChanged, control, [](Menu::ControlSlider& c, bool) { c.UpdateToggleValue(); });
     return control;
 }
 
@@ -332,11 +333,11 @@ void AddSettings(Screen& s) {
     ru->SetGroup(group);
     settings->enToggle = en;
     settings->ruToggle = ru;
-    en->onValueChanged.Add([settings](bool on) {
-        if (on) settings->SetLanguage("en");
+    Kit::Wire(en->onValueChanged, settings, [](Menu::Settings& window, bool on) {
+        if (on) window.SetLanguage("en");
     });
-    ru->onValueChanged.Add([settings](bool on) {
-        if (on) settings->SetLanguage("ru");
+    Kit::Wire(ru->onValueChanged, settings, [](Menu::Settings& window, bool on) {
+        if (on) window.SetLanguage("ru");
     });
 
     MainMenuScene::AddBackButton(w, settings);
@@ -441,8 +442,8 @@ void AddMods(Screen& s) {
         toggle->targetGraphic = face;
         toggle->SetGroup(group);
         const std::string key = theme.key;
-        toggle->onValueChanged.Add([mods, key](bool isOn) {
-            if (isOn) mods->SelectTheme(key);
+        Kit::Wire(toggle->onValueChanged, mods, [key](Menu::Mods& window, bool isOn) {
+            if (isOn) window.SelectTheme(key);
         });
         mods->choices.push_back({key, toggle});
         top += 250;
@@ -532,9 +533,9 @@ engine::Button* MainMenuScene::AddMenuButton(Screen& s, const std::string& name,
     // when the panel's close is raised: it vanishes then and wobbles in from
     // nothing once the window has faded in (the other way round it stood at
     // full size through the fade, vanished, and only then wobbled in).
-    button->onClick.Add([panel, window] {
-        window->OpenWindow();
-        panel->CloseWindow();
+    Kit::OnClick(button, std::tuple{panel, window}, [](Menu::MainMenu& menu, Menu::AbstractWindow& opened) {
+        opened.OpenWindow();
+        menu.CloseWindow();
     });
     return button;
 }

@@ -6,12 +6,15 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/UiEvent.h"
 
 namespace engine {
 class Canvas;
@@ -142,14 +145,53 @@ engine::Button* PillButton(const std::string& name, engine::SceneObject* parent,
 // they wake find them set.
 void Wake(engine::SceneObject* object, const std::function<void()>& setup);
 
-// Wires a button's click to a component's method through a checked
-// reference: a component destroyed before the button is no longer called.
-template <class T>
-void OnClick(engine::Button* button, T* target, void (T::*method)()) {
-    engine::Ref<T> ref(target);
-    button->onClick.Add([ref, method] {
-        if (T* t = ref.Get()) (t->*method)();
+// Wiring a widget to the objects it acts on. A builder never hands a widget
+// a raw pointer to another object: the targets are held as checked
+// references, and the widget does nothing once any of them is destroyed (a
+// button can outlive the window it opens, as when a scene change or a test
+// destroys that window first).
+namespace Detail {
+template <class... T>
+class CheckedTargets {
+  public:
+    explicit CheckedTargets(std::tuple<T*...> targets)
+        : _refs(std::apply([](T*... t) { return std::tuple<engine::Ref<T>...>(t...); }, targets)) {}
+
+    // Calls `action` with every target (by reference) and then `args`, when
+    // all the targets still exist.
+    template <class F, class... A>
+    void Call(F& action, A&&... args) const {
+        std::apply(
+            [&](const engine::Ref<T>&... refs) {
+                if ((static_cast<bool>(refs) && ...)) std::invoke(action, *refs..., std::forward<A>(args)...);
+            },
+            _refs);
+    }
+
+  private:
+    std::tuple<engine::Ref<T>...> _refs;
+};
+}  // namespace Detail
+
+// Wires `event` (a button's click, a toggle's or a slider's change) to
+// `action`, which takes the targets by reference and then what the event
+// passes; `action` may also be a method of the only target.
+template <class... A, class... T, class F>
+void Wire(engine::UiEvent<void(A...)>& event, std::tuple<T*...> targets, F action) {
+    event.Add([checked = Detail::CheckedTargets<T...>(targets), action](A... args) mutable {
+        checked.Call(action, std::forward<A>(args)...);
     });
+}
+template <class... A, class T, class F>
+void Wire(engine::UiEvent<void(A...)>& event, T* target, F action) {
+    Wire(event, std::tuple<T*>(target), std::move(action));
+}
+
+// A button's click: `Kit::OnClick(button, window, &Window::Open)`, or
+// `Kit::OnClick(button, std::tuple{info, load}, [](LevelInfo& info, LoadController& load) { ... })`.
+template <class T, class F>
+void OnClick(engine::Button* button, T target, F action) {
+    Wire(button->onClick, target, std::move(action));
 }
 
 }  // namespace App::Scenes::Kit

@@ -201,14 +201,13 @@ Common::ModalWindow* BuildShop(SceneObject* windows, Common::Fader* fader,
             const float packLeft = kShopRow.x - 16 - kOffer.x;
             // The shop steps aside for the offer's confirmation and comes
             // back once it closes.
-            auto* shopWindow = shop;
+            auto offer = [key](Component::Shop::ShopWindow& shop, PurchaseBooster& purchase,
+                               engine::Button& button) { shop.OpenPurchase(purchase, key, button.Object()); };
             engine::Button* one = OfferButton(row, "Single", kOffersLeft, 1, booster->oneCost, *stock);
-            one->onClick.Add(
-                [shopWindow, single, key, one] { shopWindow->OpenPurchase(*single, key, one->Object()); });
+            Kit::OnClick(one, std::tuple{shop, single, one}, offer);
             engine::Button* many =
                 OfferButton(row, "Pack", packLeft, booster->packCount, booster->packCost, *stock);
-            many->onClick.Add(
-                [shopWindow, pack, key, many] { shopWindow->OpenPurchase(*pack, key, many->Object()); });
+            Kit::OnClick(many, std::tuple{shop, pack, many}, offer);
             row->SetActive(true);
         }
         auto* hint = Kit::Node("Hint", root, {0.5f, 0}, {0.5f, 0}, {0, 50}, {780, 110});

@@ -107,7 +107,7 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
 }
 
 engine::Task SceneLoader::Fade(float alpha, bool unscaled) {
-    engine::CanvasGroup* group = _canvasGroup;
+    engine::CanvasGroup* group = _canvasGroup.Get();
     auto fade = engine::Tweens::ToFloat([group] { return group->alpha; },
                                         [group](float a) { group->alpha = a; }, alpha, fadeTime)
                     .SetTarget(this);

@@ -84,7 +84,7 @@ class SceneLoader : public engine::Component {
     void Loaded(const std::string& sceneName);
 
     static inline const engine::Singleton<SceneLoader> _instance;
-    engine::CanvasGroup* _canvasGroup = nullptr;
+    engine::Ref<engine::CanvasGroup> _canvasGroup;
     engine::Coroutine _loading;
     engine::ClockHold _hold;  // from the start of a load until the new scene is built
     std::optional<std::string> _queued;

@@ -73,7 +73,7 @@ class Booster : public engine::Component {
     // False when the catalogue has no record for this button's key: the
     // button then stays inert instead of failing on every tap.
     bool _known = false;
-    engine::Button* _button = nullptr;
+    engine::Ref<engine::Button> _button;
 };
 
 }  // namespace App::Component::Game

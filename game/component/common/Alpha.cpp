@@ -13,7 +13,7 @@ void Alpha::Awake() {
 engine::CanvasGroup* Alpha::Group() {
     // Looked up on use too: a window may be faded before its first activation.
     if (!_group) _group = Object()->GetComponent<engine::CanvasGroup>();
-    return _group;
+    return _group.Get();
 }
 
 engine::Task Alpha::Show() {

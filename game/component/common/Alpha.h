@@ -33,7 +33,7 @@ class Alpha : public engine::Component {
     engine::CanvasGroup* Group();
     engine::Tween FadeTo(float alpha);
 
-    engine::CanvasGroup* _group = nullptr;
+    engine::Ref<engine::CanvasGroup> _group;
     engine::Tween _fade;
 };
 

@@ -80,7 +80,7 @@ void Fader::FadeTo(float alpha) {
     if (!_image) return;
     // A new fade replaces the one under way, so a quick show and hide never fight.
     _fade.Kill();
-    _fade = engine::Tweens::Fade(_image, alpha, fadeTime)
+    _fade = engine::Tweens::Fade(_image.Get(), alpha, fadeTime)
                 .SetUpdate(engine::UpdateType::Late)
                 .SetUnscaled()
                 .SetTarget(this);

@@ -31,7 +31,7 @@ class Fader : public engine::Component {
     engine::Ref<engine::SceneObject> continueText;
 
     // The click target over the backdrop, taken from the backdrop's own object.
-    engine::Button* button = nullptr;
+    engine::Ref<engine::Button> button;
 
     // The clicks of `button` for the windows that use the backdrop; Hide()
     // ends every subscription to them.
@@ -61,7 +61,7 @@ class Fader : public engine::Component {
         friend class Fader;
     };
 
-    engine::Image* _image = nullptr;
+    engine::Ref<engine::Image> _image;
     engine::Tween _fade;
     engine::Subscription _buttonClick;  // the backdrop's own, passing clicks on to _clicks
     WindowClicks _clicks;

@@ -16,7 +16,7 @@ void PrintText::Awake() {
 
 engine::Text* PrintText::RulesText() {
     if (!_rulesText) _rulesText = Object()->GetComponent<engine::Text>();
-    return _rulesText;
+    return _rulesText.Get();
 }
 
 void PrintText::Clear() {
@@ -32,7 +32,7 @@ engine::Tween PrintText::Print() {
     _rulesText->SetText("");
     _rulesText->SetAlpha(1);
 
-    engine::Text* text = _rulesText;
+    engine::Text* text = _rulesText.Get();
     auto shown = std::make_shared<float>(0.0f);
     auto target = std::make_shared<const std::string>(_target);
     const float length = static_cast<float>(engine::RichText::VisibleLength(*target));

@@ -29,7 +29,7 @@ class PrintText : public engine::Component {
   private:
     engine::Text* RulesText();
 
-    engine::Text* _rulesText = nullptr;
+    engine::Ref<engine::Text> _rulesText;
     engine::Tween _typing;
     std::string _target;
 };

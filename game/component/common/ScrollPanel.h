@@ -107,7 +107,7 @@ class ScrollPanel : public engine::Component {
     int _pageCount = 0;
     float _width = 0;
     float _spacing = 0;
-    engine::ScrollRect* _scrollRect = nullptr;
+    engine::Ref<engine::ScrollRect> _scrollRect;
     std::map<int, float> _positions;
     std::map<int, engine::Ref<engine::SceneObject>> _pageList;
     engine::Tween _scroll;

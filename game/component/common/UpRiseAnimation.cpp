@@ -25,7 +25,7 @@ void UpRiseAnimation::SetAlpha(float value) {
 engine::CanvasGroup* UpRiseAnimation::Group() {
     // Looked up on use too: the element may be used before its first activation.
     if (!_canvasGroup) _canvasGroup = Object()->GetComponent<engine::CanvasGroup>();
-    return _canvasGroup;
+    return _canvasGroup.Get();
 }
 
 engine::TweenSequence UpRiseAnimation::ShowTween() {

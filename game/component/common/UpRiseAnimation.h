@@ -36,7 +36,7 @@ class UpRiseAnimation : public engine::Component {
   private:
     engine::CanvasGroup* Group();
 
-    engine::CanvasGroup* _canvasGroup = nullptr;
+    engine::Ref<engine::CanvasGroup> _canvasGroup;
     engine::TweenSequence _sequence;
 };
 

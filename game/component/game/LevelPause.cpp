@@ -40,7 +40,7 @@ void LevelPause::Hide() {
 engine::Task LevelPause::CloseWindow() {
     _backdropTap.Reset();
     if (auto* backdrop = fader.Get()) backdrop->Hide();
-    _scale = Common::ModalWindow::ShrinkAway(_panel);
+    _scale = Common::ModalWindow::ShrinkAway(_panel.Get());
     co_await _scale.WaitForCompletion();
     _open.Release();
     _hold.Release();

@@ -39,7 +39,7 @@ engine::Task ResultWindow::OpenWindow() {
         BackdropShown(*backdrop);
     }
     _panel->SetAsLastSibling();
-    _scale = Common::ModalWindow::GrowIn(_panel);
+    _scale = Common::ModalWindow::GrowIn(_panel.Get());
     co_await _scale.WaitForCompletion();
 
     manager = GameManager::instance.Get();

@@ -53,7 +53,7 @@ class ResultWindow : public engine::Component {
     virtual void BackdropShown(Common::Fader& /*backdrop*/) {}
     virtual void Grown() {}
 
-    engine::SceneObject* _panel = nullptr;
+    engine::Ref<engine::SceneObject> _panel;
     engine::Tween _scale;
 
   private:

@@ -29,7 +29,7 @@ class CameraBackground : public engine::Component {
     void LateUpdate() override;
 
   private:
-    engine::SpriteRenderer* _sprite = nullptr;
+    engine::Ref<engine::SpriteRenderer> _sprite;
 };
 
 }  // namespace App::Component::Layout

@@ -20,7 +20,7 @@ void BoosterToggle::Awake() {
 
 engine::Toggle* BoosterToggle::Switch() {
     if (!_toggle) _toggle = Object()->GetComponent<engine::Toggle>();
-    return _toggle;
+    return _toggle.Get();
 }
 
 void BoosterToggle::OnEnable() {

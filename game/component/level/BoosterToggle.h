@@ -59,8 +59,8 @@ class BoosterToggle : public engine::Component {
     void ValueChanged(bool) { Changed(); }
     engine::Toggle* Switch();
 
-    engine::Toggle* _toggle = nullptr;
-    engine::CanvasGroup* _group = nullptr;
+    engine::Ref<engine::Toggle> _toggle;
+    engine::Ref<engine::CanvasGroup> _group;
 };
 
 }  // namespace App::Component::Level

@@ -61,7 +61,7 @@ class LevelButton : public engine::Component {
     int _star = 0;
     bool _isOpen = false;
     float _delayActive = 0.5f;
-    engine::Button* _button = nullptr;
+    engine::Ref<engine::Button> _button;
 };
 
 }  // namespace App::Component::Level

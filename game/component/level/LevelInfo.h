@@ -102,7 +102,7 @@ class LevelInfo : public engine::Component {
     const Entity::Level* _level = nullptr;
     int _levelStars = 0;
     int _countBoosters = 0;
-    Common::Move* _move = nullptr;
+    engine::Ref<Common::Move> _move;
     bool _isShown = false;
     bool _isFreeze = false;
     engine::Coroutine _hiding;

@@ -22,13 +22,17 @@ void LoadSlider::SlideToValue(float percent) {
 }
 
 engine::Task LoadSlider::Slide(float value) {
-    engine::Slider* slider = _loadSlider;
-    auto slide = engine::Tweens::ToFloat([slider] { return slider->Value(); },
-                                         [slider](float v) { slider->SetValue(v); }, value, kSlideTime)
+    // The bar is another object than this one, and may go first.
+    engine::Ref<engine::Slider> slider = _loadSlider;
+    auto slide = engine::Tweens::ToFloat([slider] { return slider ? slider->Value() : 0.0f; },
+                                         [slider](float v) {
+                                             if (slider) slider->SetValue(v);
+                                         },
+                                         value, kSlideTime)
                      .SetTarget(this);
     co_await slide.WaitForCompletion();
     // Only the slide to the very end of the bar completes the loading.
-    if (slider->maxValue - value == 0) {
+    if (slider && slider->maxValue - value == 0) {
         engine::SceneObject::Destroy(Object());
         OnLoadingCompleted();
     }

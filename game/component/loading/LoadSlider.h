@@ -33,7 +33,7 @@ class LoadSlider : public engine::Component {
     void SlideToValue(float percent);
     engine::Task Slide(float value);
 
-    engine::Slider* _loadSlider = nullptr;
+    engine::Ref<engine::Slider> _loadSlider;
 };
 
 }  // namespace App::Component::Loading

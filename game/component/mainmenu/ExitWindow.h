@@ -37,7 +37,7 @@ class ExitWindow : public engine::Component {
     void Close() { _canShow = false; }
     void SetHidden() { _isHidden = true; }
 
-    Common::ModalWindow* _modalWindow = nullptr;
+    engine::Ref<Common::ModalWindow> _modalWindow;
     bool _isHidden = true;
     bool _canShow = true;
 };

@@ -88,7 +88,7 @@ class Gift : public engine::Component {
     engine::DateTime _nowTime;
     engine::DateTime _endTime;
     int _interval = 0;
-    Common::Move* _giftMove = nullptr;
+    engine::Ref<Common::Move> _giftMove;
     engine::Tween _shrink;
     engine::Tween _noteFade;
     int _lastReward = 0;

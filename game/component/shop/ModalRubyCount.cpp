@@ -13,7 +13,7 @@ void ModalRubyCount::Awake() {
 
 Alpha* ModalRubyCount::Fade() {
     if (!_alpha) _alpha = Object()->GetComponent<Alpha>();
-    return _alpha;
+    return _alpha.Get();
 }
 
 void ModalRubyCount::OnEnable() {

@@ -20,7 +20,7 @@ class ModalRubyCount : public engine::Component {
     void HideCount();
     Alpha* Fade();
 
-    Alpha* _alpha = nullptr;
+    engine::Ref<Alpha> _alpha;
 };
 
 }  // namespace App::Component::Common

@@ -25,7 +25,7 @@ Common::ModalWindow* PurchaseBooster::Window() {
     // Looked up again on use, so the order in which a scene adds the two
     // components does not matter.
     if (!_modalWindow) _modalWindow = Object()->GetComponent<Common::ModalWindow>();
-    return _modalWindow;
+    return _modalWindow.Get();
 }
 
 void PurchaseBooster::OnEnable() {

@@ -83,7 +83,7 @@ class PurchaseBooster : public engine::Component {
     std::string GetBoosterSprite(const std::string& key) const;
     Common::ModalWindow* Window();
 
-    Common::ModalWindow* _modalWindow = nullptr;
+    engine::Ref<Common::ModalWindow> _modalWindow;
     const App::Entity::Booster* _booster = nullptr;
     int _cost = 0;
     int _count = 0;

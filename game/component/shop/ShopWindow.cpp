@@ -27,7 +27,7 @@ void ShopWindow::Awake() {
 
 Common::ModalWindow* ShopWindow::Window() {
     if (!_modalWindow) _modalWindow = Object()->GetComponent<Common::ModalWindow>();
-    return _modalWindow;
+    return _modalWindow.Get();
 }
 
 void ShopWindow::Open() {

@@ -48,7 +48,7 @@ class ShopWindow : public engine::Component {
     void ComeBack();
     Common::ModalWindow* Window();
 
-    Common::ModalWindow* _modalWindow = nullptr;
+    engine::Ref<Common::ModalWindow> _modalWindow;
     // Heard from its waking to its destruction, while hidden too.
     engine::Subscription _purchaseFailed;
     // While a confirmation opened from an offer is up: its closing, the
