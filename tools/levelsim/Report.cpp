@@ -92,9 +92,11 @@ int Report::Run(const Options& options) {
     size_t playCount = 0;
     for (const auto& l : results)
         for (const auto& m : l) playCount += m.size();
-    std::printf("%zu plays of %zu levels by %zu player models in %.1f s (%d workers, seed %llu)\n\n",
-                playCount, levels.size(), models.size(), seconds, run.jobs,
-                static_cast<unsigned long long>(run.seed));
+    std::printf(
+        "%zu plays of %zu levels by %zu player models in %.2f s, %.0f plays/s (%d workers, seed %llu)\n\n",
+        playCount, levels.size(), models.size(), seconds,
+        seconds > 0 ? static_cast<double>(playCount) / seconds : 0.0, run.jobs,
+        static_cast<unsigned long long>(run.seed));
 
     // The thresholds: the levels' own, or proposed from the plays.
     std::vector<std::vector<int>> thresholds;
