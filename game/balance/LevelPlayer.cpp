@@ -151,7 +151,37 @@ LevelPlayer::Pick LevelPlayer::Plan() {
 
     if (pairsSeen != 2) throw std::runtime_error("the board does not show its pair on two tiles");
     const int lookAlikes = alikeCount + 2;
-    p.mean = _model->MeanFindTime(ordinaryCount, lookAlikes, _bits[static_cast<size_t>(pairOnes)]);
+    const std::vector<int>& refilled = board.Hidden();
+    if (!refilled.empty() && Uniform() < _model->cue) {
+        // The refill cue: the refilled tiles first, from a random one of them
+        // on, each against its own look-alikes, until the pair's shows its twin.
+        const size_t n = refilled.size();
+        const size_t start = n > 1 ? _rng.Index(n) : 0;
+        const int stride = _cells + 1;
+        float compare = 0;
+        bool found = false;
+        for (size_t k = 0; k < n && !found; ++k) {
+            const auto slot = static_cast<size_t>(refilled[(start + k) % n]);
+            if (!Board::IsPattern(codes[slot])) continue;
+            const int ones = _ones[slot];
+            const char* alike = &_lookAlike[static_cast<size_t>(ones * stride)];
+            int own = 0;
+            for (int o = 0; o <= _cells; ++o) own += alike[o] * hist[o];
+            found = codes[slot] == pair;
+            compare += _model->CompareTime(_bits[static_cast<size_t>(ones)],
+                                           found ? static_cast<float>(own) / 2 : static_cast<float>(own - 1));
+        }
+        // The glance shows how many look-alikes the refilled tiles have: the
+        // cue is followed where it narrows the search, and the ordinary
+        // search follows where it did not find the pair.
+        const float l = static_cast<float>(lookAlikes);
+        const float ordinary = _model->CompareTime(_bits[static_cast<size_t>(pairOnes)], l * (l - 1) / 4);
+        if (!found) compare += ordinary;
+        p.mean = _model->orient + _model->scanPerTile * static_cast<float>(ordinaryCount) +
+                 std::min(compare, ordinary);
+    } else {
+        p.mean = _model->MeanFindTime(ordinaryCount, lookAlikes, _bits[static_cast<size_t>(pairOnes)]);
+    }
     // A log-normal time of mean p.mean: its median is the mean × e^(-σ²/2).
     const float sigma = _model->spread;
     const float mu = std::log(p.mean) - sigma * sigma / 2;
