@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/balance/QuickChance.h"
+#include "game/model/LevelPlay.h"
+
 namespace LevelSim {
 
 namespace {
@@ -78,6 +81,54 @@ int Balance::WorstScore(const App::Entity::Level& level) {
     return level.type == App::Entity::Level::Turn ? level.pairScore * level.turn : 0;
 }
 
+App::Entity::Level Balance::Plain(const App::Entity::Level& level) {
+    App::Entity::Level plain = level;
+    plain.chanceJoker = plain.chanceBomb = plain.chanceTurn = plain.chanceTime = 0;
+    plain.chanceFreeze = plain.chanceHelp = plain.chanceX2 = 0;
+    return plain;
+}
+
+int Balance::TopScore(const App::Entity::Level& level) {
+    using App::Model::LevelPlay;
+    const App::Entity::Level plain = Plain(level);
+    // Any board does: without luck the score depends on the timing alone.
+    QuickChance chance(1);
+    LevelPlay play(plain, chance);
+    double now = 0, shown = 0;
+    LevelPlay::Observer observer;
+    observer.showTiles = [&] { shown = now; };
+    play.SetObserver(std::move(observer));
+    auto advance = [&](double until) {
+        while (!play.IsOver() && now < until) {
+            now = std::min(until, play.NextEvent(now));
+            play.Update(now);
+        }
+        if (!play.IsOver() && now < until) now = until;
+    };
+    constexpr double frame = 1.0 / 60;
+    play.Begin(now);
+    // A play ends by its turns or its seconds; the guard keeps a level that
+    // has neither (refused by the level check) from running on.
+    for (int steps = 0; !play.IsOver() && steps < 100000; ++steps) {
+        if (!play.Idle()) {
+            const double next = play.NextEvent(now);
+            if (next == LevelPlay::kNever) break;
+            advance(next);
+            continue;
+        }
+        const std::vector<int> slots = play.GetBoard().HintSlots();
+        if (slots.size() != 2) break;
+        advance(shown + kPerfectFind - frame);
+        if (!play.Idle()) continue;
+        play.Tap(slots[0], now);
+        advance(now + frame);
+        if (!play.Idle()) continue;
+        play.Tap(slots[1], now);
+        advance(now + frame);
+    }
+    return play.ScoreValue();
+}
+
 std::vector<float> Balance::MarkPlaces(const App::Entity::Level& level, const std::vector<int>& stars) {
     // As the score bar scales itself: the level's top score, or 1.1 × the third threshold.
     const float top = level.maxScore != 0 ? static_cast<float>(level.maxScore)
@@ -138,6 +189,26 @@ std::vector<std::string> Balance::Problems(const App::Entity::Level& level, size
             problems.push_back("the strong model gets three stars " + Percent(three) + " (" +
                                Percent(kStrongThreeMin) + " to " + Percent(kStrongThreeMax) + ")");
     }
+    // The verdicts at the slow ends of the models' ranges.
+    if (sample.averageSlow.plays > 0 && below(sample.averageSlow, sample.averageSlow.Win(), kSlowAverageWin))
+        problems.push_back("the average model at its slow end wins " + Percent(sample.averageSlow.Win()) +
+                           " (at least " + Percent(kSlowAverageWin) + ")");
+    if (index < static_cast<size_t>(kPage) && sample.firstTimeSlow.plays > 0 &&
+        below(sample.firstTimeSlow, sample.firstTimeSlow.Win(), kSlowFirstPageWin))
+        problems.push_back("the first-time model at its slow end wins " +
+                           Percent(sample.firstTimeSlow.Win()) + " (at least " + Percent(kSlowFirstPageWin) +
+                           " on the first page)");
+    // Three stars without luck.
+    const int top = TopScore(level);
+    if (static_cast<float>(stars[2]) > kTopShare * static_cast<float>(top))
+        problems.push_back("three stars need " + std::to_string(stars[2]) + ", more than " +
+                           Percent(kTopShare) + " of the level's top score without luck (" +
+                           std::to_string(top) + ")");
+    if (sample.strongPlain.plays > 0 &&
+        below(sample.strongPlain, sample.strongPlain.atLeast[3], kPlainStrongThree))
+        problems.push_back("without random bonuses the strong model gets three stars " +
+                           Percent(sample.strongPlain.atLeast[3]) + " (at least " +
+                           Percent(kPlainStrongThree) + ")");
     return problems;
 }
 
@@ -154,20 +225,34 @@ Balance::Target Balance::TargetOf(size_t index) {
     return {.averageOneStar = 0.97f - 0.08f * d,
             .firstTimeWin = 0.975f,
             .averageTwoStars = 0.62f - 0.34f * d,
-            .strongThree = 0.70f - 0.30f * d};
+            .strongThree = 0.70f - 0.30f * d,
+            .slowAverageWin = 0.95f - 0.08f * d};
 }
 
 std::vector<int> Balance::Propose(const App::Entity::Level& level, size_t index,
                                   const std::vector<PlayResult>& firstTime,
                                   const std::vector<PlayResult>& average,
                                   const std::vector<PlayResult>& strong, std::string& problem) {
+    return Propose(level, index, Plays{.firstTime = firstTime, .average = average, .strong = strong},
+                   problem);
+}
+
+std::vector<int> Balance::Propose(const App::Entity::Level& level, size_t index, const Plays& plays,
+                                  std::string& problem) {
     const Target target = TargetOf(index);
-    const Reach first(firstTime), avg(average), top(strong);
+    const Reach first(plays.firstTime), avg(plays.average), top(plays.strong);
+    const Reach firstSlow(plays.firstTimeSlow), avgSlow(plays.averageSlow), plain(plays.strongPlain);
     const bool firstPage = index < static_cast<size_t>(kPage) && !first.Empty();
+    const bool slow = !avgSlow.Empty();
     const int worst = WorstScore(level);
-    // The first threshold as the targets want it; the marks may push it lower.
-    int wanted = Nearest(avg, target.averageOneStar);
+    // Three stars need no luck: at most this much.
+    const float most = kTopShare * static_cast<float>(TopScore(level));
+    // The first threshold as the targets want it (for the slow end of the
+    // average model when it played); the marks may push it lower.
+    int wanted = slow ? Nearest(avgSlow, target.slowAverageWin) : Nearest(avg, target.averageOneStar);
     if (firstPage) wanted = std::min(wanted, Nearest(first, target.firstTimeWin));
+    if (firstPage && !firstSlow.Empty())
+        wanted = std::min(wanted, Nearest(firstSlow, kSlowFirstPageWin + 0.1f));
 
     // Every third and second threshold is tried; the first follows from the
     // second. The chances stay a margin inside the bounds (a smaller sample
@@ -180,6 +265,7 @@ std::vector<int> Balance::Propose(const App::Entity::Level& level, size_t index,
     float fallbackCost = 1e9f;
     const std::vector<int> all = Candidates(std::min(avg.Min(), top.Min()), top.Max() + 1);
     for (int t3 : all) {
+        if (static_cast<float>(t3) > most) break;
         const float three = top.Of(t3);
         const float bar =
             level.maxScore != 0 ? static_cast<float>(level.maxScore) : 1.1f * static_cast<float>(t3);
@@ -189,16 +275,21 @@ std::vector<int> Balance::Propose(const App::Entity::Level& level, size_t index,
             const int t1 = std::min(wanted, Down(static_cast<float>(t2) - gap));
             if (t1 <= worst) continue;
             const float one = avg.Of(t1), two = avg.Of(t2);
+            const float slowOne = slow ? avgSlow.Of(t1) : one;
+            const float oneTarget = slow ? target.slowAverageWin : target.averageOneStar;
             const float cost = 2 * (three - target.strongThree) * (three - target.strongThree) +
                                (two - target.averageTwoStars) * (two - target.averageTwoStars) +
-                               3 * (one - target.averageOneStar) * (one - target.averageOneStar);
+                               3 * (slowOne - oneTarget) * (slowOne - oneTarget);
             // A star is earned: beyond the first page (where it is set for the
             // first-time player) the first mark does not drop so low that
-            // (nearly) every average play reaches it.
-            const bool inside = three >= kStrongThreeMin + margin && three <= kStrongThreeMax - margin &&
-                                one >= kAverageOneStar + margin &&
-                                (firstPage || one <= target.averageOneStar + 0.04f) &&
-                                (!firstPage || first.Of(t1) >= kFirstPageWin + margin / 2);
+            // (nearly) every play of the average model's slow end reaches it.
+            const bool inside =
+                three >= kStrongThreeMin + margin && three <= kStrongThreeMax - margin &&
+                one >= kAverageOneStar + margin && (firstPage || slowOne <= oneTarget + 0.04f) &&
+                (!slow || slowOne >= kSlowAverageWin + margin) &&
+                (!firstPage || first.Of(t1) >= kFirstPageWin + margin / 2) &&
+                (!firstPage || firstSlow.Empty() || firstSlow.Of(t1) >= kSlowFirstPageWin + margin / 2) &&
+                (plain.Empty() || plain.Of(t3) >= kPlainStrongThree + margin / 2);
             if (inside && cost < bestCost) {
                 bestCost = cost;
                 best = {t1, t2, t3};

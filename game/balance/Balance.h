@@ -13,7 +13,17 @@
 //   not tap a bomb, a joker pairs for no more than a pair, the extra turns and
 //   x2 are luck and spending), so pairScore × turn; on a time level, nothing;
 // - the star marks stand at least a ninth of the score bar apart (the level
-//   screen's bar is 940 units long and a mark 90 units wide).
+//   screen's bar is 940 units long and a mark 90 units wide);
+// and, since the models' timing may be off by as much as their ranges say
+// (PlayerModel::Range), the verdicts hold at the slow end too:
+// - the average model at its slow end (×1.5 its find time, the refill cue
+//   least used) still wins with at least 80 % chance;
+// - on the first page the first-time model at its slow end (×2) wins with
+//   at least 80 % chance;
+// - three stars are reachable without luck: the third threshold is at most
+//   90 % of the level's top score without random bonuses (`TopScore`), and
+//   the strong model gets three stars on the level with its random specials
+//   and bonuses taken out (`Plain`) at least 15 % of the time.
 //
 // The designed curve (Target): every level has a difficulty from 0 to 1, by
 // its place on its page (rising, with a breather in the middle of the page,
@@ -43,15 +53,38 @@ class Balance {
     static constexpr float kStrongThreeMin = 0.30f;
     static constexpr float kStrongThreeMax = 0.80f;
     static constexpr float kMarkGap = 1.0f / 9.0f;
+    static constexpr float kSlowAverageWin = 0.80f;
+    static constexpr float kSlowFirstPageWin = 0.80f;
+    static constexpr float kTopShare = 0.90f;
+    static constexpr float kPlainStrongThree = 0.15f;
+    // The perfect player of `TopScore`: the pair's second tile tapped this
+    // long after the tiles appear, every time.
+    static constexpr float kPerfectFind = 0.6f;
 
     // The stats of one level for the models the bounds speak of; a model
-    // without plays on the level has plays == 0 and is not checked.
+    // without plays on the level has plays == 0 and is not checked. The slow
+    // ones are the models at the slow end of their ranges
+    // (PlayerModel::AtEnd), `strongPlain` the strong model on `Plain(level)`.
     struct Sample {
         LevelStats firstTime, average, strong;
+        LevelStats firstTimeSlow{}, averageSlow{}, strongPlain{};
+    };
+    // The plays of the same models, from which thresholds are proposed.
+    struct Plays {
+        std::vector<PlayResult> firstTime, average, strong;
+        std::vector<PlayResult> firstTimeSlow{}, averageSlow{}, strongPlain{};
     };
 
     // The highest score of the worst legal play.
     static int WorstScore(const App::Entity::Level& level);
+    // The level without luck: no joker, bomb, extra turns or seconds, and no
+    // booster won on the board.
+    static App::Entity::Level Plain(const App::Entity::Level& level);
+    // The score of a perfect play of `Plain(level)`: every pair found
+    // `kPerfectFind` seconds after the tiles appear, never a wrong pick, no
+    // booster (on a turn level the most the level gives without luck; on a
+    // time level as fast as anyone taps).
+    static int TopScore(const App::Entity::Level& level);
     // Where the marks of `stars` stand on the score bar (0..1 of its length).
     static std::vector<float> MarkPlaces(const App::Entity::Level& level, const std::vector<int>& stars);
     // Every bound the level (the `index`-th of the list, 0-based) breaks with
@@ -71,6 +104,8 @@ class Balance {
     static float Difficulty(size_t index);
     struct Target {
         float averageOneStar, firstTimeWin, averageTwoStars, strongThree;
+        // The one-star chance of the average model at its slow end.
+        float slowAverageWin;
     };
     static Target TargetOf(size_t index);
     // Thresholds from the score samples of the three models (first-time may
@@ -80,6 +115,10 @@ class Balance {
                                     const std::vector<PlayResult>& firstTime,
                                     const std::vector<PlayResult>& average,
                                     const std::vector<PlayResult>& strong, std::string& problem);
+    // The same with the plays at the slow ends and on the plain level, whose
+    // bounds are then kept too (an empty list is not checked).
+    static std::vector<int> Propose(const App::Entity::Level& level, size_t index, const Plays& plays,
+                                    std::string& problem);
 };
 
 }  // namespace LevelSim

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/balance/QuickChance.h"
@@ -40,10 +42,22 @@ std::vector<LevelPlay::BoosterSlot> Panel(const Level& level, int stock) {
     return panel;
 }
 
+// Every field of the two records alike.
+bool SameLevel(const Level& a, const Level& b) {
+    auto fields = [](const Level& l) {
+        return std::tie(l.key, l.columns, l.rows, l.field, l.pair, l.type, l.time, l.turn, l.stars,
+                        l.maxScore, l.tileSize, l.pairScore, l.tileScore, l.available, l.hintTime,
+                        l.delayTime, l.hasBonus, l.bonusStartValue, l.bonusHoldTime, l.bonusDownTime,
+                        l.booster, l.chanceJoker, l.chanceBomb, l.chanceTime, l.chanceTurn, l.chanceFreeze,
+                        l.chanceHelp, l.chanceX2);
+    };
+    return fields(a) == fields(b);
+}
+
 }  // namespace
 
 float LevelPlayer::Uniform() {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(_rng);
+    return _rng.Uniform();
 }
 
 void LevelPlayer::AdvanceTo(double time) {
@@ -68,31 +82,64 @@ LevelPlayer::Pick LevelPlayer::Plan() {
     const auto& codes = board.Codes();
     const Board::Code pair = board.PairCode();
     const int tileSize = _level->tileSize;
-    std::vector<int>& ordinary = _ordinary;
-    ordinary.clear();
+    // One look over the board sorts its tiles: the specials, the pair's two
+    // and, of the others, how many there are of each number of ones (what
+    // the glance tells apart). The tiles themselves are listed only when a
+    // pick needs them.
+    // The counts follow the board: a slot whose tile has changed since the
+    // last look moves its tile from one count to another.
+    if (_seen.size() != codes.size()) {
+        _seen.assign(codes.size(), Board::EmptyCode);
+        _ones.assign(codes.size(), 0);
+        std::fill(_hist.begin(), _hist.end(), 0);
+        _ordinaryCount = 0;
+    }
+    int* hist = _hist.data();
+    int pairSlots[2] = {-1, -1};
+    int pairsSeen = 0;
     int joker = -1, bomb = -1;
     for (size_t i = 0; i < codes.size(); ++i) {
         const Board::Code code = codes[i];
-        if (Board::IsPattern(code)) {
-            ordinary.push_back(static_cast<int>(i));
+        const int slot = static_cast<int>(i);
+        if (code != _seen[i]) {
+            if (Board::IsPattern(_seen[i])) {
+                --hist[_ones[i]];
+                --_ordinaryCount;
+            }
+            _seen[i] = code;
+            _ones[i] = Board::OnesOf(code);
+            if (Board::IsPattern(code)) {
+                ++hist[_ones[i]];
+                ++_ordinaryCount;
+            }
+        }
+        if (code == pair) {
+            pairSlots[pairsSeen++ & 1] = slot;
         } else if (code == Board::JokerCode) {
-            joker = static_cast<int>(i);
+            joker = slot;
         } else if (code == Board::BombCode) {
-            bomb = static_cast<int>(i);
+            bomb = slot;
         }
     }
-    auto pick = [&](const std::vector<int>& from) {
-        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(_rng)];
-    };
+    const int ordinaryCount = _ordinaryCount;
+    const int pairOnes = Board::OnesOf(pair);
+    const char* alikePair = &_lookAlike[static_cast<size_t>(pairOnes * (_cells + 1))];
+    // Every tile of a count that looks like the pair's, the pair's two but.
+    int alikeCount = -2;
+    for (int o = 0; o <= _cells; ++o) alikeCount += alikePair[o] * hist[o];
 
     Pick p;
     p.watchHint = Uniform() < _model->hintNotice;
     // The specials stand out at once.
-    if (joker >= 0 && !ordinary.empty()) {
+    if (joker >= 0 && ordinaryCount > 0) {
         p.kind = Kind::Joker;
         p.time = p.mean = _model->orient;
         p.first = joker;
-        p.second = pick(ordinary);
+        std::vector<int>& ordinary = _ordinary;
+        ordinary.clear();
+        for (size_t i = 0; i < codes.size(); ++i)
+            if (Board::IsPattern(codes[i])) ordinary.push_back(static_cast<int>(i));
+        p.second = ordinary[std::uniform_int_distribution<size_t>(0, ordinary.size() - 1)(_rng)];
         return p;
     }
     if (bomb >= 0 && Multiplier() < _model->bombBelow) {
@@ -102,49 +149,67 @@ LevelPlayer::Pick LevelPlayer::Plan() {
         return p;
     }
 
-    std::vector<int>& pairSlots = _pairSlots;
-    std::vector<int>& alike = _alike;
-    std::vector<int>& others = _others;
-    pairSlots.clear();
-    alike.clear();
-    others.clear();
-    const int cells = _cells;
-    const int pairOnes = Board::OnesOf(pair);
-    const char* alikePair = &_lookAlike[static_cast<size_t>(pairOnes * (cells + 1))];
-    for (int slot : ordinary) {
-        const int o = Board::OnesOf(codes[static_cast<size_t>(slot)]);
-        if (codes[static_cast<size_t>(slot)] == pair)
-            pairSlots.push_back(slot);
-        else if (alikePair[o] != 0)
-            alike.push_back(slot);
-        else
-            others.push_back(slot);
+    if (pairsSeen != 2) throw std::runtime_error("the board does not show its pair on two tiles");
+    const int lookAlikes = alikeCount + 2;
+    const std::vector<int>& refilled = board.Hidden();
+    if (!refilled.empty() && Uniform() < _model->cue) {
+        // The refill cue: the refilled tiles first, from a random one of them
+        // on, each against its own look-alikes, until the pair's shows its twin.
+        const size_t n = refilled.size();
+        const size_t start = n > 1 ? _rng.Index(n) : 0;
+        const int stride = _cells + 1;
+        float compare = 0;
+        bool found = false;
+        for (size_t k = 0; k < n && !found; ++k) {
+            const auto slot = static_cast<size_t>(refilled[(start + k) % n]);
+            if (!Board::IsPattern(codes[slot])) continue;
+            const int ones = _ones[slot];
+            const char* alike = &_lookAlike[static_cast<size_t>(ones * stride)];
+            int own = 0;
+            for (int o = 0; o <= _cells; ++o) own += alike[o] * hist[o];
+            found = codes[slot] == pair;
+            compare += _model->CompareTime(_bits[static_cast<size_t>(ones)],
+                                           found ? static_cast<float>(own) / 2 : static_cast<float>(own - 1));
+        }
+        // The glance shows how many look-alikes the refilled tiles have: the
+        // cue is followed where it narrows the search, and the ordinary
+        // search follows where it did not find the pair.
+        const float l = static_cast<float>(lookAlikes);
+        const float ordinary = _model->CompareTime(_bits[static_cast<size_t>(pairOnes)], l * (l - 1) / 4);
+        if (!found) compare += ordinary;
+        p.mean = _model->orient + _model->scanPerTile * static_cast<float>(ordinaryCount) +
+                 std::min(compare, ordinary);
+    } else {
+        p.mean = _model->MeanFindTime(ordinaryCount, lookAlikes, _bits[static_cast<size_t>(pairOnes)]);
     }
-    if (pairSlots.size() != 2) throw std::runtime_error("the board does not show its pair on two tiles");
-    const int lookAlikes = static_cast<int>(alike.size()) + 2;
-    p.mean = _model->MeanFindTime(static_cast<int>(ordinary.size()), lookAlikes,
-                                  _bits[static_cast<size_t>(pairOnes)]);
     // A log-normal time of mean p.mean: its median is the mean × e^(-σ²/2).
     const float sigma = _model->spread;
     const float mu = std::log(p.mean) - sigma * sigma / 2;
-    p.time = sigma > 0 ? std::exp(std::normal_distribution<float>(mu, sigma)(_rng)) : p.mean;
+    p.time = sigma > 0 ? std::exp(_rng.Normal(mu, sigma)) : p.mean;
 
-    // The look-alikes and the others are not needed after this: the wrong
-    // pick is made from their lists themselves.
-    std::vector<int>& wrong = alike;
-    if (wrong.size() < 2 && !others.empty()) {
-        // Too few look-alikes: the nearest densities are mixed up.
-        std::vector<int>& rest = others;
-        const size_t want = std::min(rest.size(), 2 - wrong.size());
-        std::partial_sort(
-            rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(want), rest.end(), [&](int a, int b) {
-                const int da = std::abs(Board::OnesOf(codes[static_cast<size_t>(a)]) - pairOnes);
-                const int db = std::abs(Board::OnesOf(codes[static_cast<size_t>(b)]) - pairOnes);
-                return da != db ? da < db : a < b;
-            });
-        wrong.insert(wrong.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(want));
-    }
-    if (wrong.size() >= 2 && Uniform() < _model->WrongChance(tileSize)) {
+    // A wrong pick takes two look-alikes, or, with too few of them, the
+    // nearest densities besides.
+    if (ordinaryCount - 2 >= 2 && Uniform() < _model->WrongChance(tileSize)) {
+        std::vector<int>& wrong = _alike;
+        std::vector<int>& rest = _others;
+        wrong.clear();
+        rest.clear();
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const Board::Code code = codes[i];
+            if (!Board::IsPattern(code) || code == pair) continue;
+            (alikePair[Board::OnesOf(code)] != 0 ? wrong : rest).push_back(static_cast<int>(i));
+        }
+        if (wrong.size() < 2) {
+            const size_t want = 2 - wrong.size();
+            std::partial_sort(
+                rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(want), rest.end(),
+                [&](int a, int b) {
+                    const int da = std::abs(Board::OnesOf(codes[static_cast<size_t>(a)]) - pairOnes);
+                    const int db = std::abs(Board::OnesOf(codes[static_cast<size_t>(b)]) - pairOnes);
+                    return da != db ? da < db : a < b;
+                });
+            wrong.insert(wrong.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(want));
+        }
         p.kind = Kind::Wrong;
         p.time *= 0.3f + 0.6f * Uniform();
         std::shuffle(wrong.begin(), wrong.end(), _rng);
@@ -230,6 +295,7 @@ PlayResult LevelPlayer::Play(const Level& level, const PlayerModel& model, std::
         _weber = model.weber;
         _lookAlike.assign(static_cast<size_t>((_cells + 1) * (_cells + 1)), 0);
         _bits.assign(static_cast<size_t>(_cells + 1), 0.0f);
+        _hist.assign(static_cast<size_t>(_cells + 1), 0);
         for (int a = 0; a <= _cells; ++a) {
             _bits[static_cast<size_t>(a)] = PlayerModel::Bits(a, _cells);
             for (int b = 0; b <= _cells; ++b)
@@ -237,10 +303,21 @@ PlayResult LevelPlayer::Play(const Level& level, const PlayerModel& model, std::
         }
     }
 
-    // A level the game would refuse is named with its reason here.
-    App::Entity::LevelCheck::Check(level, "level " + level.key);
-    QuickChance chance(seed);
-    LevelPlay play(level, chance, Panel(level, model.boosters ? 1 : 0), LevelPlay::Timings{});
+    // A level the game would refuse is named with its reason here; plays of
+    // one level one after another check it once.
+    if (!_checked || !SameLevel(*_checked, level)) {
+        _checked.reset();
+        App::Entity::LevelCheck::Check(level, "level " + level.key);
+        _checked = level;
+    }
+    _seen.clear();
+    // One LevelPlay serves play after play (a new one would make all its lists again).
+    _chance = QuickChance(seed);
+    if (_kept)
+        _kept->Restart(level, _chance, Panel(level, model.boosters ? 1 : 0), LevelPlay::Timings{});
+    else
+        _kept.emplace(level, _chance, Panel(level, model.boosters ? 1 : 0), LevelPlay::Timings{});
+    LevelPlay& play = *_kept;
     _play = &play;
 
     double searchBegan = 0;
@@ -274,17 +351,17 @@ PlayResult LevelPlayer::Play(const Level& level, const PlayerModel& model, std::
             ++_result.boostersWon;
     };
     observer.boosterUsed = [&](const std::string&) { ++_result.boostersUsed; };
-    play.SetObserver(observer);
+    play.SetObserver(std::move(observer));
 
-    const std::string name = "level " + level.key + " (" + model.name + ")";
+    auto name = [&] { return "level " + level.key + " (" + model.name + ")"; };
     play.Begin(_now);
     bool firstLook = true;
     const double limit = 7200;
     while (!play.IsOver()) {
-        if (_now > limit) throw std::runtime_error(name + ": the play did not end within two hours");
+        if (_now > limit) throw std::runtime_error(name() + ": the play did not end within two hours");
         if (!Idle()) {
             const double next = play.NextEvent(_now);
-            if (next == LevelPlay::kNever) throw std::runtime_error(name + ": the play stands still");
+            if (next == LevelPlay::kNever) throw std::runtime_error(name() + ": the play stands still");
             AdvanceTo(next);
             continue;
         }

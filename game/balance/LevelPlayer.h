@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,11 +70,20 @@ class LevelPlayer {
     PlayResult _result;
     bool _helpUsed = false;
 
-    // The planning's lists, kept from one search to the next so that a
-    // search allocates nothing, and the model's glance at the level's grid
-    // worked out once per play: whether a count looks like another, the bits
-    // of a count.
-    std::vector<int> _ordinary, _pairSlots, _alike, _others;
+    // The planning's lists and counts, kept from one search to the next so
+    // that a search allocates nothing, and the model's glance at the level's
+    // grid worked out once per play: whether a count looks like another, the
+    // bits of a count.
+    std::vector<int> _ordinary, _alike, _others, _hist;
+    // The codes of the board at the last look and their ones, slot by slot.
+    std::vector<App::Model::Board::Code> _seen;
+    std::vector<int> _ones;
+    int _ordinaryCount = 0;
+    // The rules' source and the play, kept from one play to the next.
+    QuickChance _chance{0};
+    std::optional<App::Model::LevelPlay> _kept;
+    // The level last checked (the check is the game's, so it is not cheap).
+    std::optional<App::Entity::Level> _checked;
     std::vector<char> _lookAlike;
     std::vector<float> _bits;
     int _cells = -1;

@@ -34,8 +34,7 @@ float PlayerModel::Bits(int ones, int cells) {
 float PlayerModel::MeanFindTime(int tiles, int lookAlikes, float bits) const {
     const float l = static_cast<float>(std::max(lookAlikes, 2));
     const float comparisons = l * (l - 1) / 4;
-    return orient + scanPerTile * static_cast<float>(tiles) +
-           (compareBase + comparePerBit * bits) * comparisons;
+    return orient + scanPerTile * static_cast<float>(tiles) + CompareTime(bits, comparisons);
 }
 
 float PlayerModel::WrongChance(int tileSize) const {
@@ -52,6 +51,14 @@ PlayerModel PlayerModel::Slower(float factor) const {
     slow.tapGap *= factor;
     slow.hintReaction *= factor;
     return slow;
+}
+
+PlayerModel PlayerModel::AtEnd(End end) const {
+    const bool slow = end == End::Slow;
+    PlayerModel m = Slower(slow ? range.slowest : range.fastest);
+    m.name = name + (slow ? " slow" : " fast");
+    m.cue = slow ? range.cueLow : range.cueHigh;
+    return m;
 }
 
 const PlayerModel& PlayerModel::Named(const std::string& name) {

@@ -30,6 +30,17 @@
 // pair stand out, a narrow band of counts makes every tile a look-alike, and
 // middling densities on a fine grid are the hardest to tell apart.
 //
+// The refill cue. After a real pair the rules put one tile of the next pair
+// in a cell just refilled (the new pair is a tile already on the board and a
+// new copy of it). A player who has learnt this looks at the refilled tiles
+// first, with the chance `cue`: each of them (in a random order) is compared
+// with its own look-alikes until the one of the pair has shown its twin,
+// half of its look-alikes on average; a refilled tile that is not of the
+// pair costs all of its look-alikes. After a joker or a bomb the pair may
+// stand elsewhere: when no refilled tile is of it, the ordinary search
+// follows. On a large board with many look-alikes the cue saves much of the
+// search; on a small one little.
+//
 // Around the search: a search ends in a wrong pick (two look-alikes that are
 // not the pair, picked early, at 30..90 % of the planned time) with the
 // chance `wrongRate` on tiles of 3 × 3, rising with the grid side (× s / 3);
@@ -50,6 +61,20 @@
 // about a tenth of a second, a close comparison of two 3 × 3 tiles about a
 // third of a second for an average player); they are meant to be argued with
 // and changed here, and the report shows what they come to.
+//
+// The ranges. No estimate is exact, and players differ, so each model says
+// how far its timing may be off (`Range`): every time of the model (orient,
+// glance, comparisons, taps, the answer to the wobble) times a factor from
+// `fastest` to `slowest`, and the cue used with a chance from `cueLow` to
+// `cueHigh`. The balance's verdicts are taken at the ends (`AtEnd`), slow
+// with the cue least used and fast with it most used:
+// - first-time ×0.7 to ×2, cue 0 to 0.4: a newcomer may take twice as long
+//   to make sense of the tiles, and has not yet learnt the cue;
+// - average ×0.7 to ×1.5, cue 0.3 to 0.9: people's search speeds spread
+//   about so around the middle (the slower quarter half as slow again as the
+//   typical player, the quicker one a third quicker), on a phone or a mouse;
+// - strong ×0.8 to ×1.25, cue 0.7 to 1: a practised player is steadier.
+// A record of real play (the game's find times) narrows these.
 #pragma once
 
 #include <string>
@@ -85,6 +110,16 @@ struct PlayerModel {
     bool boosters = false;
     float freezeAt = 3.0f;
     float helpAfter = 1.5f;
+    // The refill cue: the chance that a search starts at the tiles just refilled.
+    float cue = 0.6f;
+
+    // How far the timing and the cue may be off (see above).
+    struct Range {
+        float fastest = 0.7f, slowest = 1.5f;
+        float cueLow = 0.3f, cueHigh = 0.9f;
+    };
+    Range range;
+    enum class End { Slow, Fast };
 
     // Whether two patterns of `cells` positions with `onesA` and `onesB`
     // ones ("1": a hole, "0": a chip) look alike at a glance.
@@ -95,10 +130,16 @@ struct PlayerModel {
     // The mean find time for `tiles` ordinary tiles of which `lookAlikes`
     // look like the pair, whose pattern carries `bits` bits.
     float MeanFindTime(int tiles, int lookAlikes, float bits) const;
+    // The time of `comparisons` close comparisons of patterns of `bits` bits.
+    float CompareTime(float bits, float comparisons) const {
+        return (compareBase + comparePerBit * bits) * comparisons;
+    }
     // The chance that one search on tiles of this size ends in a wrong pick.
     float WrongChance(int tileSize) const;
     // The same player, every time `factor` times as long.
     PlayerModel Slower(float factor) const;
+    // The model at one end of its range: named "<name> slow" or "<name> fast".
+    PlayerModel AtEnd(End end) const;
 
     // The models of the report, in the order of its columns.
     static const std::vector<PlayerModel>& All();
@@ -123,7 +164,9 @@ inline const std::vector<PlayerModel>& PlayerModel::All() {
          .tapGap = 0.45f,
          .wrongRate = 0.14f,
          .hintNotice = 0.75f,
-         .hintReaction = 1.1f},
+         .hintReaction = 1.1f,
+         .cue = 0.2f,
+         .range = {.fastest = 0.7f, .slowest = 2.0f, .cueLow = 0.0f, .cueHigh = 0.4f}},
         {.name = "average"},
         {.name = "strong",
          .orient = 0.7f,
@@ -136,7 +179,9 @@ inline const std::vector<PlayerModel>& PlayerModel::All() {
          .wrongRate = 0.03f,
          .hintNotice = 1.0f,
          .hintReaction = 0.55f,
-         .bombBelow = 2.5f},
+         .bombBelow = 2.5f,
+         .cue = 0.9f,
+         .range = {.fastest = 0.8f, .slowest = 1.25f, .cueLow = 0.7f, .cueHigh = 1.0f}},
         {.name = "boosted", .boosters = true},
     };
     return models;

@@ -3,8 +3,17 @@
 // and rolls from it. A play is fixed by its seed, and starting one costs
 // nothing, where the game's own source (App::Model::SeededChance, which
 // draws as the game does) fills two Mersenne Twister states per play.
+//
+// The player's own draws (a chance, a log-normal time) come from `Uniform`
+// and `Normal`, written out as GCC's standard library draws
+// `uniform_real_distribution<float>(0, 1)` and a fresh
+// `normal_distribution<float>` from a 64-bit generator, bit for bit: the
+// library's way costs a logarithm of a long double per draw to find how many
+// bits the generator gives, which is known here. Written out, the draws are
+// also the same under every standard library (the browser build's is LLVM's).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -37,6 +46,25 @@ class QuickChance : public App::Model::Chance {
     int Roll(int min, int max) override {
         if (max <= min) return min;
         return min + static_cast<int>(Below(static_cast<std::size_t>(max - min)));
+    }
+
+    // A float of [0, 1): the generator's 64 bits scaled, held below 1.
+    float Uniform() {
+        const float u = static_cast<float>((*this)()) * 0x1p-64f;
+        return u >= 1.0f ? 0x1.fffffep-1f : u;
+    }
+    // A normal draw of mean `mean` and spread `sigma` by Marsaglia's polar
+    // method; of the two values it makes, the second is given (and the first
+    // dropped, as a fresh distribution object does).
+    float Normal(float mean, float sigma) {
+        float x, y, r2;
+        do {
+            x = 2.0f * Uniform() - 1.0f;
+            y = 2.0f * Uniform() - 1.0f;
+            r2 = x * x + y * y;
+        } while (r2 > 1.0f || r2 == 0.0f);
+        const float mult = std::sqrt(-2 * std::log(r2) / r2);
+        return y * mult * sigma + mean;
     }
 
   private:

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -152,25 +151,36 @@ void Board::CheckLimits(const Level& level) {
     // count is drawn, so the board plays as long as its counts together give
     // a pattern for every tile but the pair's second.
     const int positions = level.tileSize * level.tileSize;
-    std::vector<int> counts = level.available;
-    const bool defaultBag = counts.empty();
-    if (defaultBag)
-        for (int d = 1; d < positions; ++d) counts.push_back(d);
-    const std::string field =
-        defaultBag ? "available (empty, so every count 1.." + std::to_string(positions - 1) + ")"
-                   : "available";
-    for (int d : counts)
-        if (d < 0 || d > positions)
-            fail(field + ": ones count " + std::to_string(d) + " must lie between 0 and " +
-                 std::to_string(positions));
-    std::set<int> distinct(counts.begin(), counts.end());
+    const bool defaultBag = level.available.empty();
+    // The message's name of the field, written only for a message.
+    auto field = [&] {
+        return defaultBag ? "available (empty, so every count 1.." + std::to_string(positions - 1) + ")"
+                          : std::string("available");
+    };
+    // The distinct counts as bits (a count lies between 0 and 25 once checked).
+    std::uint64_t distinct = 0;
+    if (defaultBag) {
+        for (int d = 1; d < positions; ++d) distinct |= std::uint64_t{1} << d;
+    } else {
+        for (int d : level.available) {
+            if (d < 0 || d > positions)
+                fail(field() + ": ones count " + std::to_string(d) + " must lie between 0 and " +
+                     std::to_string(positions));
+            distinct |= std::uint64_t{1} << d;
+        }
+    }
     long long patterns = 0;
-    for (int d : distinct) patterns += Arrangements(positions, d);
+    for (int d = 0; d <= positions; ++d)
+        if ((distinct >> d) & 1) patterns += Arrangements(positions, d);
     const long long needed = std::max(tiles - 1, 1);
-    if (patterns < needed)
-        fail(field + ": the ones counts " + CountList({distinct.begin(), distinct.end()}) + " give only " +
-             std::to_string(patterns) + " patterns on a tile of size " + std::to_string(level.tileSize) +
-             ", the board's " + std::to_string(tiles) + " tiles need " + std::to_string(needed));
+    if (patterns < needed) {
+        std::vector<int> listed;
+        for (int d = 0; d <= positions; ++d)
+            if ((distinct >> d) & 1) listed.push_back(d);
+        fail(field() + ": the ones counts " + CountList(listed) + " give only " + std::to_string(patterns) +
+             " patterns on a tile of size " + std::to_string(level.tileSize) + ", the board's " +
+             std::to_string(tiles) + " tiles need " + std::to_string(needed));
+    }
 }
 
 // ---- the level ----
@@ -205,6 +215,28 @@ void Board::SetLevel(const Level& level) {
     }
 }
 
+void Board::Restart(Chance& chance, const Level& level) {
+    _chance = &chance;
+    _codes.clear();
+    _pairCode = EmptyCode;
+    _pieces.clear();
+    _pair.clear();
+    _piecesDirty = true;
+    _selected = -1;
+    _hide.clear();
+    _hideScore.clear();
+    _removed.clear();
+    _dropPair = false;
+    _boosters.clear();
+    _number.clear();
+    _available.clear();
+    _tileBonus.clear();
+    _stepBonus.clear();
+    _jokerStep = _bombStep = _turnStep = _timeStep = 0;
+    // The chances, the booster bands and their steps, the cells and the count.
+    SetLevel(level);
+}
+
 void Board::SetBoosters(const std::vector<std::string>& boosterNames) {
     _boosters = boosterNames;
 }
@@ -228,6 +260,10 @@ void Board::Fill() {
     InsertChips();
 }
 
+void Board::DrawShowOrder() {
+    _chance->OrderInto(static_cast<size_t>(_count), _orderScratch);
+}
+
 std::vector<int> Board::ShowOrder() {
     const auto order = _chance->Order(static_cast<size_t>(_count));
     return {order.begin(), order.end()};
@@ -246,20 +282,29 @@ void Board::InsertChips() {
                 InsertValue(_pairCode);
             }
         }
-    } else if (std::count(_codes.begin(), _codes.end(), _pairCode) <= 1) {
-        // The slots of the values on the board but the bonus tile and the
-        // old pair, in slot order (the draw picks by place in this list).
+    } else {
+        // Whether the pair is gone (at most one of its tiles left), and the
+        // slots of the values on the board but the bonus tile and the old
+        // pair, in slot order (the draw picks by place in this list), both
+        // counted in one look; the draw's place is then found by a second.
         const Code bonus = TileBonusCode();
-        std::vector<int>& values = _valuesScratch;
-        values.clear();
-        for (size_t i = 0; i < _codes.size(); ++i) {
-            const Code code = _codes[i];
-            if (code != EmptyCode && code != bonus && code != _pairCode)
-                values.push_back(static_cast<int>(i));
+        const Code old = _pairCode;
+        const Code* codes = _codes.data();
+        const size_t slots = _codes.size();
+        auto counts = [bonus, old](Code code) { return code != EmptyCode && code != bonus && code != old; };
+        size_t values = 0, pairTiles = 0;
+        for (size_t i = 0; i < slots; ++i) {
+            values += counts(codes[i]) ? 1 : 0;
+            pairTiles += codes[i] == old ? 1 : 0;
         }
-        if (!values.empty()) {
+        if (pairTiles > 1) {
+            // The pair still stands: nothing new is paired.
+        } else if (values > 0) {
             // The new pair is a tile already on the board plus one new copy.
-            const auto chosen = static_cast<size_t>(values[_chance->Index(values.size())]);
+            size_t place = _chance->Index(values);
+            size_t chosen = 0;
+            for (;; ++chosen)
+                if (counts(codes[chosen]) && place-- == 0) break;
             _pairCode = _codes[chosen];
             InsertValue(_pairCode);
         } else {
@@ -283,9 +328,10 @@ void Board::InsertChips() {
 
 void Board::InsertValue(Code code) {
     if (_number.empty()) return;
-    const int slot = _number[_chance->Index(_number.size())];
-    std::erase(_number, slot);
-    _codes[static_cast<size_t>(slot)] = code;
+    // The free slots are distinct: the one drawn goes by its place.
+    const auto place = _number.begin() + static_cast<std::ptrdiff_t>(_chance->Index(_number.size()));
+    _codes[static_cast<size_t>(*place)] = code;
+    _number.erase(place);
 }
 
 bool Board::HasFreePattern(int positions, int ones) const {
@@ -352,8 +398,9 @@ Board::Code Board::GenerateValue() {
     do {
         _chance->OrderInto(static_cast<size_t>(n), _orderScratch);
         code = PatternFlag | static_cast<Code>(n) << MaxPositions;
+        // Without a branch: which places get the ones is a coin toss each.
         for (size_t k = 0; k < _orderScratch.size(); ++k)
-            if (_orderScratch[k] >= zeros) code |= Code{1} << k;
+            code |= static_cast<Code>(_orderScratch[k] >= zeros) << k;
     } while (std::find(_codes.begin(), _codes.end(), code) != _codes.end());
     return code;
 }
@@ -537,8 +584,9 @@ void Board::Refill() {
     _selected = -1;
     // The free slots, in descending order.
     _number.clear();
+    const Code* codes = _codes.data();
     for (int i = _count - 1; i >= 0; --i)
-        if (_codes[static_cast<size_t>(i)] == EmptyCode) _number.push_back(i);
+        if (codes[i] == EmptyCode) _number.push_back(i);
     InsertChips();
     for (const Code value : _removed)
         if (IsPattern(value)) PushFront(_available, OnesOf(value));

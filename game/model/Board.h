@@ -100,12 +100,17 @@ class Board {
 
     // Builds the empty board of `level` (after CheckLimits); the chances start at the level's.
     void SetLevel(const Level& level);
+    // The board of a new play: as a new Board on `chance` after SetLevel(level),
+    // keeping the room of its lists.
+    void Restart(Chance& chance, const Level& level);
     // The booster keys that can be won as step bonuses.
     void SetBoosters(const std::vector<std::string>& boosterNames);
     // The first fill of every slot.
     void Fill();
     // The order in which the first tiles appear (a draw of its own, made right after the first fill).
     std::vector<int> ShowOrder();
+    // The same draw for a board that shows no tiles (the order is not kept).
+    void DrawShowOrder();
 
     // A tap on the tile of `slot`. A pair or a bomb frees the slots it takes
     // (`Hidden`, with `HiddenScore`); `Resolve` then refills them.
@@ -169,6 +174,8 @@ class Board {
     void Pair(int number1, int number2);
     void BombAt(int numberTile);
 
+    // Restart sets every member below as a new board has it: a member added
+    // here is set there too.
     Chance* _chance;
     Level _level;
     std::vector<Code> _codes;
@@ -197,7 +204,6 @@ class Board {
     int _freezeStep = 0, _helpStep = 0, _x2Step = 0;
     // Room for the patterns HasFreePattern looks at, kept between calls.
     mutable std::vector<std::uint32_t> _takenScratch;
-    std::vector<int> _valuesScratch;
     std::vector<std::size_t> _orderScratch;
 };
 

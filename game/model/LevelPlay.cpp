@@ -10,16 +10,38 @@
 namespace App::Model {
 
 LevelPlay::LevelPlay(const Level& level, Chance& chance, std::vector<BoosterSlot> boosters, Timings timings)
-    : _level(level),
-      _chance(&chance),
-      _board(chance),
-      _score(level.pairScore, level.tileScore, level.stars),
-      _turns(level.turn),
-      _time(level.time, level.bonusHoldTime),
-      _timings(timings),
-      _boosters(std::move(boosters)),
-      _steps(_boosters.size(), 0) {
-    _board.SetLevel(level);
+    : _chance(&chance), _board(chance) {
+    Restart(level, chance, std::move(boosters), timings);
+}
+
+void LevelPlay::Restart(const Level& level, Chance& chance, std::vector<BoosterSlot> boosters,
+                        Timings timings) {
+    // Every member as a new play has it (the lists keep their room).
+    _level = level;
+    _chance = &chance;
+    _board.Restart(chance, level);
+    _score = Score(level.pairScore, level.tileScore, level.stars);
+    _turns = TurnLimit(level.turn);
+    _time = TimeLimit(level.time, level.bonusHoldTime);
+    _timings = timings;
+    _observer = {};
+    _boosters = std::move(boosters);
+    _steps.assign(_boosters.size(), 0);
+    _flights.clear();
+    _started = false;
+    _over = false;
+    _resolving = false;
+    _resolvedAt = 0;
+    _armed = 0;
+    _x2 = false;
+    _drainTime = 0;
+    _draining = false;
+    _drainBegan = 0;
+    _drainFrom = 1.0f;
+    _barStill = 0.0f;
+    _frozen = false;
+    _refillAt = kNever;
+
     std::vector<std::string> keys;
     for (const auto& b : _boosters) keys.push_back(b.key);
     _board.SetBoosters(keys);
@@ -87,7 +109,7 @@ float LevelPlay::Multiplier(double now) const {
 
 void LevelPlay::Begin(double now) {
     _board.Fill();
-    _board.ShowOrder();
+    _board.DrawShowOrder();
     if (_observer.showTiles) _observer.showTiles();
     _started = true;
     _armed = now;

@@ -66,6 +66,11 @@ class LevelPlay {
     LevelPlay(const Level& level, Chance& chance, std::vector<BoosterSlot> boosters, Timings timings);
     LevelPlay(const Level& level, Chance& chance) : LevelPlay(level, chance, {}, Timings{}) {}
 
+    // A new play, of this level or another, on the same object: what a new
+    // LevelPlay would be, without making its lists again (the simulator
+    // plays thousands one after another). The observer is dropped.
+    void Restart(const Level& level, Chance& chance, std::vector<BoosterSlot> boosters, Timings timings);
+
     void SetObserver(Observer observer) { _observer = std::move(observer); }
 
     // The first fill; play begins at `now` (the count starts, the bar fills).
@@ -121,6 +126,8 @@ class LevelPlay {
     void CheckOver(double now);
     BoosterSlot* Slot(const std::string& key);
 
+    // Restart sets every member below as a new play has it: a member added
+    // here is set there too.
     Level _level;
     Chance* _chance;
     Board _board;

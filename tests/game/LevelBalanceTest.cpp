@@ -4,6 +4,10 @@
 // page of nine levels, so that the pages run side by side. A sample this small
 // fails a level only when it lies beyond what a level on the bound would give
 // once in two hundred times; `./dev levels` measures with hundreds of plays.
+// The bounds are kept at the slow ends of the models' timing ranges too (the
+// average model at ×1.5 wins, the first-time model at ×2 wins page 1), and
+// three stars need no luck (at most 90 % of the level's top score without
+// random bonuses, and reached by the strong model on the level without them).
 //
 // Also the economy of a player who clears every level with one star: the
 // achievements let such a player buy some boosters, never one for every level.
@@ -63,22 +67,36 @@ TEST_P(LevelBalance, EveryLevelOfThePageKeepsTheBounds) {
         levels.push_back(files[i].level);
     ASSERT_FALSE(levels.empty());
 
+    // The models in the middle of their ranges, the first-time and the
+    // average model at the slow end of theirs, and the strong model on the
+    // levels without luck.
+    using End = PlayerModel::End;
     Simulation::Options options;
     options.plays = kPlays;
     options.seed = Seed();
     options.models = {PlayerModel::Named("first-time"), PlayerModel::Named("average"),
-                      PlayerModel::Named("strong")};
-    options.upToLevel = {Balance::kPage, 0, 0};
+                      PlayerModel::Named("strong"), PlayerModel::Named("first-time").AtEnd(End::Slow),
+                      PlayerModel::Named("average").AtEnd(End::Slow)};
+    options.upToLevel = {Balance::kPage, 0, 0, Balance::kPage, 0};
     const auto results = Simulation::Run(levels, options);
+    std::vector<App::Entity::Level> plain;
+    for (const auto& level : levels) plain.push_back(Balance::Plain(level));
+    Simulation::Options plainOptions = options;
+    plainOptions.models = {PlayerModel::Named("strong")};
+    plainOptions.upToLevel = {0};
+    const auto plainResults = Simulation::Run(plain, plainOptions);
 
     for (size_t l = 0; l < levels.size(); ++l) {
         const auto& level = levels[l];
         SCOPED_TRACE("level " + level.key);
         const size_t index = begin + l;
         ASSERT_EQ(level.Id(), static_cast<int>(index) + 1) << "keys run 1, 2, 3, ... in list order";
-        const Balance::Sample sample{LevelStats::Of(results[l][0], level.stars),
-                                     LevelStats::Of(results[l][1], level.stars),
-                                     LevelStats::Of(results[l][2], level.stars)};
+        const Balance::Sample sample{
+            LevelStats::Of(results[l][0], level.stars), LevelStats::Of(results[l][1], level.stars),
+            LevelStats::Of(results[l][2], level.stars), LevelStats::Of(results[l][3], level.stars),
+            LevelStats::Of(results[l][4], level.stars), LevelStats::Of(plainResults[l][0], level.stars)};
+        ASSERT_GT(sample.averageSlow.plays, 0);
+        ASSERT_GT(sample.strongPlain.plays, 0);
         for (const auto& problem : Balance::Problems(level, index, level.stars, sample, kAlpha))
             ADD_FAILURE() << problem;
         // The models keep their order: a slower player does not score more.

@@ -82,10 +82,9 @@ Outcome OnScreen(const Level& level, unsigned long long seed) {
     return out;
 }
 
-Outcome OnTheRules(const Level& level, unsigned long long seed) {
+// Plays the script on `play` from its first fill to its end.
+Outcome Drive(LevelPlay& play) {
     Outcome out;
-    App::Model::SeededChance chance(seed);
-    LevelPlay play(level, chance);
     LevelPlay::Observer observer;
     observer.success = [&](bool) { ++out.successes; };
     play.SetObserver(observer);
@@ -115,6 +114,12 @@ Outcome OnTheRules(const Level& level, unsigned long long seed) {
     return out;
 }
 
+Outcome OnTheRules(const Level& level, unsigned long long seed) {
+    App::Model::SeededChance chance(seed);
+    LevelPlay play(level, chance);
+    return Drive(play);
+}
+
 TEST(LevelPlay, TheRulesAlonePlayALevelAsTheLevelSceneDoes) {
     for (Level::Types type : {Level::Turn, Level::Time}) {
         SCOPED_TRACE(type == Level::Time ? "time level" : "turn level");
@@ -127,6 +132,39 @@ TEST(LevelPlay, TheRulesAlonePlayALevelAsTheLevelSceneDoes) {
         for (size_t i = 0; i < shared; ++i) ASSERT_EQ(rules.boards[i], screen.boards[i]) << "fill " << i;
         EXPECT_NEAR(rules.score, screen.score, screen.score * 0.05);
         EXPECT_EQ(rules.stars, screen.stars);
+    }
+}
+
+// The simulator plays thousands of levels on one LevelPlay: restarted after
+// a play of another level (another shape, tile size, limit, boosters, a bomb
+// and jokers on the board), it plays as a new one.
+TEST(LevelPlay, ARestartedPlayPlaysAsANewOne) {
+    const unsigned long long seed = engine::TestSeed("restarted play");
+    Level other = Scripted(Level::Time);
+    other.columns = 5;
+    other.field = std::vector<int>(15, 1);
+    other.tileSize = 4;
+    other.available = {};
+    other.chanceBomb = 200;
+    other.chanceFreeze = 100;
+    other.booster = Level::Freeze | Level::Help;
+    for (Level::Types type : {Level::Turn, Level::Time}) {
+        SCOPED_TRACE(type == Level::Time ? "time level" : "turn level");
+        const Level level = Scripted(type);
+        const Outcome fresh = OnTheRules(level, seed);
+
+        App::Model::SeededChance first(seed + 1);
+        LevelPlay play(other, first, {{"freeze", 3, 1}, {"help", 2, 1}}, LevelPlay::Timings{});
+        Drive(play);
+        ASSERT_TRUE(play.IsOver());
+
+        App::Model::SeededChance again(seed);
+        play.Restart(level, again, {}, LevelPlay::Timings{});
+        const Outcome restarted = Drive(play);
+        EXPECT_EQ(restarted.boards, fresh.boards);
+        EXPECT_EQ(restarted.successes, fresh.successes);
+        EXPECT_EQ(restarted.score, fresh.score);
+        EXPECT_EQ(restarted.stars, fresh.stars);
     }
 }
 

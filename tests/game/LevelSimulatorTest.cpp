@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/balance/Balance.h"
 #include "game/balance/LevelPlayer.h"
 #include "game/balance/LevelStats.h"
 #include "game/balance/PlayerModel.h"
@@ -129,6 +130,87 @@ TEST(PlayerModel, NoticingTheHintWobbleShortensSearches) {
     EXPECT_GT(stats[0].hintedShare, 0.2f);
     EXPECT_EQ(stats[1].hintedShare, 0.0f);
     EXPECT_LT(stats[0].meanSearch, stats[1].meanSearch);
+}
+
+TEST(PlayerModel, LookingAtTheRefilledTilesFirstShortensSearchesOnALargeBoard) {
+    // Many look-alikes (one band of counts on fine tiles): the cue narrows
+    // the search to the refilled tiles' look-alikes.
+    Level level = Board(6, 6, 4, Level::Time, 60);
+    level.available = {6, 7, 8, 9, 10};
+    level.hintTime = 0;
+    PlayerModel cued = PlayerModel::Named("average");
+    cued.cue = 1;
+    PlayerModel blind = cued;
+    blind.cue = 0;
+    const auto stats = PlayPaired(level, {cued, blind}, 12);
+    EXPECT_LT(stats[0].meanSearch, 0.85f * stats[1].meanSearch);
+    EXPECT_GT(stats[0].meanScore, stats[1].meanScore);
+}
+
+TEST(PlayerModel, TheEndsOfTheRangeAreTheModelSlowerWithLessCueAndFasterWithMore) {
+    for (const auto& m : PlayerModel::All()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_LE(m.range.fastest, 1.0f);
+        ASSERT_GE(m.range.slowest, 1.0f);
+        ASSERT_LE(m.range.cueLow, m.cue);
+        ASSERT_GE(m.range.cueHigh, m.cue);
+        const PlayerModel slow = m.AtEnd(PlayerModel::End::Slow), fast = m.AtEnd(PlayerModel::End::Fast);
+        EXPECT_EQ(slow.name, m.name + " slow");
+        EXPECT_EQ(fast.name, m.name + " fast");
+        EXPECT_FLOAT_EQ(slow.MeanFindTime(20, 6, 7), m.range.slowest * m.MeanFindTime(20, 6, 7));
+        EXPECT_FLOAT_EQ(fast.MeanFindTime(20, 6, 7), m.range.fastest * m.MeanFindTime(20, 6, 7));
+        EXPECT_EQ(slow.cue, m.range.cueLow);
+        EXPECT_EQ(fast.cue, m.range.cueHigh);
+    }
+    // The goals' factors: the average model at ×1.5, the first-time one at ×2.
+    EXPECT_EQ(PlayerModel::Named("average").range.slowest, 1.5f);
+    EXPECT_EQ(PlayerModel::Named("first-time").range.slowest, 2.0f);
+}
+
+TEST(Balance, TheTopScoreIsEveryPairAtTheRisingMultiplierWithoutLuck) {
+    // Five turns, each pair in the bar's hold: 30 × (1 + 2 + 3 + 4 + 5). The
+    // extra turns of the level are luck and do not count.
+    Level level = Board(3, 4, 3, Level::Turn, 5);
+    level.bonusHoldTime = 5;
+    level.chanceTurn = 1000;
+    level.chanceJoker = 200;
+    EXPECT_EQ(LevelSim::Balance::TopScore(level), 30 * 15);
+    // Without the multiplier every pair scores its 30.
+    level.hasBonus = false;
+    EXPECT_EQ(LevelSim::Balance::TopScore(level), 30 * 5);
+    // A time level: as many pairs as a find every 0.6 s leaves room for.
+    Level timed = Board(3, 4, 3, Level::Time, 20);
+    timed.hasBonus = false;
+    const int pairs = LevelSim::Balance::TopScore(timed) / 30;
+    EXPECT_GE(pairs, 18);
+    EXPECT_LE(pairs, 20 / 1.0);
+}
+
+TEST(Balance, ThresholdsThatNeedLuckOrLoseTheSlowPlayersAreOutOfBounds) {
+    Level level = Board(3, 4, 3, Level::Turn, 5);
+    level.bonusHoldTime = 5;
+    const LevelSim::Balance::Sample none{};
+    // The top score without luck is 450: three stars at 410 need more than 90 % of it.
+    auto problems = LevelSim::Balance::Problems(level, 20, {200, 300, 410}, none);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("top score without luck (450)"), std::string::npos) << problems[0];
+    EXPECT_TRUE(LevelSim::Balance::Problems(level, 20, {200, 300, 405}, none).empty());
+
+    LevelStats lost;
+    lost.plays = 100;
+    lost.atLeast = {1.0f, 0.6f, 0.1f, 0.0f};
+    LevelSim::Balance::Sample slow{};
+    slow.averageSlow = lost;
+    slow.firstTimeSlow = lost;
+    slow.strongPlain = lost;
+    problems = LevelSim::Balance::Problems(level, 2, {200, 300, 400}, slow);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("average model at its slow end wins 60 %"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("first-time model at its slow end wins 60 %"), std::string::npos)
+        << problems[1];
+    EXPECT_NE(problems[2].find("without random bonuses"), std::string::npos) << problems[2];
+    // The first-time model's slow end counts on the first page only.
+    EXPECT_EQ(LevelSim::Balance::Problems(level, 9, {200, 300, 400}, slow).size(), 2u);
 }
 
 TEST(PlayerModel, EachBoosterOfferedRaisesTheScoreOfAPlayerWhoUsesIt) {

@@ -105,8 +105,8 @@ struct Frame {
 };
 
 void Panel(Renderer& r, const Frame& f, const std::string& title,
-           const std::vector<App::Entity::Level>& levels, const std::vector<PlayerModel>& models,
-           const std::vector<std::vector<LevelStats>>& stats, int stars) {
+           const std::vector<App::Entity::Level>& levels, const std::vector<Chart::Series>& series,
+           int stars) {
     // Pages of nine: every other one banded.
     const float step = (f.x1 - f.x0) / static_cast<float>(std::max<size_t>(f.levels, 1));
     for (size_t i = 0; i < f.levels; i += Balance::kPage) {
@@ -140,27 +140,51 @@ void Panel(Renderer& r, const Frame& f, const std::string& title,
     }
     Label(r, title, {f.x0, f.y0 - 70, f.x1 - f.x0, 34}, 28, kInk, engine::Align::Left, true);
     // Level numbers under every panel, every level when they fit.
-    const size_t every = step >= 30 ? 1 : step >= 15 ? 3 : 9;
+    const size_t every = step >= 30 ? 1 : step >= 15 ? 3 : step >= 5 ? 9 : 45;
     for (size_t i = 0; i < f.levels; ++i)
         if (i % every == 0 || i + 1 == f.levels)
             Label(r, levels[i].key, {f.X(i) - 20, f.y1 + 6, 40, 26}, 20, kMuted, engine::Align::Center);
-    // One line per model.
-    for (size_t m = 0; m < models.size(); ++m) {
+    const auto at = static_cast<size_t>(stars);
+    auto has = [](const std::vector<LevelStats>& list, size_t i) {
+        return i < list.size() && list[i].plays > 0;
+    };
+    // The bands first, under every line: from the slow end's chance to the fast end's.
+    for (size_t m = 0; m < series.size(); ++m) {
+        const Chart::Series& s = series[m];
+        Color c = ModelColour(m);
+        c.a = 0.18f;
+        for (size_t i = 0; i < f.levels; ++i) {
+            if (!has(s.slow, i) || !has(s.fast, i)) continue;
+            const float x = f.X(i);
+            const float a = f.Y(s.slow[i].atLeast[at]), b = f.Y(s.fast[i].atLeast[at]);
+            // Each level's span as a bar, joined to the next level's.
+            r.FillRect({x - step * 0.3f, std::min(a, b) - 2, step * 0.6f, std::abs(a - b) + 4}, c);
+            if (i + 1 < f.levels && has(s.slow, i + 1) && has(s.fast, i + 1)) {
+                const float x1 = f.X(i + 1);
+                const float a1 = f.Y(s.slow[i + 1].atLeast[at]), b1 = f.Y(s.fast[i + 1].atLeast[at]);
+                r.DrawGeometry(nullptr,
+                               {Vertex(x + step * 0.3f, a, c), Vertex(x1 - step * 0.3f, a1, c),
+                                Vertex(x1 - step * 0.3f, b1, c), Vertex(x + step * 0.3f, b, c)},
+                               {0, 1, 2, 0, 2, 3});
+            }
+        }
+    }
+    // One line per model, the middle of its range.
+    for (size_t m = 0; m < series.size(); ++m) {
         const Color c = ModelColour(m);
-        bool has = false;
+        bool drawn = false;
         float px = 0, py = 0;
         for (size_t i = 0; i < f.levels; ++i) {
-            const LevelStats& s = stats[i][m];
-            if (s.plays == 0) {
-                has = false;
+            if (!has(series[m].middle, i)) {
+                drawn = false;
                 continue;
             }
-            const float x = f.X(i), y = f.Y(s.atLeast[static_cast<size_t>(stars)]);
-            if (has) Segment(r, px, py, x, y, 4, c);
-            Dot(r, x, y, 6, c);
+            const float x = f.X(i), y = f.Y(series[m].middle[i].atLeast[at]);
+            if (drawn) Segment(r, px, py, x, y, step >= 15 ? 4.0f : 2.5f, c);
+            Dot(r, x, y, step >= 15 ? 6.0f : 3.0f, c);
             px = x;
             py = y;
-            has = true;
+            drawn = true;
         }
     }
 }
@@ -168,7 +192,7 @@ void Panel(Renderer& r, const Frame& f, const std::string& title,
 }  // namespace
 
 void Chart::Write(const std::filesystem::path& file, const std::vector<App::Entity::Level>& levels,
-                  const std::vector<PlayerModel>& models, const std::vector<std::vector<LevelStats>>& stats) {
+                  const std::vector<Series>& series) {
     engine::Engine e(engine::EngineOptions{.virtualClock = true, .headless = true});
     engine::PlatformSettings settings;
     settings.width = kWidth;
@@ -177,32 +201,34 @@ void Chart::Write(const std::filesystem::path& file, const std::vector<App::Enti
     Renderer& r = e.Get<Renderer>();
     r.clearColor = Color::White();
     int plays = 0;
-    for (const auto& l : stats)
-        for (const auto& s : l) plays = std::max(plays, s.plays);
+    for (const auto& s : series)
+        for (const auto& l : s.middle) plays = std::max(plays, l.plays);
 
     r.AddPass(0, "chart", [&](Renderer& out) {
         Label(out, "Pair Hunt: the difficulty curve of the level list",
               {kLeft, 24, kWidth - kLeft - kRight, 44}, 36, kInk, engine::Align::Left, true);
         Label(out,
               std::to_string(plays) +
-                  " simulated plays per level and model. Dashed: the bounds (first-time wins 90 % on page 1, "
-                  "average one star 80 %, strong three stars 30-80 %).",
+                  " simulated plays per level and model. Lines: the models; bands: from the slow to the fast "
+                  "end "
+                  "of each model's timing range. Dashed: the bounds (first-time wins 90 % on page 1, average "
+                  "80 %, strong three stars 30-80 %).",
               {kLeft, 76, kWidth - kLeft - kRight, 30}, 20, kMuted, engine::Align::Left);
         // The legend.
         float x = kWidth - kRight;
-        for (size_t m = models.size(); m-- > 0;) {
-            const float w = 26.0f + 13.0f * static_cast<float>(models[m].name.size()) + 40;
+        for (size_t m = series.size(); m-- > 0;) {
+            const float w = 26.0f + 13.0f * static_cast<float>(series[m].name.size()) + 40;
             x -= w;
             Segment(out, x, 40, x + 30, 40, 5, ModelColour(m));
             Dot(out, x + 15, 40, 6, ModelColour(m));
-            Label(out, models[m].name, {x + 38, 26, w - 38, 30}, 24, kInk, engine::Align::Left);
+            Label(out, series[m].name, {x + 38, 26, w - 38, 30}, 24, kInk, engine::Align::Left);
         }
         const char* titles[3] = {"Win: at least one star", "At least two stars", "Three stars"};
         for (int p = 0; p < 3; ++p) {
             const float y0 = static_cast<float>(kTop + p * (kPanelHeight + kGap)) + 40;
             const Frame f{static_cast<float>(kLeft), y0, static_cast<float>(kWidth - kRight),
                           y0 + kPanelHeight - 40, levels.size()};
-            Panel(out, f, titles[p], levels, models, stats, p + 1);
+            Panel(out, f, titles[p], levels, series, p + 1);
         }
         Label(out, "level", {kLeft, kHeight - 50.0f, kWidth - kLeft - kRight, 30}, 22, kMuted,
               engine::Align::Center);

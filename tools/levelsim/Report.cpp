@@ -74,10 +74,22 @@ int Report::Run(const Options& options) {
     run.seed = options.seed;
     run.jobs = options.jobs;
     // The first-time model plays the first page: later levels meet a player
-    // who has played the first.
-    run.models = {PlayerModel::Named("first-time"), PlayerModel::Named("average"),
-                  PlayerModel::Named("strong")};
-    run.upToLevel = {Balance::kPage, 0, 0};
+    // who has played the first. Each model also plays at both ends of its
+    // range (the bands of the curve, the verdicts at the slow end).
+    using End = PlayerModel::End;
+    const PlayerModel& firstModel = PlayerModel::Named("first-time");
+    const PlayerModel& averageModel = PlayerModel::Named("average");
+    const PlayerModel& strongModel = PlayerModel::Named("strong");
+    run.models = {firstModel,
+                  averageModel,
+                  strongModel,
+                  firstModel.AtEnd(End::Slow),
+                  firstModel.AtEnd(End::Fast),
+                  averageModel.AtEnd(End::Slow),
+                  averageModel.AtEnd(End::Fast),
+                  strongModel.AtEnd(End::Slow),
+                  strongModel.AtEnd(End::Fast)};
+    run.upToLevel = {Balance::kPage, 0, 0, Balance::kPage, Balance::kPage, 0, 0, 0, 0};
     if (options.boosted) {
         run.models.push_back(PlayerModel::Named("boosted"));
         run.upToLevel.push_back(0);
@@ -85,16 +97,44 @@ int Report::Run(const Options& options) {
     const auto& models = run.models;
     const size_t first = ModelIndex(models, "first-time"), average = ModelIndex(models, "average"),
                  strong = ModelIndex(models, "strong");
+    const size_t firstSlow = ModelIndex(models, "first-time slow"),
+                 firstFast = ModelIndex(models, "first-time fast");
+    const size_t averageSlow = ModelIndex(models, "average slow"),
+                 averageFast = ModelIndex(models, "average fast");
+    const size_t strongSlow = ModelIndex(models, "strong slow"),
+                 strongFast = ModelIndex(models, "strong fast");
+    // The shown rows: the middles of the ranges (and the booster user).
+    std::vector<size_t> shown = {first, average, strong};
+    if (options.boosted) shown.push_back(ModelIndex(models, "boosted"));
+
+    // The strong model on the levels without luck: is three stars reachable?
+    Simulation::Options plainRun = run;
+    plainRun.models = {strongModel};
+    plainRun.upToLevel = {0};
+    std::vector<App::Entity::Level> plainLevels;
+    for (const auto& l : levels) plainLevels.push_back(Balance::Plain(l));
 
     const auto began = std::chrono::steady_clock::now();
     const Simulation::Results results = Simulation::Run(levels, run);
+    const Simulation::Results plainResults = Simulation::Run(plainLevels, plainRun);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     size_t playCount = 0;
-    for (const auto& l : results)
-        for (const auto& m : l) playCount += m.size();
-    std::printf("%zu plays of %zu levels by %zu player models in %.1f s (%d workers, seed %llu)\n\n",
-                playCount, levels.size(), models.size(), seconds, run.jobs,
-                static_cast<unsigned long long>(run.seed));
+    for (const auto* r : {&results, &plainResults})
+        for (const auto& l : *r)
+            for (const auto& m : l) playCount += m.size();
+    std::printf(
+        "%zu plays of %zu levels by %zu player models in %.2f s, %.0f plays/s (%d workers, seed %llu)\n\n",
+        playCount, levels.size(), models.size() + 1, seconds,
+        seconds > 0 ? static_cast<double>(playCount) / seconds : 0.0, run.jobs,
+        static_cast<unsigned long long>(run.seed));
+    auto playsOf = [&](size_t l) {
+        return Balance::Plays{.firstTime = results[l][first],
+                              .average = results[l][average],
+                              .strong = results[l][strong],
+                              .firstTimeSlow = results[l][firstSlow],
+                              .averageSlow = results[l][averageSlow],
+                              .strongPlain = plainResults[l][0]};
+    };
 
     // The thresholds: the levels' own, or proposed from the plays.
     std::vector<std::vector<int>> thresholds;
@@ -106,8 +146,7 @@ int Report::Run(const Options& options) {
             continue;
         }
         std::string problem;
-        auto proposed = Balance::Propose(levels[l], index, results[l][first], results[l][average],
-                                         results[l][strong], problem);
+        auto proposed = Balance::Propose(levels[l], index, playsOf(l), problem);
         std::printf("level %-3s stars %-16s -> %-16s%s%s\n", levels[l].key.c_str(),
                     Stars(levels[l].stars).c_str(), Stars(proposed).c_str(), problem.empty() ? "" : "  ",
                     problem.c_str());
@@ -120,14 +159,16 @@ int Report::Run(const Options& options) {
     std::printf("%-5s %-28s %-11s %5s %5s %5s %5s %7s %6s %6s %5s %5s\n", "level", "limit, tiles, mechanics",
                 "model", "win", "1*", "2*", "3*", "score", "time", "find", "wrong", "hint");
     std::vector<std::vector<LevelStats>> stats(levels.size());
+    std::vector<LevelStats> plainStats;
     int broken = 0;
     std::vector<std::string> problems;
     for (size_t l = 0; l < levels.size(); ++l) {
         for (size_t m = 0; m < models.size(); ++m)
             stats[l].push_back(LevelStats::Of(results[l][m], thresholds[l]));
+        plainStats.push_back(LevelStats::Of(plainResults[l][0], thresholds[l]));
         const std::string mechanics = Mechanics(levels[l]);
         bool firstRow = true;
-        for (size_t m = 0; m < models.size(); ++m) {
+        for (size_t m : shown) {
             const LevelStats& s = stats[l][m];
             if (s.plays == 0) continue;
             std::printf(
@@ -139,11 +180,37 @@ int Report::Run(const Options& options) {
             firstRow = false;
         }
         const size_t index = static_cast<size_t>(std::max(levels[l].Id() - 1, 0));
-        const Balance::Sample sample{stats[l][first], stats[l][average], stats[l][strong]};
+        const Balance::Sample sample{stats[l][first],     stats[l][average],     stats[l][strong],
+                                     stats[l][firstSlow], stats[l][averageSlow], plainStats[l]};
         for (const auto& p : Balance::Problems(levels[l], index, thresholds[l], sample)) {
             problems.push_back("level " + levels[l].key + ": " + p);
         }
         std::printf("      stars %s\n", Stars(thresholds[l]).c_str());
+    }
+
+    // The curve with its uncertainty: each chance at the middle of the
+    // model's range and, in brackets, at its slow and fast ends.
+    std::printf(
+        "\nthe curve: chance at the middle of the range [slow end, fast end]; 3* / top: the third threshold "
+        "against the top score without luck; plain: strong's 3* without luck\n");
+    std::printf("%-5s %-19s %-19s %-19s %-19s %6s %6s\n", "level", "first-time win", "average win",
+                "average 2*", "strong 3*", "3*/top", "plain");
+    auto band = [](const LevelStats& mid, const LevelStats& lo, const LevelStats& hi, size_t at) {
+        if (mid.plays == 0) return std::string("-");
+        char text[40];
+        std::snprintf(text, sizeof text, "%3.0f%% [%3.0f, %3.0f]", mid.atLeast[at] * 100,
+                      lo.atLeast[at] * 100, hi.atLeast[at] * 100);
+        return std::string(text);
+    };
+    for (size_t l = 0; l < levels.size(); ++l) {
+        const auto& s = stats[l];
+        const int top = Balance::TopScore(levels[l]);
+        std::printf("%-5s %-19s %-19s %-19s %-19s %5.0f%% %5.0f%%\n", levels[l].key.c_str(),
+                    band(s[first], s[firstSlow], s[firstFast], 1).c_str(),
+                    band(s[average], s[averageSlow], s[averageFast], 1).c_str(),
+                    band(s[average], s[averageSlow], s[averageFast], 2).c_str(),
+                    band(s[strong], s[strongSlow], s[strongFast], 3).c_str(),
+                    top > 0 ? 100.0 * thresholds[l][2] / top : 0.0, plainStats[l].atLeast[3] * 100);
     }
     std::printf("\n");
     for (const auto& p : problems) std::printf("OUT OF BOUNDS  %s\n", p.c_str());
@@ -151,7 +218,24 @@ int Report::Run(const Options& options) {
     if (broken == 0) std::printf("every level keeps the bounds (game/balance/Balance.h)\n");
 
     if (!options.chart.empty()) {
-        Chart::Write(options.chart, levels, models, stats);
+        std::vector<Chart::Series> series = {{models[first].name, {}, {}, {}},
+                                             {models[average].name, {}, {}, {}},
+                                             {models[strong].name, {}, {}, {}}};
+        const size_t ends[3][3] = {{first, firstSlow, firstFast},
+                                   {average, averageSlow, averageFast},
+                                   {strong, strongSlow, strongFast}};
+        for (size_t l = 0; l < levels.size(); ++l)
+            for (size_t k = 0; k < 3; ++k) {
+                series[k].middle.push_back(stats[l][ends[k][0]]);
+                series[k].slow.push_back(stats[l][ends[k][1]]);
+                series[k].fast.push_back(stats[l][ends[k][2]]);
+            }
+        if (options.boosted) {
+            Chart::Series boosted{"boosted", {}, {}, {}};
+            for (size_t l = 0; l < levels.size(); ++l) boosted.middle.push_back(stats[l][shown.back()]);
+            series.push_back(boosted);
+        }
+        Chart::Write(options.chart, levels, series);
         std::printf("chart: %s\n", options.chart.string().c_str());
     }
     std::vector<std::vector<PlayResult>> averagePlays;

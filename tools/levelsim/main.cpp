@@ -3,9 +3,10 @@
 // Plays every level of the level folder with every player model
 // (game/balance/PlayerModel.h) on the game's own code, and prints per level
 // and model the win rate, the chances of one, two and three stars, the median
-// score and play time; writes a chart of the difficulty curve (PNG); with
-// --calibrate it proposes every level's star thresholds from the plays, and
-// with --write puts them into the level files.
+// score and play time; prints the difficulty curve with each model's chances
+// at the ends of its timing range and writes it as a chart (PNG, the ranges
+// as bands); with --calibrate it proposes every level's star thresholds from
+// the plays, and with --write puts them into the level files.
 //
 //   pairhunt_levels [--plays N] [--seed N] [--jobs N] [--levels DIR]
 //                   [--only KEY[,KEY...]] [--chart FILE] [--boosted] [--calibrate [--write]]
