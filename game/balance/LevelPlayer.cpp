@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "game/balance/QuickChance.h"
@@ -40,10 +41,29 @@ std::vector<LevelPlay::BoosterSlot> Panel(const Level& level, int stock) {
     return panel;
 }
 
+// The player's own draws, in whole-number steps from the play's stream: the
+// standard distributions draw differently in each library (the browser
+// build's differs from the desktop's), and a level's thresholds must come
+// out the same wherever it is balanced.
+float UniformOf(QuickChance& rng) {
+    return static_cast<float>(rng() >> 40) * 0x1.0p-24f;  // [0, 1) in steps of 2^-24
+}
+
+// A normal draw (Marsaglia's polar method): only sqrt and log, which every
+// library rounds alike.
+float NormalOf(QuickChance& rng, float mean, float sigma) {
+    for (;;) {
+        const double u = static_cast<double>(rng() >> 11) * 0x1.0p-52 - 1.0;
+        const double v = static_cast<double>(rng() >> 11) * 0x1.0p-52 - 1.0;
+        const double s = u * u + v * v;
+        if (s > 0 && s < 1) return mean + sigma * static_cast<float>(u * std::sqrt(-2.0 * std::log(s) / s));
+    }
+}
+
 }  // namespace
 
 float LevelPlayer::Uniform() {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(_rng);
+    return UniformOf(_rng);
 }
 
 void LevelPlayer::AdvanceTo(double time) {
@@ -81,9 +101,7 @@ LevelPlayer::Pick LevelPlayer::Plan() {
             bomb = static_cast<int>(i);
         }
     }
-    auto pick = [&](const std::vector<int>& from) {
-        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(_rng)];
-    };
+    auto pick = [&](const std::vector<int>& from) { return from[_rng.Index(from.size())]; };
 
     Pick p;
     p.watchHint = Uniform() < _model->hintNotice;
@@ -127,7 +145,7 @@ LevelPlayer::Pick LevelPlayer::Plan() {
     // A log-normal time of mean p.mean: its median is the mean × e^(-σ²/2).
     const float sigma = _model->spread;
     const float mu = std::log(p.mean) - sigma * sigma / 2;
-    p.time = sigma > 0 ? std::exp(std::normal_distribution<float>(mu, sigma)(_rng)) : p.mean;
+    p.time = sigma > 0 ? std::exp(NormalOf(_rng, mu, sigma)) : p.mean;
 
     // The look-alikes and the others are not needed after this: the wrong
     // pick is made from their lists themselves.
@@ -147,7 +165,7 @@ LevelPlayer::Pick LevelPlayer::Plan() {
     if (wrong.size() >= 2 && Uniform() < _model->WrongChance(tileSize)) {
         p.kind = Kind::Wrong;
         p.time *= 0.3f + 0.6f * Uniform();
-        std::shuffle(wrong.begin(), wrong.end(), _rng);
+        for (size_t i = wrong.size(); i > 1; --i) std::swap(wrong[i - 1], wrong[_rng.Index(i)]);
         p.first = wrong[0];
         p.second = wrong[1];
         return p;

@@ -32,14 +32,13 @@ bool Plays(const Entity::Level& level, size_t model) {
 }  // namespace
 
 LevelBalancer::LevelBalancer(Entity::Level level)
-    : _level(std::move(level)),
-      _player(std::make_unique<LevelSim::LevelPlayer>()),
-      _plays(kModelCount) {
+    : _level(std::move(level)), _player(std::make_unique<LevelSim::LevelPlayer>()), _plays(kModelCount) {
     // The plays take no part of the thresholds; until they are set the
     // record carries rising ones, as the rules' check asks of every level.
     _level.stars = {1, 2, 3};
     // The first model that plays goes first; a model that does not play is skipped.
-    while (_next < static_cast<int>(kModelCount) * kPlays && !Plays(_level, static_cast<size_t>(_next / kPlays)))
+    while (_next < static_cast<int>(kModelCount) * kPlays &&
+           !Plays(_level, static_cast<size_t>(_next / kPlays)))
         _next += kPlays;
 }
 
@@ -89,7 +88,8 @@ void LevelBalancer::Finish() {
 }
 
 void LevelBalancer::Propose() {
-    _level.stars = LevelSim::Balance::Propose(_level, IndexOf(_level), _plays[0], _plays[1], _plays[2], _problem);
+    _level.stars =
+        LevelSim::Balance::Propose(_level, IndexOf(_level), _plays[0], _plays[1], _plays[2], _problem);
     _plays.clear();
     _player.reset();
     _done = true;

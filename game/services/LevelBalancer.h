@@ -62,7 +62,7 @@ class LevelBalancer {
     Entity::Level _level;
     std::unique_ptr<LevelSim::LevelPlayer> _player;
     std::vector<std::vector<LevelSim::PlayResult>> _plays;  // by model
-    int _next = 0;  // plays played, over all models in turn
+    int _next = 0;                                          // plays played, over all models in turn
     std::string _problem;
     int _top = 0;
     bool _done = false;

@@ -41,9 +41,11 @@ class LevelCatalogue : public engine::Service {
     static inline engine::Event<LevelReady> OnLevelReady;
 
     // Settings: the most plays in one frame, and the real seconds after which
-    // a frame's work stops (checked between plays).
-    int playsPerFrame = 24;
-    double frameBudget = 0.004;
+    // a frame's work stops (checked between plays). A play takes some 25 µs
+    // on a desktop core, a few times that in a browser: a page of nine
+    // (2,160 plays) is ready in a second or so, for a few milliseconds a frame.
+    int playsPerFrame = 64;
+    double frameBudget = 0.003;
 
     // The engine's catalogue.
     static LevelCatalogue& Current();

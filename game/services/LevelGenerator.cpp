@@ -19,7 +19,8 @@ namespace {
 // Whole-number draws from one stream: the same on every library.
 class Draw {
   public:
-    explicit Draw(int id) : _bits(0x6c6576656c73ULL ^ (static_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ULL)) {}
+    explicit Draw(int id)
+        : _bits(0x6c6576656c73ULL ^ (static_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ULL)) {}
     // 0 .. n - 1 (n from 1 to 2^32), by multiply and shift: the bias of at
     // most n / 2^32 is of no matter for a level's content.
     int Below(int n) {
@@ -156,7 +157,11 @@ Level LevelGenerator::Make(int id) {
 
     // The multiplier holds about as long as an average search on such a
     // board (as the shipped levels are set), in half seconds.
-    int holdHalves = tiles * 6 / 10 + (level.tileSize == 3 ? -2 : level.tileSize == 4 ? 0 : 6) + (narrow ? 3 : 0);
+    int holdHalves = tiles * 6 / 10 +
+                     (level.tileSize == 3   ? -2
+                      : level.tileSize == 4 ? 0
+                                            : 6) +
+                     (narrow ? 3 : 0);
     holdHalves = std::max(7, holdHalves);
     const int downHalves = std::max(7, holdHalves * 3 / 4);
     level.hasBonus = true;

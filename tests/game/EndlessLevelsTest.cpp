@@ -18,11 +18,11 @@
 #include "engine/ui/Text.h"
 #include "game/balance/Balance.h"
 #include "game/entity/LevelCheck.h"
+#include "game/scenes/LevelScene.h"
 #include "game/services/DataProvider.h"
 #include "game/services/LevelBalancer.h"
 #include "game/services/LevelCatalogue.h"
 #include "game/services/LevelGenerator.h"
-#include "game/scenes/LevelScene.h"
 #include "tests/game/LevelMapFixture.h"
 
 namespace level_map_test {
@@ -107,7 +107,8 @@ TEST_P(EndlessBlock, EveryLevelKeepsTheContentRulesAndItsThresholdsAreSound) {
         EXPECT_EQ(LevelCheck::Problems(level, LevelCheck::Rules::Content), std::vector<std::string>{});
         // Every ones count gives a pattern to every tile the board shows.
         for (int ones : LevelCheck::OnesCounts(level))
-            EXPECT_GE(LevelCheck::Patterns(level.tileSize * level.tileSize, ones), LevelCheck::TileCount(level) - 1);
+            EXPECT_GE(LevelCheck::Patterns(level.tileSize * level.tileSize, ones),
+                      LevelCheck::TileCount(level) - 1);
         // No more than a person's screen holds.
         EXPECT_LE(level.columns, LevelGenerator::kMaxColumns);
         EXPECT_LE(level.rows, LevelGenerator::kMaxRows);
@@ -159,7 +160,8 @@ TEST(EndlessLevels, APageIsBalancedAFewPlaysAFrameOverManyFrames) {
 
 // A player who won every shipped level with one star.
 void WinTheShippedLevels(MapRun& run) {
-    for (int id = 1; id < kFirstGenerated; ++id) run.Data().GetUserLevel(std::to_string(id)).score = run.Threshold(id, 1);
+    for (int id = 1; id < kFirstGenerated; ++id)
+        run.Data().GetUserLevel(std::to_string(id)).score = run.Threshold(id, 1);
     run.Data().SaveProgress();
 }
 
@@ -196,6 +198,26 @@ TEST(EndlessLevels, TheMapGoesOnPastTheShippedLevelsShowingPagesOnTheirWayAsComi
     EXPECT_FALSE(run.Button(47)->IsOpen());
     // The next page is made after the one in sight.
     ASSERT_TRUE(run.runner.RunUntil([&] { return LevelCatalogue::Current().Ready(63); }, 30));
+}
+
+TEST(EndlessLevels, ALevelJustEarnedThatIsStillOnItsWayOpensOnceItIsThere) {
+    MapRun run;
+    WinTheShippedLevels(run);
+    // Page 6 won too; its thresholds made here, page 7 not yet.
+    for (int id = kFirstGenerated; id <= 54; ++id)
+        run.Data().GetUserLevel(std::to_string(id)).score = LevelCatalogue::Current().MakeNow(id).stars[0];
+    run.Data().SaveProgress();
+    run.Store().SetInt(LevelWindow::NextLevelKey, 55);
+    run.Store().SetInt(LevelWindow::OpenLevelKey, 55);
+    run.Open();
+    EXPECT_EQ(run.Panel()->PageCount(), 8);
+    EXPECT_EQ(run.Button(55), nullptr) << "on its way";
+    ASSERT_TRUE(run.runner.RunUntil([&] { return run.Button(55) != nullptr; }, 30));
+    EXPECT_FALSE(run.Button(55)->IsOpen()) << "drawn locked until its opening";
+    ASSERT_TRUE(run.runner.RunUntil([&] { return run.Info()->IsShown(); }, 5));
+    EXPECT_EQ(run.Info()->GetLevel()->key, "55");
+    EXPECT_TRUE(run.Button(55)->IsOpen());
+    EXPECT_EQ(run.Panel()->Page(), 7);
 }
 
 TEST(EndlessLevels, WinningLevel46OpensLevel47AndItsStarsCountAndAreKept) {
@@ -239,7 +261,8 @@ TEST(EndlessLevels, WinningLevel46OpensLevel47AndItsStarsCountAndAreKept) {
     EXPECT_EQ(App::Services::DataProvider().LoadUserProgress().UserLevels()["46"].score, score);
 
     run.Open();
-    ASSERT_TRUE(run.runner.RunUntil([&] { return run.Button(47) != nullptr && run.Button(47)->IsOpen(); }, 30));
+    ASSERT_TRUE(
+        run.runner.RunUntil([&] { return run.Button(47) != nullptr && run.Button(47)->IsOpen(); }, 30));
     EXPECT_FALSE(run.Button(48)->IsOpen());
     EXPECT_EQ(run.OpenLevels().back(), 47);
 }

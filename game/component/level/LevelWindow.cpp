@@ -62,27 +62,39 @@ void LevelWindow::Start() {
     const int count = Walk();
     for (int i = 0; i < count; ++i) AddLevel();
     panel->AddPanels(_pageCount);
-    if (nextLevel > 0 && nextLevel <= _levelCount && data.FindLevel(nextLevel)) {
-        UserLevel& record = data.GetUserLevel(std::to_string(nextLevel));
-        if (record.score == 0 && record.isOpen) {
-            // The level just earned is drawn locked, and unlocks in its
-            // opening: its page is made now, while its record says locked.
-            const int earnedPage = Pages(nextLevel, _pageSize);
-            record.isOpen = false;
-            panel->FillPage(earnedPage);
-            record.isOpen = true;
-            engine::Ref<LevelButton> earnedButton = _buttons[static_cast<size_t>(nextLevel - 1)];
-            if (earnedButton) {
-                _earning = nextLevel;
-                StartCoroutine(ActivateLevel(earnedButton, nextLevel, earnedPage), "open earned level");
-            }
-        }
+    if (nextLevel > 0 && nextLevel <= _levelCount) {
+        // A generated level still on its way opens once it is there.
+        if (data.FindLevel(nextLevel))
+            StartOpening(nextLevel);
+        else
+            _pendingOpening = nextLevel;
+        Services::LevelCatalogue::Current().Want(nextLevel, true);
     }
 
     int page = engine::Prefs().GetInt(Common::ScrollPanel::LastPageKey, 1);
     if (page < 1 || page > _pageCount) page = 1;
     panel->SetStartPage(page);
     WantInSight();
+}
+
+void LevelWindow::StartOpening(int id) {
+    Common::ScrollPanel* panel = scrollPanel.Get();
+    UserLevel& record = DataManager::Instance().GetUserLevel(std::to_string(id));
+    if (!panel || record.score != 0 || !record.isOpen) return;
+    // The level just earned is drawn locked, and unlocks in its opening: its
+    // page is made (or drawn again) now, while its record says locked.
+    const int page = Pages(id, _pageSize);
+    const size_t index = static_cast<size_t>(id - 1);
+    record.isOpen = false;
+    if (panel->PageFilled(page))
+        Redraw(index);
+    else
+        panel->FillPage(page);
+    record.isOpen = true;
+    engine::Ref<LevelButton> button = _buttons[index];
+    if (!button) return;
+    _earning = id;
+    StartCoroutine(ActivateLevel(button, id, page), "open earned level");
 }
 
 int LevelWindow::Walk() {
@@ -178,6 +190,9 @@ void LevelWindow::Refresh() {
     while (_levelCount < count) AddLevel();
     if (_pageCount > pagesBefore) panel->AddPanels(_pageCount - pagesBefore);
     for (size_t i = 0; i < _buttons.size(); ++i) Redraw(i);
+    if (_pendingOpening != 0 && DataManager::Instance().FindLevel(_pendingOpening)) {
+        StartOpening(std::exchange(_pendingOpening, 0));
+    }
     _wantedSight = {0, -1};
     WantInSight();
 }

@@ -12,7 +12,8 @@
 // just earned is the one named by "next_level_id" (read and deleted here)
 // when it is open and still has no score: it is drawn locked, and after
 // 0.3 s the view turns to its page and it unlocks; when "open_level_id"
-// (read and deleted then) names it too, its panel opens 1 s later.
+// (read and deleted then) names it too, its panel opens 1 s later. A
+// generated level still on its way does all this once it is there.
 //
 // Past the shipped levels the map goes on with generated ones
 // (Services::LevelCatalogue) once the last shipped level is open: it shows
@@ -84,6 +85,8 @@ class LevelWindow : public engine::Component {
     void WantInSight();
     // The catalogue has more levels ready: open states, pages and buttons again.
     void Refresh();
+    // The opening of level `id`, just earned (when it is open and has no score yet).
+    void StartOpening(int id);
     engine::Task ActivateLevel(engine::Ref<LevelButton> button, int id, int page);
     void OpenButtonLevel(LevelButton* button, int page);
     void OpenLevelInfo(const Entity::Level& level);
@@ -101,6 +104,8 @@ class LevelWindow : public engine::Component {
     std::uint64_t _seenVersion = 0;
     std::pair<int, int> _wantedSight{0, -1};
     int _earning = 0;
+    // A level just earned that was still being balanced: opened when it is there.
+    int _pendingOpening = 0;
 };
 
 }  // namespace App::Component::Level
