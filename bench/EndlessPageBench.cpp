@@ -33,7 +33,9 @@ void BM_EndlessPage(benchmark::State& state) {
         }
     }
     state.counters["plays"] = static_cast<double>(plays);
-    state.counters["frames"] = static_cast<double>(plays / LevelCatalogue().playsPerFrame);
+    const long long perFrame = LevelCatalogue().playsPerFrame;
+    const long long frames = (plays + perFrame - 1) / perFrame;
+    state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_EndlessPage)->Arg(6)->Arg(12)->Arg(112)->Arg(1111)->Unit(benchmark::kMillisecond);
 

@@ -168,7 +168,8 @@ Level LevelGenerator::Make(int id) {
     level.bonusStartValue = 1;
     level.bonusHoldTime = static_cast<float>(holdHalves) / 2.0f;
     level.bonusDownTime = static_cast<float>(downHalves) / 2.0f;
-    level.hintTime = static_cast<float>(2 + tiles / 3 + (level.tileSize - 3));
+    const int hintSeconds = 2 + tiles / 3 + (level.tileSize - 3);  // whole seconds
+    level.hintTime = static_cast<float>(hintSeconds);
     level.delayTime = static_cast<float>(tiles >= 36 ? 2 : tiles >= 25 ? 3 : 4) / 100.0f;
 
     // The specials and the step bonuses, each for what the level has.
