@@ -51,11 +51,14 @@ void DataManager::Awake() {
 }
 
 const Entity::Level* DataManager::FindLevel(int id) const {
+    // Shipped keys run 1, 2, 3, ... in list order (the content check keeps
+    // them so); the list is searched only when they do not.
+    const std::string key = std::to_string(id);
     if (id >= 1 && static_cast<size_t>(id) <= _levels.size() &&
-        _levels[static_cast<size_t>(id - 1)].key == std::to_string(id))
+        _levels[static_cast<size_t>(id - 1)].key == key)
         return &_levels[static_cast<size_t>(id - 1)];
     for (const auto& level : _levels)
-        if (level.key == std::to_string(id)) return &level;
+        if (level.key == key) return &level;
     return Services::LevelCatalogue::Current().Find(id);
 }
 

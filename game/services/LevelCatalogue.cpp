@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -38,13 +37,6 @@ void LevelCatalogue::Keep(Entity::Level level) {
     const int id = level.Id();
     _ready.insert_or_assign(id, std::move(level));
     ++_version;
-    // A run that looks at thousands of levels keeps the ones nearest the
-    // level just made (the map's pages around it).
-    while (_ready.size() > kKept) {
-        auto first = _ready.begin();
-        auto last = std::prev(_ready.end());
-        _ready.erase(std::abs(first->first - id) > std::abs(last->first - id) ? first : last);
-    }
 }
 
 int LevelCatalogue::Work(int plays) {

@@ -11,9 +11,9 @@
 // show it as coming, and look again when `Version` has moved on.
 //
 // It is an engine service: one per engine, made on first use, living as
-// long as the engine and across every scene. Nothing holds its entries across
-// frames: a record is looked up by number each time it is needed (entries
-// may be dropped to bound the memory, see `kKept`).
+// long as the engine and across every scene. A balanced level is kept for the
+// run (all of them would take a few megabytes), but nothing holds its entries
+// across frames: a record is looked up by number each time it is needed.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +33,6 @@ class LevelCatalogue : public engine::Service {
   public:
     // The last level the map goes on to.
     static constexpr int kLastLevel = 9999;
-    // Balanced levels kept; past this the ones furthest from the last wanted go.
-    static constexpr size_t kKept = 2048;
 
     using LevelReady = void(int id);
     // After a level's balance is done (in the frame's work).

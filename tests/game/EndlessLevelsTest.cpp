@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <numeric>
 #include <random>
 #include <string>
@@ -265,6 +266,36 @@ TEST(EndlessLevels, WinningLevel46OpensLevel47AndItsStarsCountAndAreKept) {
         run.runner.RunUntil([&] { return run.Button(47) != nullptr && run.Button(47)->IsOpen(); }, 30));
     EXPECT_FALSE(run.Button(48)->IsOpen());
     EXPECT_EQ(run.OpenLevels().back(), 47);
+}
+
+TEST(EndlessLevels, ThePlayedGeneratedLevelsOfAnEarlierRunCountTheirStarsOnceBalancedAgain) {
+    engine::HeadlessRunner::Options options;
+    options.dataDir = std::filesystem::path(::testing::TempDir()) /
+                      ("pairhunt-endless-" + std::to_string(std::random_device{}()));
+    int score = 0;
+    {
+        MapRun run(options);
+        WinTheShippedLevels(run);
+        score = LevelCatalogue::Current().MakeNow(47).stars[2];
+        run.Data().GetUserLevel("46").score = 1;  // played, no star
+        run.Data().GetUserLevel("47").score = score;
+        run.Data().SaveProgress();
+        EXPECT_EQ(run.Data().Progress().totalStar, 45 + 3);
+    }
+    {
+        MapRun run(options);
+        auto& data = run.Data();
+        // The scores count at once; the stars when the levels are balanced
+        // (before the map is even shown).
+        const int shipped = data.Progress().totalScore - score - 1;
+        EXPECT_GT(shipped, 0);
+        EXPECT_EQ(data.Progress().totalStar, 45);
+        EXPECT_EQ(LevelCatalogue::Current().Waiting(), 2u);
+        ASSERT_TRUE(run.runner.RunUntil([&] { return LevelCatalogue::Current().Waiting() == 0; }, 30));
+        EXPECT_EQ(data.Progress().totalStar, 45 + 3);
+        EXPECT_EQ(data.Progress().levelStar, (std::vector<int>{46, 1, 1}));  // 47 has three
+    }
+    std::filesystem::remove_all(options.dataDir);
 }
 
 }  // namespace
