@@ -15,6 +15,10 @@
 #include "game/entity/LevelCheck.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/services/DataProvider.h"
+#include "game/services/LevelBalancer.h"
+#include "game/services/LevelCatalogue.h"
+#include "game/services/LevelGenerator.h"
 #include "game/tools/TextFilter.h"
 
 namespace App {
@@ -107,8 +111,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             flag = flag.substr(0, eq);
         }
         static const char* const kSwitches[] = {"--headless", "--tour", "--fixed-step"};
-        static const char* const kValued[] = {"--data-dir", "--seed",  "--lang",   "--screenshot", "--scene",
-                                              "--delay",    "--level", "--frames", "--window",     "--tap"};
+        static const char* const kValued[] = {"--data-dir", "--seed",  "--lang",       "--screenshot",
+                                              "--scene",    "--delay", "--level",      "--frames",
+                                              "--window",   "--tap",   "--print-level"};
         bool isSwitch =
             std::any_of(std::begin(kSwitches), std::end(kSwitches), [&](const char* s) { return flag == s; });
         bool isValued =
@@ -171,6 +176,26 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                             " to " + std::to_string(kMaxWindow) + " (e.g. 540x960), got " + Quote(value));
             cl.windowWidth = w;
             cl.windowHeight = h;
+        } else if (flag == "--print-level") {
+            const std::string range =
+                "a level number from 1 to " + std::to_string(Services::LevelCatalogue::kLastLevel);
+            auto digits = [](const std::string& t) {
+                return !t.empty() &&
+                       std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+            };
+            if (value.size() > 1 && value[0] == '-' && digits(value.substr(1)))
+                return fail("--print-level needs " + range + ", got the negative number " + Quote(value));
+            if (!digits(value))
+                return fail("--print-level needs " + range + ", got " + Quote(value) +
+                            ", which is not a number");
+            unsigned long long n = 0;
+            if (!WholeNumber(value, n) ||
+                n > static_cast<unsigned long long>(Services::LevelCatalogue::kLastLevel))
+                return fail("--print-level needs " + range + ", got " + Quote(value) +
+                            ", past the last level");
+            if (n == 0)
+                return fail("--print-level needs " + range + " (levels count from 1), got " + Quote(value));
+            cl.printLevel = static_cast<int>(n);
         } else if (flag == "--tap") {
             if (!Taps(value, cl.taps))
                 return fail(
@@ -185,6 +210,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail(
                     std::string("--tour takes its own screenshots from the start scene; it goes with no ") +
                     other);
+    if (cl.printLevel && seen.size() > 1)
+        return fail("--print-level prints a level and runs nothing else; it goes with no other option");
     if (cl.delay && !cl.screenshot) return fail("--delay needs --screenshot");
     if (cl.delay && cl.frames) return fail("--delay and --frames both say when to stop; give one of them");
     return {cl, {}};
@@ -209,6 +236,8 @@ std::string Usage() {
            "  --tour               headless: save a screenshot of each of the first screens in the\n"
            "                       data folder's screenshots/ and exit (what a run without a display does)\n"
            "  --tap X,Y@F[;...]    touch the screen at X,Y after frame F, let go a frame later\n"
+           "  --print-level N      print level N's file (shipped or generated, 1 to 9999) as JSON, then "
+           "exit\n"
            "\n"
            "One copy of the game runs per data folder.\n"
            "Exit status: 0 done, 1 failed, 2 a bad option or file, 3 another copy is running on the\n"
@@ -309,6 +338,25 @@ std::optional<std::string> ReadLevelFile(const std::filesystem::path& file, std:
         return std::nullopt;
     }
     return text;
+}
+
+std::optional<std::string> LevelText(int id, std::string& error) {
+    try {
+        const auto shipped = Services::DataProvider().LoadLevelsData();
+        for (const auto& level : shipped)
+            if (level.Id() == id) return level.ToJson();
+        int last = 0;
+        for (const auto& level : shipped) last = std::max(last, level.Id());
+        if (id <= last) {
+            error = "pairhunt: the shipped levels have no level " + std::to_string(id);
+            return std::nullopt;
+        }
+        return Services::LevelBalancer::Balanced(Services::LevelGenerator::Make(id)).ToJson();
+    } catch (const std::exception& e) {
+        error = "pairhunt: cannot make level " + std::to_string(id) + ": " +
+                App::Tools::TextFilter::Printable(e.what(), 2000);
+        return std::nullopt;
+    }
 }
 
 std::optional<std::string> CheckLevelText(const std::string& text, const std::filesystem::path& file) {

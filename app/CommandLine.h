@@ -40,6 +40,8 @@ struct CommandLine {
         long long frame = 0;
     };
     std::vector<Tap> taps;
+    // Print this level's file as JSON and exit (nothing else runs).
+    std::optional<int> printLevel;
 };
 
 struct CommandLineResult {
@@ -68,6 +70,12 @@ constexpr size_t kMaxLevelFileBytes = 256 * 1024;
 // than kMaxLevelFileBytes, is not JSON, holds a number no double can hold or
 // does not hold an object.
 std::optional<std::string> ReadLevelFile(const std::filesystem::path& file, std::string& error);
+
+// Level `id`'s file as JSON, the same bytes on every machine and run: a
+// shipped level as the game reads it, a later one as it is generated and
+// balanced (the seconds of simulated play that takes). Nullopt with a message
+// in `error` when the shipped levels cannot be read.
+std::optional<std::string> LevelText(int id, std::string& error);
 
 // Why the game would refuse to play this level text (a message naming the
 // file and every broken limit), or nullopt when it plays it. A run that stops

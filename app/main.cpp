@@ -329,6 +329,16 @@ int main(int argc, char** argv) {
         std::fputs(App::Usage().c_str(), stdout);
         return 0;
     }
+    if (parsed.options->printLevel) {
+        std::string error;
+        const auto text = App::LevelText(*parsed.options->printLevel, error);
+        if (!text) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::fputs((*text + "\n").c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     try {
         return Run(*parsed.options);
     } catch (const std::exception& e) {

@@ -139,7 +139,7 @@ LevelPlayer::Pick LevelPlayer::Plan() {
         ordinary.clear();
         for (size_t i = 0; i < codes.size(); ++i)
             if (Board::IsPattern(codes[i])) ordinary.push_back(static_cast<int>(i));
-        p.second = ordinary[std::uniform_int_distribution<size_t>(0, ordinary.size() - 1)(_rng)];
+        p.second = ordinary[_rng.Index(ordinary.size())];
         return p;
     }
     if (bomb >= 0 && Multiplier() < _model->bombBelow) {
@@ -212,7 +212,9 @@ LevelPlayer::Pick LevelPlayer::Plan() {
         }
         p.kind = Kind::Wrong;
         p.time *= 0.3f + 0.6f * Uniform();
-        std::shuffle(wrong.begin(), wrong.end(), _rng);
+        // Fisher-Yates on the play's own stream: std::shuffle orders differently
+        // in each standard library, and a level must balance alike everywhere.
+        for (size_t i = wrong.size(); i > 1; --i) std::swap(wrong[i - 1], wrong[_rng.Index(i)]);
         p.first = wrong[0];
         p.second = wrong[1];
         return p;

@@ -10,6 +10,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/i18n/Localization.h"
 #include "game/gateway/user/UserGateway.h"
+#include "game/services/LevelCatalogue.h"
 #include "game/services/SettingCheck.h"
 #include "game/user/service/UserProvider.h"
 
@@ -41,6 +42,42 @@ void DataManager::Awake() {
         engine::Localization::Instance().SelectSystemLanguage();
     LoadData();
     if (!Object()->Parent()) Object()->DontDestroyOnLoad();
+}
+
+const Entity::Level* DataManager::FindLevel(int id) const {
+    // Shipped keys run 1, 2, 3, ... in list order (the content check keeps
+    // them so); the list is searched only when they do not.
+    const std::string key = std::to_string(id);
+    if (id >= 1 && static_cast<size_t>(id) <= _levels.size() &&
+        _levels[static_cast<size_t>(id - 1)].key == key)
+        return &_levels[static_cast<size_t>(id - 1)];
+    for (const auto& level : _levels)
+        if (level.key == key) return &level;
+    return Services::LevelCatalogue::Current().Find(id);
+}
+
+void DataManager::WantPlayedLevels() {
+    // The generated levels come after the shipped ones: a played one (a
+    // score above 0) is balanced first of all, so that its stars count.
+    auto& catalogue = Services::LevelCatalogue::Current();
+    int last = 0;
+    for (const auto& level : _levels) {
+        try {
+            last = std::max(last, level.Id());
+        } catch (const std::exception&) {
+            // the content check keeps keys decimal
+        }
+    }
+    catalogue.SetFirst(last + 1);
+    for (int id = catalogue.First(); catalogue.IsGenerated(id); ++id) {
+        const auto* record = _progress.FindUserLevel(std::to_string(id));
+        if (!record) break;
+        if (record->score > 0) catalogue.Want(id);
+    }
+    _levelReady = Services::LevelCatalogue::OnLevelReady.Subscribe([this](int id) {
+        const auto* record = _progress.FindUserLevel(std::to_string(id));
+        if (record && record->score > 0) CalculateProgressData();
+    });
 }
 
 void DataManager::Problem(std::string message) {
@@ -78,6 +115,7 @@ void DataManager::LoadData() {
         _problems.push_back(std::move(report));  // already on stderr
     _user = _userProvider->LoadUserProgress(engine::Device::UniqueIdentifier());
     ReportProgress();
+    WantPlayedLevels();
     CalculateProgressData();
 }
 
@@ -92,13 +130,24 @@ void DataManager::CalculateProgressData() {
     _progress.totalStar = 0;
     _progress.totalScore = 0;
     _progress.levelStar = std::vector<int>(3, 0);
-    for (const auto& level : _levels) {
-        const auto& record = GetUserLevel(level.key);
+    auto count = [this](const Entity::Level& level, const Entity::UserLevel& record) {
         int stars = level.GetStar(record.score);
         _progress.totalStar += stars;
         AddCapped(_progress.totalScore, record.score);
         for (int i = 0; i < 3; ++i)
             if (stars > i) _progress.levelStar[static_cast<size_t>(i)] += 1;
+    };
+    for (const auto& level : _levels) count(level, GetUserLevel(level.key));
+    // The generated levels the player has records of (the map makes them in
+    // order): the score at once, the stars once the level is balanced.
+    const auto& catalogue = Services::LevelCatalogue::Current();
+    for (int id = catalogue.First(); catalogue.IsGenerated(id); ++id) {
+        const auto* record = _progress.FindUserLevel(std::to_string(id));
+        if (!record) break;
+        if (const auto* level = catalogue.Find(id))
+            count(*level, *record);
+        else
+            AddCapped(_progress.totalScore, record->score);
     }
     for (const auto& [key, record] : _progress.UserAchievements()) {
         long long earned = record->level;

@@ -52,10 +52,16 @@ class DataManager : public engine::Component {
     // The live data store; made (and loaded) on first use.
     static DataManager& Instance();
 
-    // The level the player chose to play next (a catalogue entry), or none.
-    const Entity::Level* startLevel = nullptr;
+    // The level the player chose to play next (a copy of the catalogue's
+    // record, which may be a generated one), or none.
+    std::optional<Entity::Level> startLevel;
 
+    // The shipped levels, in order.
     const std::vector<Entity::Level>& Levels() const { return _levels; }
+    // Level `id`: a shipped one, or a generated one once it is balanced
+    // (Services::LevelCatalogue); nullptr when there is none (yet). Looked
+    // up each time: the pointer is for use at once, not to keep.
+    const Entity::Level* FindLevel(int id) const;
     const std::vector<Entity::Booster>& Boosters() const { return _boosters; }
     const std::vector<Entity::Achievement>& Achievements() const { return _achievements; }
     Entity::UserProgress& Progress() { return _progress; }
@@ -96,6 +102,7 @@ class DataManager : public engine::Component {
 
   private:
     void LoadData();
+    void WantPlayedLevels();
     void ReportProgress();
     void CalculateProgressData();
     void ChangeRuby(int count);
@@ -112,6 +119,9 @@ class DataManager : public engine::Component {
     int _loadStep = 1;
     std::vector<std::string> _problems;
     std::optional<std::string> _progressProblem;
+    // Totals are derived again when a generated level the progress has a
+    // score for is balanced.
+    engine::Subscription _levelReady;
 };
 
 }  // namespace App::Managers

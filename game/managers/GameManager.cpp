@@ -159,13 +159,13 @@ void GameManager::Update() {
 
 Level GameManager::GetLevel() {
     DataManager& data = DataManager::Instance();
-    if (const Level* picked = data.startLevel) {
-        _source = "level \"" + App::Tools::TextFilter::Printable(picked->key) + "\"";
-        if (!data.GetUserLevel(picked->key).isOpen) {
+    if (data.startLevel) {
+        Level chosen = *data.startLevel;
+        _source = "level \"" + App::Tools::TextFilter::Printable(chosen.key) + "\"";
+        if (!data.GetUserLevel(chosen.key).isOpen) {
             ClearStartLevel();
             throw std::runtime_error("Level not access");
         }
-        Level chosen = *picked;
         App::Entity::LevelCheck::Check(chosen, _source, kPlayRules);
         return chosen;
     }
@@ -455,7 +455,7 @@ void GameManager::StopTutorial() {
 }
 
 void GameManager::ClearStartLevel() {
-    DataManager::Instance().startLevel = nullptr;
+    DataManager::Instance().startLevel.reset();
 }
 
 // ---- the end ----

@@ -72,6 +72,8 @@ TEST(CommandLine, GoodLinesSetWhatTheySay) {
              EXPECT_EQ(c.windowWidth, 720);
              EXPECT_EQ(c.windowHeight, 1280);
          }},
+        {{"--print-level", "46"}, [](const CommandLine& c) { EXPECT_EQ(c.printLevel, 46); }},
+        {{"--print-level=9999"}, [](const CommandLine& c) { EXPECT_EQ(c.printLevel, 9999); }},
         {{"--tap", "270.5,480@120;10,20@122"},
          [](const CommandLine& c) {
              ASSERT_EQ(c.taps.size(), 2u);
@@ -154,6 +156,22 @@ TEST(CommandLine, BadLinesGetAMessageNamingTheFault) {
          "pairhunt: --tour takes its own screenshots from the start scene; it goes with no --scene"},
         {{"--screenshot", "a.png", "--tour"},
          "pairhunt: --tour takes its own screenshots from the start scene; it goes with no --screenshot"},
+        {{"--print-level", "0"},
+         "pairhunt: --print-level needs a level number from 1 to 9999 (levels count from 1), got '0'"},
+        {{"--print-level", "-3"},
+         "pairhunt: --print-level needs a level number from 1 to 9999, got the negative number '-3'"},
+        {{"--print-level", "abc"},
+         "pairhunt: --print-level needs a level number from 1 to 9999, got 'abc', which is not a number"},
+        {{"--print-level", "4.5"},
+         "pairhunt: --print-level needs a level number from 1 to 9999, got '4.5', which is not a number"},
+        {{"--print-level", "10000"},
+         "pairhunt: --print-level needs a level number from 1 to 9999, got '10000', past the last level"},
+        {{"--print-level", "99999999999999999999999"},
+         "pairhunt: --print-level needs a level number from 1 to 9999, got '99999999999999999999999', past "
+         "the last level"},
+        {{"--print-level"}, "pairhunt: --print-level needs a value (see --help)"},
+        {{"--print-level", "46", "--headless"},
+         "pairhunt: --print-level prints a level and runs nothing else; it goes with no other option"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -169,7 +187,7 @@ TEST(CommandLine, UsageNamesEveryOption) {
     std::string usage = App::Usage();
     for (const char* flag :
          {"--help", "--headless", "--fixed-step", "--data-dir", "--seed", "--lang", "--screenshot", "--scene",
-          "--delay", "--level", "--frames", "--window", "--tap"})
+          "--delay", "--level", "--frames", "--window", "--tap", "--print-level"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
@@ -293,3 +311,18 @@ TEST(CommandLine, ALevelTheGameWouldRefuseIsNamedWithEveryReason) {
 }
 
 }  // namespace
+
+// A level's file: a shipped one as the game reads it, a generated one the
+// same bytes every time it is made.
+TEST(CommandLine, PrintLevelGivesTheShippedAndTheGeneratedLevels) {
+    std::string error;
+    const auto shipped = App::LevelText(45, error);
+    ASSERT_TRUE(shipped) << error;
+    EXPECT_NE(shipped->find(R"("key":"45")"), std::string::npos);
+    for (int id : {46, 1000}) {
+        const auto once = App::LevelText(id, error);
+        ASSERT_TRUE(once) << error;
+        EXPECT_NE(once->find("\"key\":\"" + std::to_string(id) + "\""), std::string::npos);
+        EXPECT_EQ(App::LevelText(id, error), once);
+    }
+}

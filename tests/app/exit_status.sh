@@ -4,7 +4,8 @@
 # run (--frames) with status 2 and a message naming the file; a pipe or a
 # device is refused at once instead of waited on; a sound level plays (0).
 # Without a display a run says so in its own words, and no library it uses
-# adds lines of its own to stderr.
+# adds lines of its own to stderr. --print-level prints a level, or names a
+# wrong number with status 2.
 #
 #   exit_status.sh PATH_TO_PAIRHUNT
 set -uo pipefail
@@ -50,5 +51,22 @@ if [ "$(cat "$work/err")" != "pairhunt: no display found; running headless" ]; t
   cat "$work/err" >&2
   failed=1
 fi
+# --print-level: a level's JSON on stdout, the same every time; a wrong
+# number is named with status 2.
+"$game" --print-level 46 >"$work/46a" 2>"$work/err" && "$game" --print-level 46 >"$work/46b" 2>>"$work/err"
+if [ $? -ne 0 ] || ! cmp -s "$work/46a" "$work/46b" || ! grep -q '^{"key":"46",' "$work/46a" || [ -s "$work/err" ]; then
+  echo "FAILED: --print-level 46 printed different or no JSON:" >&2
+  cat "$work/err" >&2
+  failed=1
+fi
+for wrong in 0 -1 x 10000; do
+  "$game" --print-level "$wrong" >"$work/out" 2>"$work/err"
+  got=$?
+  if [ "$got" -ne 2 ] || ! grep -qF -- "--print-level needs a level number from 1 to 9999" "$work/err" || [ -s "$work/out" ]; then
+    echo "FAILED: --print-level $wrong: status $got (expected 2), stderr:" >&2
+    cat "$work/err" >&2
+    failed=1
+  fi
+done
 [ "$failed" -eq 0 ] && echo "exit status: every case as expected"
 exit "$failed"

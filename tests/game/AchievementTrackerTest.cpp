@@ -112,7 +112,7 @@ class TrackerTest : public ::testing::Test {
     }
 
     // The player chose level 1 on the level map.
-    void ChooseOnTheMap() { data->startLevel = &data->Levels().front(); }
+    void ChooseOnTheMap() { data->startLevel = data->Levels().front(); }
     void RunCheck() {
         engine::Coroutine check = tracker->StartCoroutine(tracker->NewAchievements(), "check");
         for (int i = 0; i < 100000 && check.IsRunning(); ++i) run->Step(kFrame);

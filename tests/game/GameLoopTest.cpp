@@ -141,7 +141,8 @@ TEST(GameLoop, RetryPlaysThePickedLevelAgainAndMenuGoesToTheStartScene) {
     run.runner.Tap(run.FindUnder("PauseWindow", "Replay"));
     ASSERT_TRUE(run.runner.RunUntil([&] { return !first && run.Playing(); }, 20));
     EXPECT_EQ(run.Manager()->level.key, "2");
-    EXPECT_EQ(run.Data().startLevel, &run.Data().Levels().at(1));
+    ASSERT_TRUE(run.Data().startLevel.has_value());
+    EXPECT_EQ(run.Data().startLevel->ToJson(), run.Data().Levels().at(1).ToJson());
 
     run.runner.Tap(run.Manager()->pauseButton->Object());
     run.runner.Seconds(0.7f);

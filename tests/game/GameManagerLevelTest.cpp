@@ -75,13 +75,14 @@ TEST(GameManagerLevel, TheStartLevelWinsOverTheTestLevelWhenItIsOpen) {
     picked.key = "5";
     auto& data = DataManager::Instance();
     data.GetUserLevel("5").isOpen = true;
-    data.startLevel = &picked;
+    data.startLevel = picked;
     s.runner.Store().SetString(GameManager::TestLevelKey, SmallLevel().ToJson());
     s.Build();
     s.Frames(1);
     EXPECT_EQ(s.manager->level.key, "5");
     EXPECT_TRUE(s.runner.Store().HasKey(GameManager::TestLevelKey));  // not consumed
-    EXPECT_EQ(data.startLevel, &picked);
+    ASSERT_TRUE(data.startLevel.has_value());
+    EXPECT_EQ(data.startLevel->ToJson(), picked.ToJson());
 }
 
 TEST(GameManagerLevel, ALevelThatCannotBePreparedIsReportedAndThePlayerGoesBack) {
@@ -124,7 +125,7 @@ TEST(GameManagerLevel, ALevelThatCannotBePreparedIsReportedAndThePlayerGoesBack)
         auto& data = DataManager::Instance();
         if (c.text.empty()) {
             data.GetUserLevel("3").isOpen = false;
-            data.startLevel = &locked;
+            data.startLevel = locked;
         } else {
             s.runner.Store().SetString(GameManager::TestLevelKey, c.text);
         }
@@ -149,7 +150,7 @@ TEST(GameManagerLevel, ALevelThatCannotBePreparedIsReportedAndThePlayerGoesBack)
         EXPECT_EQ(s.manager->GetStatus(), Status::None) << c.what;
         EXPECT_FALSE(s.runner.Store().HasKey(GameManager::TestLevelKey)) << c.what;
         if (c.text.empty()) {
-            EXPECT_EQ(data.startLevel, nullptr) << c.what;
+            EXPECT_FALSE(data.startLevel.has_value()) << c.what;
         }
     }
 }
@@ -229,7 +230,7 @@ TEST(GameManagerLevel, ABetterScoreIsSavedOnWinAndDefeatAndOnlyAWinOpensTheNext)
         auto& record = data.GetUserLevel("12");
         record.isOpen = true;
         record.score = c.before;
-        data.startLevel = &picked;
+        data.startLevel = picked;
         std::vector<int> raised;
         engine::Subscription listen =
             GameManager::OnScoreIncreased.Subscribe([&](int score) { raised.push_back(score); });
@@ -278,7 +279,7 @@ TEST(GameManagerLevel, TheDefeatOfALevelPassedBeforeSaysSoAndShowsTheRecord) {
         auto& record = data.GetUserLevel("12");
         record.isOpen = true;
         record.score = c.before;
-        data.startLevel = &picked;
+        data.startLevel = picked;
         s.Build();
         PlayOnePairToTheEnd(s);
         ASSERT_TRUE(s.Logged("game_defeat:12"));

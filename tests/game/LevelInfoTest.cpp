@@ -100,7 +100,7 @@ TEST(LevelInfo, StartWorksOnlyWithExactlyTwoOfThreeAndEveryPickIsStored) {
     EXPECT_EQ(run.Stored(), (std::vector<int>{1, 1, 1}));
     // A tap on the dimmed start button plays nothing.
     run.runner.Tap(run.Info()->startButton->Object());
-    EXPECT_EQ(run.Data().startLevel, nullptr);
+    EXPECT_FALSE(run.Data().startLevel.has_value());
 
     run.runner.Tap(run.Row("help")->Object());
     EXPECT_TRUE(run.Info()->StartEnabled());
@@ -250,7 +250,8 @@ TEST(LevelInfo, TwoPicksOfThreeAreKeptAcrossARestartAndTheLevelShowsThem) {
         // Start: the level is the data store's to play, and its booster row
         // holds the two picked.
         run.runner.Tap(run.Info()->startButton->Object());
-        EXPECT_EQ(run.Data().startLevel, &run.Data().Levels().at(kAllThree - 1));
+        ASSERT_TRUE(run.Data().startLevel.has_value());
+        EXPECT_EQ(run.Data().startLevel->ToJson(), run.Data().Levels().at(kAllThree - 1).ToJson());
         ASSERT_TRUE(run.RunUntilPlaying(20));
         EXPECT_EQ(run.runner.engine().CurrentSceneName(), App::Scenes::LevelScene::kName);
         EXPECT_EQ(run.Manager()->level.key, std::to_string(kAllThree));

@@ -39,7 +39,8 @@ TEST(LevelMap, OpensTheFirstLevelEveryLevelWithAScoreAndTheOneAfterEachWonLevel)
         // A later level with a score is open on its own, and opens the next when it has a star.
         {"a score beyond a locked level", {{1, -1}, {5, 1}}, {1, 5, 6}},
         {"a score without a star beyond", {{7, -1}}, {1, 7}},
-        {"the last level won", {{44, 1}, {45, 1}}, {1, 44, 45}},
+        {"the last level but one won", {{43, 1}, {44, -1}}, {1, 43, 44}},
+        // Once the last shipped level is open the map goes on (EndlessLevelsTest).
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,7 +19,16 @@ void LevelButton::Awake() {
 void LevelButton::SetData(const Entity::Level& levelEntity, const Entity::UserLevel& userLevel) {
     _star = levelEntity.GetStar(userLevel.score);
     _isOpen = userLevel.isOpen;
-    _level = &levelEntity;
+    _level = levelEntity;
+    _coming = 0;
+    Draw();
+}
+
+void LevelButton::SetComing(int id) {
+    _level.reset();
+    _coming = id;
+    _star = 0;
+    _isOpen = false;
     Draw();
 }
 
@@ -33,15 +42,21 @@ void LevelButton::Draw() {
         } catch (const std::exception&) {
             number = _level->key;  // the content check keeps keys decimal
         }
+        if (_coming != 0) number = std::to_string(_coming);
         label->SetText(number);
-        label->Object()->SetActive(_isOpen);
+        label->Object()->SetActive(_isOpen || _coming != 0);
     }
     if (auto* row = starRow.Get()) row->SetActive(_isOpen);
     for (size_t i = 0; i < stars.size(); ++i)
         if (auto* star = stars[i].Get()) star->SetActive(_isOpen && static_cast<int>(i) < _star);
     if (auto* picture = image.Get()) {
-        const std::string& sprite = !_isOpen ? lockedSprite : (_star == 0 ? currentSprite : openSprite);
+        // A level on its way is no locked one: the plain node, faint.
+        const std::string& sprite = _coming != 0 ? openSprite
+                                    : !_isOpen   ? lockedSprite
+                                                 : (_star == 0 ? currentSprite : openSprite);
         if (!sprite.empty()) picture->sprite = sprite;
+        // Faint while on its way.
+        picture->SetAlpha(_coming != 0 ? kComingAlpha : 1.0f);
     }
 }
 

@@ -6,14 +6,21 @@
 // `Activate()` unlocks a button drawn locked after `_delayActive` seconds
 // (game clock), with a wobble when the button has one: the opening of a
 // newly earned level.
+//
+// A generated level still being balanced is coming (`SetComing`): its node
+// is drawn plain and faint with its number, and takes no tap until `SetData` gives it
+// the level. The button keeps a copy of its level, never a pointer into the
+// catalogue.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/entity/Level.h"
 
 namespace engine {
 class Button;
@@ -22,7 +29,6 @@ class Text;
 }  // namespace engine
 
 namespace App::Entity {
-class Level;
 class UserLevel;
 }  // namespace App::Entity
 
@@ -32,6 +38,8 @@ class LevelButton : public engine::Component {
   public:
     using ClickAction = void(const Entity::Level& level);
     static inline engine::Event<ClickAction> OnClick;
+    // How faint the node of a level on its way is.
+    static constexpr float kComingAlpha = 0.45f;
 
     // Settings.
     engine::Ref<engine::Text> text;
@@ -42,13 +50,16 @@ class LevelButton : public engine::Component {
     std::string openSprite, currentSprite, lockedSprite;
 
     void SetData(const Entity::Level& levelEntity, const Entity::UserLevel& userLevel);
+    // Level `id` is on its way: shown faint, no tap.
+    void SetComing(int id);
     void Activate();
     // The button's tap: raises OnClick with the level.
     void Click();
 
-    const Entity::Level* GetLevel() const { return _level; }
+    const Entity::Level* GetLevel() const { return _level ? &*_level : nullptr; }
     int Star() const { return _star; }
     bool IsOpen() const { return _isOpen; }
+    bool IsComing() const { return _coming != 0; }
 
   protected:
     void Awake() override;
@@ -57,7 +68,8 @@ class LevelButton : public engine::Component {
     void Draw();
     void OnActive();
 
-    const Entity::Level* _level = nullptr;
+    std::optional<Entity::Level> _level;
+    int _coming = 0;  // the number of the level on its way, or 0
     int _star = 0;
     bool _isOpen = false;
     float _delayActive = 0.5f;

@@ -58,7 +58,7 @@ void LevelInfo::OnEnable() {
 }
 
 void LevelInfo::SetData(const Entity::Level& level) {
-    _level = &level;
+    _level = level;
     const Entity::UserLevel& record = DataManager::Instance().GetUserLevel(level.key);
     _levelStars = level.GetStar(record.score);
     if (auto* row = stars.Get()) row->SetData(_levelStars);
@@ -186,7 +186,7 @@ void LevelInfo::Usable(bool on) {
 }
 
 void LevelInfo::SaveOpenLevel() {
-    if (_level) DataManager::Instance().startLevel = _level;
+    if (_level) DataManager::Instance().startLevel = *_level;
 }
 
 void LevelInfo::Update() {

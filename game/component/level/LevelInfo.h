@@ -16,11 +16,14 @@
 // purchase, the shop) is open over it: that pop-up has the key then.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/i18n/LocalizedString.h"
+#include "game/entity/Level.h"
 
 namespace engine {
 class Button;
@@ -28,10 +31,6 @@ class CanvasGroup;
 class LocalizedText;
 class Text;
 }  // namespace engine
-
-namespace App::Entity {
-class Level;
-}
 
 namespace App::Component::Common {
 class Alpha;
@@ -78,7 +77,7 @@ class LevelInfo : public engine::Component {
     // The start button: the shown level becomes the data store's level to play.
     void SaveOpenLevel();
 
-    const Entity::Level* GetLevel() const { return _level; }
+    const Entity::Level* GetLevel() const { return _level ? &*_level : nullptr; }
     bool IsShown() const { return _isShown; }
     bool StartEnabled() const;
 
@@ -99,7 +98,8 @@ class LevelInfo : public engine::Component {
     void Shade(bool on);
     void Usable(bool on);
 
-    const Entity::Level* _level = nullptr;
+    // A copy of the level shown: the catalogue's entries are looked up, not kept.
+    std::optional<Entity::Level> _level;
     int _levelStars = 0;
     int _countBoosters = 0;
     engine::Ref<Common::Move> _move;

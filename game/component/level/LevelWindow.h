@@ -12,13 +12,24 @@
 // just earned is the one named by "next_level_id" (read and deleted here)
 // when it is open and still has no score: it is drawn locked, and after
 // 0.3 s the view turns to its page and it unlocks; when "open_level_id"
-// (read and deleted then) names it too, its panel opens 1 s later.
+// (read and deleted then) names it too, its panel opens 1 s later. A
+// generated level still on its way does all this once it is there.
+//
+// Past the shipped levels the map goes on with generated ones
+// (Services::LevelCatalogue) once the last shipped level is open: it shows
+// every page up to the one after the page of the furthest open level. The
+// pages in sight are balanced first, then the next one; a level not balanced
+// yet is shown as coming, and its button takes its level (and the levels
+// after it their open state) when the catalogue has it. Nothing here keeps a
+// catalogue entry: levels are looked up by number when they are needed.
 //
 // Stored values that are missing, of the wrong kind or out of range (a page
 // past the last, a level that no longer exists) count as their defaults.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -60,12 +71,23 @@ class LevelWindow : public engine::Component {
     void Update() override;
 
   private:
+    // Decides which levels are open (each record's `isOpen`) and answers how
+    // many levels the map shows.
+    int Walk();
     // Counts a level in (a new page when the last one is full).
-    void AddLevel(const Entity::Level& level);
+    void AddLevel();
     // Makes the buttons of page `page` under its panel.
     void FillPage(int page, engine::SceneObject* panel);
-    LevelButton* AddLevelButton(const Entity::Level& level, const Entity::UserLevel& userLevel);
-    engine::Task ActivateLevel(engine::Ref<LevelButton> button, const Entity::Level* level, int page);
+    LevelButton* AddLevelButton(int id);
+    // Draws the button of the level at `index` (from 0) again, if it is made.
+    void Redraw(size_t index);
+    // Asks the catalogue for the generated levels of the pages in sight, then of the next page.
+    void WantInSight();
+    // The catalogue has more levels ready: open states, pages and buttons again.
+    void Refresh();
+    // The opening of level `id`, just earned (when it is open and has no score yet).
+    void StartOpening(int id);
+    engine::Task ActivateLevel(engine::Ref<LevelButton> button, int id, int page);
     void OpenButtonLevel(LevelButton* button, int page);
     void OpenLevelInfo(const Entity::Level& level);
     void CloseLevelInfo();
@@ -75,9 +97,15 @@ class LevelWindow : public engine::Component {
     int _levelCount = 0;
     engine::SceneObject* _panel = nullptr;
     bool _levelShown = false;
-    // The levels in order, and their buttons once their page is made.
-    std::vector<const Entity::Level*> _levels;
+    // The buttons of the levels in order, once their page is made.
     std::vector<engine::Ref<LevelButton>> _buttons;
+    // The catalogue's version last drawn, the pages last asked for, and the
+    // level whose opening is under way (drawn locked until it unlocks).
+    std::uint64_t _seenVersion = 0;
+    std::pair<int, int> _wantedSight{0, -1};
+    int _earning = 0;
+    // A level just earned that was still being balanced: opened when it is there.
+    int _pendingOpening = 0;
 };
 
 }  // namespace App::Component::Level

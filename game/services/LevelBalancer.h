@@ -1,0 +1,71 @@
+// Sets a generated level's star thresholds the way the shipped levels get
+// theirs: the simulated players (game/balance: LevelPlayer with the player
+// models) play the very record on the rules, and Balance proposes the
+// thresholds from their scores for the level's place in the list. This is
+// the one place the game calls the simulator from.
+//
+// The work comes in steps of a few plays, so that it can be spread over
+// frames (LevelCatalogue gives it a small budget each frame) and never holds
+// one up; `Finish` does it all at once (the command line's --print-level, the
+// tests). Every play has its own seed made from the level's number, the model
+// and the play's index, so the thresholds are the same however the work is
+// cut into steps.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/entity/Level.h"
+
+namespace LevelSim {
+class LevelPlayer;
+struct PlayResult;
+}  // namespace LevelSim
+
+namespace App::Services {
+
+class LevelBalancer {
+  public:
+    // Plays per player model. Enough that the thresholds land within a step
+    // of where a larger sample puts them (the report's default is 200).
+    static constexpr int kPlays = 120;
+
+    explicit LevelBalancer(Entity::Level level);
+    ~LevelBalancer();
+    LevelBalancer(LevelBalancer&&) noexcept;
+    LevelBalancer& operator=(LevelBalancer&&) noexcept;
+
+    // Plays up to `plays` more plays; answers how many it played (0 once done).
+    // Throws std::runtime_error naming the level when the rules refuse it.
+    int Step(int plays);
+    bool Done() const;
+    int PlaysLeft() const;
+    // Plays every play left.
+    void Finish();
+
+    // The level with its thresholds (once Done), and why no thresholds keep
+    // every bound with a margin (empty when they do).
+    const Entity::Level& Result() const { return _level; }
+    const std::string& Problem() const { return _problem; }
+    // The best score of all the plays (once Done): a score the level gives.
+    int TopScore() const { return _top; }
+
+    // The whole of it for one level.
+    static Entity::Level Balanced(const Entity::Level& level);
+    // The seed of one play.
+    static std::uint64_t PlaySeed(int levelId, int model, int play);
+
+  private:
+    void Propose();
+
+    Entity::Level _level;
+    std::unique_ptr<LevelSim::LevelPlayer> _player;
+    std::vector<std::vector<LevelSim::PlayResult>> _plays;  // by model
+    int _next = 0;                                          // plays played, over all models in turn
+    std::string _problem;
+    int _top = 0;
+    bool _done = false;
+};
+
+}  // namespace App::Services
