@@ -75,11 +75,15 @@ int Report::Run(const Options& options) {
     run.jobs = options.jobs;
     // The first-time model plays the first page: later levels meet a player
     // who has played the first.
-    run.models = {PlayerModel::Named("first-time"), PlayerModel::Named("average"),
-                  PlayerModel::Named("strong")};
+    auto model = [&](const std::string& name) {
+        for (const auto& m : options.models)
+            if (m.name == name) return m;
+        return PlayerModel::Named(name);
+    };
+    run.models = {model("first-time"), model("average"), model("strong")};
     run.upToLevel = {Balance::kPage, 0, 0};
     if (options.boosted) {
-        run.models.push_back(PlayerModel::Named("boosted"));
+        run.models.push_back(model("boosted"));
         run.upToLevel.push_back(0);
     }
     const auto& models = run.models;
