@@ -9,7 +9,7 @@
 namespace LevelSim {
 
 ENGINE_JSON_RECORD(PlayPick, first, second)
-ENGINE_JSON_RECORD(PlayFind, kind, find, first, hint, pair, board, wrong)
+ENGINE_JSON_RECORD(PlayFind, kind, find, first, hint, pair, board, pairTiles, fresh, wrong)
 ENGINE_JSON_RECORD(PlayRecord, version, level, type, tileSize, tiles, hintTime, end, score, stars, seconds,
                    boosters, finds)
 
@@ -102,10 +102,17 @@ PlayRecord PlayRecord::FromLine(std::string_view line) {
                 Bad(at + ".pair", "missing, or " + std::to_string(f.pair) + " is not a ones count of a " +
                                       std::to_string(r.tileSize) + " x " + std::to_string(r.tileSize) +
                                       " tile");
-            int twins = 0;
-            for (int ones : f.BoardOnes()) twins += ones == f.pair;
-            if (twins < 2) Bad(at + ".board", "does not hold the pair's two tiles");
+            const std::vector<int> ones = f.BoardOnes();
+            if (f.pairTiles.size() != 2 || f.pairTiles[0] == f.pairTiles[1])
+                Bad(at + ".pairTiles", "missing, or not two tiles");
+            for (int t : f.pairTiles)
+                if (t < 0 || static_cast<size_t>(t) >= ones.size() || ones[static_cast<size_t>(t)] != f.pair)
+                    Bad(at + ".pairTiles",
+                        "tile " + std::to_string(t) + " of the board is not one of the pair");
         }
+        for (int t : f.fresh)
+            if (t < 0 || static_cast<size_t>(t) >= f.board.size())
+                Bad(at + ".fresh", "tile " + std::to_string(t) + " is not on the board");
         float last = 0;
         for (size_t w = 0; w < f.wrong.size(); ++w) {
             const std::string pick = at + ".wrong[" + std::to_string(w) + "]";

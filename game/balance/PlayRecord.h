@@ -9,7 +9,8 @@
 //    "hintTime":6,"end":"win","score":1840,"stars":2,"seconds":71.4,
 //    "boosters":["help"],
 //    "finds":[{"kind":"pair","find":3.82,"first":3.5,"hint":-1,"pair":7,
-//              "board":"7a75c39...","wrong":[{"first":1.2,"second":1.6}]}, ...]}
+//              "board":"7a75c39...","pairTiles":[2,11],"fresh":[2,5],
+//              "wrong":[{"first":1.2,"second":1.6}]}, ...]}
 //
 // Times are seconds of the game clock, so a pause, a pop-up or a tutorial
 // counts for nothing. A find starts when the board has shown its tiles (the
@@ -17,8 +18,11 @@
 // next success: the wrong ones, then the one that took the pair (its `first`
 // and its second tap, `find`). `hint` is when the hint wobble began, if it
 // began before that first tap (-1 when it did not). `board` gives the ones
-// count of every ordinary tile on the board, one base-36 digit a tile (the
-// pair's two tiles among them), and `pair` the ones count of the pair. A
+// count of every ordinary tile on the board in the order of its slots, one
+// base-36 digit a tile, `pair` the ones count of the pair and `pairTiles`
+// where its two tiles stand in `board`; `fresh` lists the tiles of `board`
+// that the refill after the last success put there (none at the first
+// fill): the rules put a tile of the new pair among them. A
 // find that ended with a joker or a bomb (`kind` "joker", "bomb") is kept
 // for completeness; the find-time law is about pairs.
 //
@@ -44,6 +48,8 @@ struct PlayFind {
     float hint = -1;
     int pair = -1;
     std::string board;
+    std::vector<int> pairTiles;
+    std::vector<int> fresh;
     std::vector<PlayPick> wrong;
 
     // The ones counts of `board`, tile by tile.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "game/component/booster/Booster.h"
@@ -62,13 +63,27 @@ void PlayRecorder::Shown() {
     const double now = Now();
     _searching = true;
     _shownAt = now;
-    if (_firstShownAt < 0) _firstShownAt = now;
+    const bool firstShow = _firstShownAt < 0;
+    if (firstShow) _firstShownAt = now;
     _find = {};
     _find.kind = "pair";
     const Board& model = field->Model();
-    for (Board::Code code : model.Codes())
-        if (Board::IsPattern(code)) _find.board += LevelSim::PlayRecord::Digit(Board::OnesOf(code));
+    // The board's ordinary tiles in slot order: where each slot stands among them.
+    std::vector<int> place(model.Codes().size(), -1);
+    for (size_t slot = 0; slot < model.Codes().size(); ++slot) {
+        const Board::Code code = model.Codes()[slot];
+        if (!Board::IsPattern(code)) continue;
+        place[slot] = static_cast<int>(_find.board.size());
+        _find.board += LevelSim::PlayRecord::Digit(Board::OnesOf(code));
+        if (code == model.PairCode()) _find.pairTiles.push_back(place[slot]);
+    }
     _find.pair = Board::IsPattern(model.PairCode()) ? Board::OnesOf(model.PairCode()) : -1;
+    // The refill of the last success (the first fill has none).
+    if (!firstShow)
+        for (int slot : model.Hidden())
+            if (slot >= 0 && static_cast<size_t>(slot) < place.size() &&
+                place[static_cast<size_t>(slot)] >= 0)
+                _find.fresh.push_back(place[static_cast<size_t>(slot)]);
     _hintSeen = -1;
     const GameManager* game = manager.Get();
     HintFrom(now, game && game->IsActiveHint());

@@ -35,7 +35,8 @@ inline std::string SampleLine(int score, int finds = 1) {
     r.end = "win";
     r.score = score;
     r.stars = 1;
-    for (int i = 0; i < finds; ++i) r.finds.push_back({"pair", 2.5f, 2.1f, -1, 4, "4415", {{0.5f, 0.8f}}});
+    for (int i = 0; i < finds; ++i)
+        r.finds.push_back({"pair", 2.5f, 2.1f, -1, 4, "4415", {0, 1}, {1, 3}, {{0.5f, 0.8f}}});
     return r.ToLine();
 }
 

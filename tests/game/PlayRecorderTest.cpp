@@ -75,6 +75,7 @@ TEST(PlayRecords, ALevelPlayedIsRecordedWithItsFindsWrongPicksAndHintOnTheGameCl
     ASSERT_TRUE(s.Settle());
     const double secondShow = shown;
     const std::string secondBoard = BoardOnes(*s.board);
+    const std::vector<int> secondPair = s.PairSlots();  // on a board of ordinary tiles only
     s.RunUntil([&] { return s.engine().GameTimeExact() - secondShow >= 3.5; }, 10);
     s.TapPair();
     ASSERT_TRUE(s.RunUntil([&] { return recorder->Written(); }, 10));
@@ -100,8 +101,16 @@ TEST(PlayRecords, ALevelPlayedIsRecordedWithItsFindsWrongPicksAndHintOnTheGameCl
     EXPECT_NEAR(f.first, pairFirst, 1e-4);
     EXPECT_NEAR(f.find, found, 1e-4);
     EXPECT_EQ(f.hint, -1) << "every tap put the hint off";
+    EXPECT_TRUE(f.fresh.empty()) << "the first fill";
+    ASSERT_EQ(f.pairTiles.size(), 2u);
     const auto& g = r.finds[1];
     EXPECT_EQ(g.board, secondBoard);
+    // The refill put the first pair's two cells back, one of them with a tile of the new pair.
+    EXPECT_EQ(g.fresh.size(), 2u);
+    EXPECT_EQ(g.pairTiles, secondPair);
+    ASSERT_EQ(g.pairTiles.size(), 2u);
+    EXPECT_TRUE(std::find(g.fresh.begin(), g.fresh.end(), g.pairTiles[0]) != g.fresh.end() ||
+                std::find(g.fresh.begin(), g.fresh.end(), g.pairTiles[1]) != g.fresh.end());
     EXPECT_TRUE(g.wrong.empty());
     EXPECT_NEAR(g.hint, 3.0f, 1e-3);
     EXPECT_NEAR(g.first, 3.5f, 0.02f);
