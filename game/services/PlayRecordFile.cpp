@@ -85,67 +85,30 @@ bool PlayRecordFile::Replace(const std::string& text, std::string& error) const 
     return ok;
 }
 
-bool PlayRecordFile::Append(const std::string& line) {
+bool PlayRecordFile::EndsWithLineBreak(std::uintmax_t size) const {
+    if (size == 0) return true;
     std::string error;
+    const int fd = engine::RegularFile::Open(_path, O_RDONLY, error);
+    if (fd < 0) return false;
+    char last = 0;
+    const bool read = ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1;
+    ::close(fd);
+    return read && last == '\n';
+}
+
+bool PlayRecordFile::Append(const std::string& line) {
     try {
+        // Mostly one whole line added at the end; the file is read only when
+        // it must be cut down or its last write was cut short.
         std::error_code ec;
-        const auto status = std::filesystem::symlink_status(_path, ec);
-        std::string text;
-        if (status.type() != std::filesystem::file_type::not_found) {
-            if (!ReadAll(_path, text, error)) {
-                std::fprintf(stderr, "game: no play record written: %s\n", error.c_str());
-                return false;
-            }
-        }
-        const std::uintmax_t before = text.size();
-        bool rewrite = false;
-        // A last line without its line break is a write a crash cut short.
-        if (const size_t end = text.rfind('\n'); !text.empty() && text.back() != '\n') {
-            text.resize(end == std::string::npos ? 0 : end + 1);
-            rewrite = true;
-        }
-        if (const std::string broken = Check(text); !broken.empty()) {
-            const std::filesystem::path aside = _path.string() + kBrokenSuffix;
-            std::filesystem::rename(_path, aside, ec);
-            if (ec) {
-                std::fprintf(stderr, "game: the play records %s cannot be read (%s) nor set aside (%s)\n",
-                             _path.string().c_str(), broken.c_str(), ec.message().c_str());
-                return false;
-            }
-            std::fprintf(stderr,
-                         "game: the play records %s cannot be read (%s); set aside as %s, begun anew\n",
-                         _path.string().c_str(), broken.c_str(), aside.string().c_str());
-            text.clear();
-            rewrite = false;
-        }
-        text += line;
-        text += '\n';
-        if (text.size() > kMaxBytes) {
-            // The oldest records go, whole lines at a time.
-            size_t cut = 0;
-            while (text.size() - cut > kKeepBytes) {
-                const size_t next = text.find('\n', cut);
-                if (next == std::string::npos || next + 1 >= text.size()) break;
-                cut = next + 1;
-            }
-            text.erase(0, cut);
-            rewrite = true;
-        }
-        // The progress comes first on a disk that is nearly full.
-        const std::uintmax_t grows = text.size() > before ? text.size() - before : 0;
-        if (const auto free = engine::CacheFile::FreeSpace(_path.parent_path());
-            free && *free < engine::CacheFile::kKeepFree + grows) {
-            std::fprintf(stderr, "game: no play record written: the disk of %s is nearly full\n",
-                         _path.parent_path().string().c_str());
-            return false;
-        }
-        if (rewrite) {
-            if (!Replace(text, error)) {
-                std::fprintf(stderr, "game: no play record written: %s\n", error.c_str());
-                return false;
-            }
-            return true;
-        }
+        const auto type = std::filesystem::symlink_status(_path, ec).type();
+        std::uintmax_t size = 0;
+        if (type == std::filesystem::file_type::regular) size = std::filesystem::file_size(_path, ec);
+        const bool plain = !ec && (type == std::filesystem::file_type::not_found ||
+                                   type == std::filesystem::file_type::regular);
+        if (!plain || size + line.size() + 1 > kMaxBytes || !EndsWithLineBreak(size)) return Rewrite(&line);
+        if (!RoomFor(line.size() + 1)) return false;
+        std::string error;
         const std::string whole = line + '\n';
         const int fd = engine::RegularFile::Open(_path, O_WRONLY | O_APPEND | O_CREAT, error);
         if (fd < 0) {
@@ -161,6 +124,85 @@ bool PlayRecordFile::Append(const std::string& line) {
         std::fprintf(stderr, "game: no play record written: %s\n", e.what());
         return false;
     }
+}
+
+bool PlayRecordFile::Mend() {
+    try {
+        return Rewrite(nullptr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "game: the play records cannot be checked: %s\n", e.what());
+        return false;
+    }
+}
+
+bool PlayRecordFile::RoomFor(std::uintmax_t bytes) const {
+    // The progress comes first on a disk that is nearly full.
+    if (const auto free = engine::CacheFile::FreeSpace(_path.parent_path());
+        free && *free < engine::CacheFile::kKeepFree + bytes) {
+        std::fprintf(stderr, "game: no play record written: the disk of %s is nearly full\n",
+                     _path.parent_path().string().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PlayRecordFile::Rewrite(const std::string* line) {
+    std::string error;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(_path, ec);
+    std::string text;
+    if (status.type() != std::filesystem::file_type::not_found) {
+        if (!ReadAll(_path, text, error)) {
+            std::fprintf(stderr, "game: %s: %s\n",
+                         line ? "no play record written" : "the play records are left alone", error.c_str());
+            return false;
+        }
+    } else if (!line) {
+        return true;
+    }
+    const std::uintmax_t before = text.size();
+    bool rewrite = false;
+    // A last line without its line break is a write a crash cut short.
+    if (const size_t end = text.rfind('\n'); !text.empty() && text.back() != '\n') {
+        text.resize(end == std::string::npos ? 0 : end + 1);
+        rewrite = true;
+    }
+    if (const std::string broken = Check(text); !broken.empty()) {
+        const std::filesystem::path aside = _path.string() + kBrokenSuffix;
+        std::filesystem::rename(_path, aside, ec);
+        if (ec) {
+            std::fprintf(stderr, "game: the play records %s cannot be read (%s) nor set aside (%s)\n",
+                         _path.string().c_str(), broken.c_str(), ec.message().c_str());
+            return false;
+        }
+        std::fprintf(stderr, "game: the play records %s cannot be read (%s); set aside as %s, begun anew\n",
+                     _path.string().c_str(), broken.c_str(), aside.string().c_str());
+        text.clear();
+        rewrite = line != nullptr;
+    }
+    if (line) {
+        text += *line;
+        text += '\n';
+        rewrite = true;
+    }
+    if (text.size() > kMaxBytes) {
+        // The oldest records go, whole lines at a time.
+        size_t cut = 0;
+        while (text.size() - cut > kKeepBytes) {
+            const size_t next = text.find('\n', cut);
+            if (next == std::string::npos || next + 1 >= text.size()) break;
+            cut = next + 1;
+        }
+        text.erase(0, cut);
+        rewrite = true;
+    }
+    if (!rewrite) return true;
+    if (!RoomFor(text.size() > before ? text.size() - before : 0)) return false;
+    if (!Replace(text, error)) {
+        std::fprintf(stderr, "game: no play record written: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace App::Services

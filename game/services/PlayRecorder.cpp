@@ -44,6 +44,8 @@ void PlayRecorder::SetLevel(const App::Entity::Level& level) {
     for (int cell : level.field) _record.tiles += cell > 0 ? 1 : 0;
     _record.hintTime = level.hintTime;
     _dataDir = engine::Engine::Current().Options().dataDir;
+    // Read and checked while the level is prepared: its end only appends.
+    if (!_dataDir.empty()) PlayRecordFile(_dataDir).Mend();
     _set = true;
     _written = false;
     _searching = false;

@@ -137,6 +137,22 @@ TEST(PlayRecords, AScreenLeftBeforeTheEndKeepsItsFindsAsALeftPlay) {
     EXPECT_EQ(r.finds.size(), 1u);
 }
 
+// The records are read and checked as the level is prepared, so that its
+// end only appends: a broken file is set aside then, the progress untouched.
+TEST(PlayRecords, TheLevelScreenSetsABrokenRecordFileAsideAsTheLevelIsPrepared) {
+    LevelScreen s;
+    const auto file = s.runner.DataDir() / PlayRecordFile::kName;
+    WriteFile(file, SampleLine(1) + "\nnot a record\n");
+    s.runner.Store().SetString("progress", "saved progress");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(s.Play(SmallLevel()));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("line 2: "), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(ReadFile(file.string() + PlayRecordFile::kBrokenSuffix), SampleLine(1) + "\nnot a record\n");
+    EXPECT_EQ(s.runner.Store().GetString("progress"), "saved progress");
+}
+
 // ---- the file ----
 
 class RecordFile : public ::testing::Test {
@@ -207,8 +223,10 @@ TEST_F(RecordFile, ABrokenFileIsSetAsideWithAMessageAndTheProgressIsLeftAlone) {
         runner.Store().SetString("progress", "saved progress");
         WriteFile(file(), c.text);
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(PlayRecordFile(dir).Append(Line(5)));
+        EXPECT_TRUE(PlayRecordFile(dir).Mend());
         const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(std::filesystem::exists(file()));
+        EXPECT_TRUE(PlayRecordFile(dir).Append(Line(5)));
         EXPECT_NE(said.find("cannot be read (line "), std::string::npos) << said;
         EXPECT_NE(said.find("set aside as"), std::string::npos) << said;
         EXPECT_EQ(ReadFile(file().string() + PlayRecordFile::kBrokenSuffix), c.text);
