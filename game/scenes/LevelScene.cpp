@@ -59,6 +59,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ShopSection.h"
 #include "game/scenes/ThemedBoard.h"
+#include "game/services/PlayRecorder.h"
 #include "game/services/SceneLoader.h"
 
 namespace App::Scenes {
@@ -128,6 +129,10 @@ void BuildBoardSection(Screen& s) {
         board->tile5 = ThemedBoard::Tile(Game::Tile::Design(5, LevelScene::kCell), theme);
     });
     s.manager->gameField = board;
+    // How the level is played, for the data folder's play records.
+    auto* recorder = root->AddComponent<Services::PlayRecorder>();
+    recorder->manager = s.manager;
+    recorder->board = board;
 }
 
 // A pool under `parent` of `count` copies of `design`.

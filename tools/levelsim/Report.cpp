@@ -75,11 +75,17 @@ int Report::Run(const Options& options) {
     run.jobs = options.jobs;
     // The first-time model plays the first page: later levels meet a player
     // who has played the first. Each model also plays at both ends of its
-    // range (the bands of the curve, the verdicts at the slow end).
+    // range (the bands of the curve, the verdicts at the slow end). Models
+    // fitted to play records (--fit) stand in for the named ones.
+    auto model = [&](const std::string& name) {
+        for (const auto& m : options.models)
+            if (m.name == name) return m;
+        return PlayerModel::Named(name);
+    };
     using End = PlayerModel::End;
-    const PlayerModel& firstModel = PlayerModel::Named("first-time");
-    const PlayerModel& averageModel = PlayerModel::Named("average");
-    const PlayerModel& strongModel = PlayerModel::Named("strong");
+    const PlayerModel firstModel = model("first-time");
+    const PlayerModel averageModel = model("average");
+    const PlayerModel strongModel = model("strong");
     run.models = {firstModel,
                   averageModel,
                   strongModel,
@@ -91,7 +97,7 @@ int Report::Run(const Options& options) {
                   strongModel.AtEnd(End::Fast)};
     run.upToLevel = {Balance::kPage, 0, 0, Balance::kPage, Balance::kPage, 0, 0, 0, 0};
     if (options.boosted) {
-        run.models.push_back(PlayerModel::Named("boosted"));
+        run.models.push_back(model("boosted"));
         run.upToLevel.push_back(0);
     }
     const auto& models = run.models;

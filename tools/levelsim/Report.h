@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/balance/PlayerModel.h"
+
 namespace LevelSim {
 
 class Report {
@@ -24,6 +26,9 @@ class Report {
         // Also the model that spends the boosters offered.
         bool boosted = false;
         bool write = false;
+        // Models that stand in for PlayerModel's own of the same name (a fit
+        // to play records gives them).
+        std::vector<PlayerModel> models;
     };
     // Returns the program's exit status: 0, or 1 when a level breaks a bound.
     static int Run(const Options& options);

@@ -6,10 +6,14 @@
 // score and play time; prints the difficulty curve with each model's chances
 // at the ends of its timing range and writes it as a chart (PNG, the ranges
 // as bands); with --calibrate it proposes every level's star thresholds from
-// the plays, and with --write puts them into the level files.
+// the plays, and with --write puts them into the level files. With --fit it
+// first fits the player models' timing to the play records the game keeps in
+// its data folder (Fit.h), prints the fitted parameters, and plays and
+// proposes the thresholds with the models the records give.
 //
 //   pairhunt_levels [--plays N] [--seed N] [--jobs N] [--levels DIR]
 //                   [--only KEY[,KEY...]] [--chart FILE] [--boosted] [--calibrate [--write]]
+//                   [--fit FILE...]
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "game/balance/PlayerModel.h"
+#include "tools/levelsim/Fit.h"
 #include "tools/levelsim/LevelFiles.h"
 #include "tools/levelsim/Report.h"
 
@@ -28,7 +34,9 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "pairhunt_levels: %s\n"
                  "usage: pairhunt_levels [--plays N] [--seed N] [--jobs N] [--levels DIR] [--only KEY,...]\n"
-                 "                       [--chart FILE] [--boosted] [--calibrate [--write]]\n",
+                 "                       [--chart FILE] [--boosted] [--calibrate [--write]] [--fit FILE...]\n"
+                 "  --fit FILE...  fit the player models to play records (the data folder's\n"
+                 "                 play-records.jsonl), print the fit and propose thresholds from it\n",
                  problem.c_str());
     return 2;
 }
@@ -46,6 +54,7 @@ bool Number(const char* text, long long min, long long max, long long& out) {
 
 int main(int argc, char** argv) {
     LevelSim::Report::Options options;
+    std::vector<std::filesystem::path> records;
     options.levelDir = std::filesystem::path(PAIRHUNT_ASSETS_DIR) / "Levels";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -80,6 +89,10 @@ int main(int argc, char** argv) {
             const char* v = value("--chart");
             if (!v) return Usage("--chart needs a file name");
             options.chart = v;
+        } else if (arg == "--fit") {
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                records.emplace_back(argv[++i]);
+            if (records.empty()) return Usage("--fit needs play record files");
         } else if (arg == "--calibrate") {
             options.calibrate = true;
         } else if (arg == "--boosted") {
@@ -93,8 +106,19 @@ int main(int argc, char** argv) {
             return Usage("unknown option \"" + arg + "\"");
         }
     }
-    if (options.write && !options.calibrate) return Usage("--write goes with --calibrate");
+    if (!records.empty()) options.calibrate = true;
+    if (options.write && !options.calibrate) return Usage("--write goes with --calibrate or --fit");
     try {
+        if (!records.empty()) {
+            const auto& average = LevelSim::PlayerModel::Named("average");
+            const auto fit = LevelSim::Fit::Run(LevelSim::Fit::Load(records), average);
+            std::printf("the average model fitted to the play records:\n%s\n",
+                        LevelSim::Fit::Describe(fit, average).c_str());
+            options.models = LevelSim::Fit::Moved(LevelSim::PlayerModel::All(), average, fit.model);
+            std::printf(
+                "the thresholds of the models moved by the fit (the fitted player in the average's "
+                "place):\n\n");
+        }
         return LevelSim::Report::Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pairhunt_levels: %s\n", e.what());
