@@ -666,6 +666,7 @@ void BuildTutorial(Screen& s) {
     manager->modal = modal;
     manager->timer = s.timePlate;
     manager->bonus = s.bonusPanel;
+    manager->top = s.top;
     // The room between the multiplier and the booster row, which only a
     // landscape window gives (the column beside the board): the text box
     // stands there, clear of the board.

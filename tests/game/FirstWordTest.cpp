@@ -151,8 +151,13 @@ TEST(FirstWord, TheFirstLevelRunsNoClockAndSpeaksAfterTheSearchTutorial) {
     EXPECT_EQ(levels[0].type, App::Entity::Level::Turn);
     EXPECT_GT(levels[0].turn, 0);
     run.Play(ShippedLevelJson(levels[0]));
+    // The tutorial manager of the scene now loaded.
+    auto tutorialShown = [] {
+        auto* manager = App::Managers::TutorialManager::instance.Get();
+        return manager && manager->tutorial && manager->tutorial->IsShown();
+    };
+    ASSERT_TRUE(run.runner.RunUntil(tutorialShown, 15));
     auto* tutorials = App::Managers::TutorialManager::instance.Get();
-    ASSERT_TRUE(run.runner.RunUntil([&] { return tutorials->tutorial->IsShown(); }, 15));
     EXPECT_FALSE(run.Shown()) << "the tutorial first";
     EXPECT_EQ(run.Manager()->timer.Get(), nullptr) << "no countdown on the first level";
     for (int step = 1; step <= 2; ++step) {
@@ -176,8 +181,8 @@ TEST(FirstWord, TheFirstLevelRunsNoClockAndSpeaksAfterTheSearchTutorial) {
         }
     ASSERT_NE(timed, nullptr);
     run.Play(ShippedLevelJson(*timed));
-    ASSERT_TRUE(run.runner.RunUntil([&] { return tutorials->tutorial->IsShown(); }, 15));
-    EXPECT_EQ(tutorials->Type(), App::Managers::TutorialType::Time);
+    ASSERT_TRUE(run.runner.RunUntil(tutorialShown, 15));
+    EXPECT_EQ(App::Managers::TutorialManager::instance->Type(), App::Managers::TutorialType::Time);
     run.runner.PressKey(engine::Key::Enter);
     ASSERT_TRUE(run.RunUntilPlaying(3));
     run.runner.Seconds(1);

@@ -25,7 +25,7 @@ engine::Rect ClearSpot::Grown(const engine::Rect& r, float by) {
 
 std::optional<engine::Rect> ClearSpot::Find(engine::Vec2 size, const engine::Rect& screen, float margin,
                                             const std::vector<engine::Rect>& keepClear,
-                                            const std::vector<engine::Rect>& avoid) {
+                                            const std::vector<Area>& avoid) {
     // Enough places to find a gap of a box's height between two panels, few
     // enough to be tried at once when a box opens.
     constexpr int kColumns = 9;
@@ -46,10 +46,14 @@ std::optional<engine::Rect> ClearSpot::Find(engine::Vec2 size, const engine::Rec
                             [&](const engine::Rect& r) { return Overlap(spaced, r); }))
                 continue;
             float cost = 0;
-            for (const engine::Rect& r : avoid) cost += Shared(spaced, r);
-            // Among places that cover as much, the one nearest the middle.
+            for (const Area& a : avoid) cost += a.weight * Shared(spaced, a.rect);
+            // Among places that cover as much, the one nearest the middle (a
+            // tie-break far below the cost of covering anything).
             const float dx = x + size.x * 0.5f - middle.x, dy = y + size.y * 0.5f - middle.y;
             cost += 1e-3f * std::sqrt(dx * dx + dy * dy);
+            // A box off the middle across the screen reads as misplaced: a
+            // step aside must spare more than a strip of the box's height.
+            cost += 0.5f * std::fabs(dx) * size.y;
             if (!best || cost < bestCost) {
                 best = box;
                 bestCost = cost;

@@ -3,7 +3,8 @@
 // window pixels; the search tries a grid of places over the screen, refuses
 // every place that comes within a margin of a rectangle to keep clear, and
 // takes the one that comes over least of the rectangles to avoid (margin
-// included), the nearest to the screen's middle among equals.
+// included, each by its weight), the nearest to the screen's middle among
+// equals. Any one frame of coordinates will do, as long as all agree.
 #pragma once
 
 #include <optional>
@@ -25,11 +26,16 @@ class ClearSpot {
     // `r` grown by `by` on every side.
     static engine::Rect Grown(const engine::Rect& r, float by);
 
+    // A rectangle to avoid, and how much covering it costs by unit of area.
+    struct Area {
+        engine::Rect rect;
+        float weight = 1;
+    };
     // The box of `size` inside `screen`, `margin` from its edges and from
     // every rectangle of `keepClear`; none when no place is clear.
     static std::optional<engine::Rect> Find(engine::Vec2 size, const engine::Rect& screen, float margin,
                                             const std::vector<engine::Rect>& keepClear,
-                                            const std::vector<engine::Rect>& avoid);
+                                            const std::vector<Area>& avoid);
 
     // The window rectangle of an interface element, when it is on screen
     // (active, on a canvas); otherwise none.

@@ -200,7 +200,8 @@ bool FirstWord::ShowNext() {
             _hold = HoldClock("first word");
             if (auto* backdrop = fader.Get()) {
                 backdrop->Show(dim);
-                if (backdrop->button) _backdropTap = backdrop->button->onClick.Subscribe(this, &FirstWord::Dismiss);
+                if (backdrop->button)
+                    _backdropTap = backdrop->button->onClick.Subscribe(this, &FirstWord::Dismiss);
             }
         }
         if (auto* text = lineText.Get()) text->SetAsset(TextPath(mechanic));
@@ -267,16 +268,17 @@ void FirstWord::Place(Subject subject) {
     const engine::Vec2 window = canvas->ScreenSize();
     const engine::Rect screen{0, 0, window.x, window.y};
 
-    std::vector<engine::Rect> keepClear, avoid;
+    std::vector<engine::Rect> keepClear;
+    std::vector<ClearSpot::Area> avoid;
     if (auto r = ClearSpot::OnScreen(SubjectObject(subject))) keepClear.push_back(*r);
     for (engine::SceneObject* part :
          {board.Get(), top.Get(), turnPlate.Get(), timePlate.Get(), bonus.Get(), boosters.Get()})
-        if (auto r = ClearSpot::OnScreen(part)) avoid.push_back(*r);
+        if (auto r = ClearSpot::OnScreen(part)) avoid.push_back({*r});
     std::optional<engine::Rect> spot = ClearSpot::Find(size, screen, kMargin * scale, keepClear, avoid);
     // A window too small to keep it clear: the least in the way.
     if (!spot) spot = ClearSpot::Find(size, screen, 0, {}, avoid);
-    const engine::Vec2 centre =
-        spot ? engine::Vec2{spot->x + spot->w * 0.5f, spot->y + spot->h * 0.5f} : engine::Vec2{window.x * 0.5f, window.y * 0.5f};
+    const engine::Vec2 centre = spot ? engine::Vec2{spot->x + spot->w * 0.5f, spot->y + spot->h * 0.5f}
+                                     : engine::Vec2{window.x * 0.5f, window.y * 0.5f};
     ClearSpot::CentreAt(panel, centre);
 }
 
