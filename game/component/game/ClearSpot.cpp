@@ -25,7 +25,7 @@ engine::Rect ClearSpot::Grown(const engine::Rect& r, float by) {
 
 std::optional<engine::Rect> ClearSpot::Find(engine::Vec2 size, const engine::Rect& screen, float margin,
                                             const std::vector<engine::Rect>& keepClear,
-                                            const std::vector<Area>& avoid) {
+                                            const std::vector<Area>& avoid, std::optional<float> middleX) {
     // Enough places to find a gap of a box's height between two panels, few
     // enough to be tried at once when a box opens.
     constexpr int kColumns = 9;
@@ -33,7 +33,7 @@ std::optional<engine::Rect> ClearSpot::Find(engine::Vec2 size, const engine::Rec
     const float left = screen.x + margin, right = screen.x + screen.w - margin - size.x;
     const float low = screen.y + margin, high = screen.y + screen.h - margin - size.y;
     if (right < left || high < low) return std::nullopt;
-    const engine::Vec2 middle{screen.x + screen.w * 0.5f, screen.y + screen.h * 0.5f};
+    const engine::Vec2 middle{middleX.value_or(screen.x + screen.w * 0.5f), screen.y + screen.h * 0.5f};
     std::optional<engine::Rect> best;
     float bestCost = 0;
     for (int i = 0; i < kColumns; ++i) {

@@ -32,10 +32,14 @@ class ClearSpot {
         float weight = 1;
     };
     // The box of `size` inside `screen`, `margin` from its edges and from
-    // every rectangle of `keepClear`; none when no place is clear.
+    // every rectangle of `keepClear`; none when no place is clear. Across the
+    // screen it keeps to the line x = `middle` where it can (the screen's
+    // middle when not given; the middle of a column of panels beside the
+    // board in a landscape window).
     static std::optional<engine::Rect> Find(engine::Vec2 size, const engine::Rect& screen, float margin,
                                             const std::vector<engine::Rect>& keepClear,
-                                            const std::vector<Area>& avoid);
+                                            const std::vector<Area>& avoid,
+                                            std::optional<float> middle = std::nullopt);
 
     // The window rectangle of an interface element, when it is on screen
     // (active, on a canvas); otherwise none.

@@ -274,9 +274,14 @@ void FirstWord::Place(Subject subject) {
     for (engine::SceneObject* part :
          {board.Get(), top.Get(), turnPlate.Get(), timePlate.Get(), bonus.Get(), boosters.Get()})
         if (auto r = ClearSpot::OnScreen(part)) avoid.push_back({*r});
-    std::optional<engine::Rect> spot = ClearSpot::Find(size, screen, kMargin * scale, keepClear, avoid);
+    // Under the panels across the top: the middle of the screen upright,
+    // of the column beside the board in a landscape window.
+    std::optional<float> middle;
+    if (auto r = ClearSpot::OnScreen(top.Get())) middle = r->x + r->w * 0.5f;
+    std::optional<engine::Rect> spot =
+        ClearSpot::Find(size, screen, kMargin * scale, keepClear, avoid, middle);
     // A window too small to keep it clear: the least in the way.
-    if (!spot) spot = ClearSpot::Find(size, screen, 0, {}, avoid);
+    if (!spot) spot = ClearSpot::Find(size, screen, 0, {}, avoid, middle);
     const engine::Vec2 centre = spot ? engine::Vec2{spot->x + spot->w * 0.5f, spot->y + spot->h * 0.5f}
                                      : engine::Vec2{window.x * 0.5f, window.y * 0.5f};
     ClearSpot::CentreAt(panel, centre);
