@@ -46,6 +46,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/HeadlessRunner.h"
+#include "game/component/game/FirstWord.h"
 #include "game/component/game/GameField.h"
 #include "game/component/game/Tile.h"
 #include "game/managers/GameManager.h"
@@ -234,6 +235,8 @@ void LevelFrameAgainstTheFloor(benchmark::State& state, const bench::BenchLevel&
     for (const char* key : {"tutorial_search", "tutorial_time", "tutorial_fail", "tutorial_bonus",
                             "tutorial_freeze", "tutorial_help", "tutorial_x2"})
         runner.Store().SetInt(key, 1);
+    for (const auto& word : App::Component::Game::FirstWord::Words())
+        runner.Store().SetInt(App::Component::Game::FirstWord::StoreKey(word.mechanic), 1);
     runner.Store().SetString("test_level", level.json);
     runner.LoadScene(App::Scenes::LevelScene::kName);
     if (!runner.RunUntil(Playing, 60)) {

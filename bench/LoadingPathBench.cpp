@@ -38,6 +38,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/Button.h"
+#include "game/component/game/FirstWord.h"
 #include "game/component/game/GameField.h"
 #include "game/component/level/LevelButton.h"
 #include "game/managers/GameManager.h"
@@ -77,6 +78,8 @@ class Walk {
         for (const char* key : {"tutorial_search", "tutorial_time", "tutorial_fail", "tutorial_bonus",
                                 "tutorial_freeze", "tutorial_help", "tutorial_x2"})
             _runner.Store().SetInt(key, 1);
+        for (const auto& word : App::Component::Game::FirstWord::Words())
+            _runner.Store().SetInt(App::Component::Game::FirstWord::StoreKey(word.mechanic), 1);
     }
 
     // False when a screen of the walk did not come up.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
@@ -11,8 +12,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
+#include "game/component/booster/Boosters.h"
+#include "game/component/common/Fader.h"
 #include "game/component/common/ModalWindow.h"
 #include "game/component/game/BonusSlider.h"
+#include "game/component/game/ClearSpot.h"
+#include "game/component/game/GameField.h"
 #include "game/component/game/Tile.h"
 #include "game/component/game/TileChip.h"
 #include "game/component/game/Tutorial.h"
@@ -26,8 +31,8 @@ using App::Entity::Level;
 namespace {
 
 constexpr const char* kPairTag = "TilePair";
-constexpr float kBoxMargin = 40;   // between the text box and what it explains, and from the edges
-constexpr float kEdgeMargin = 24;  // between the text box and the screen's edge beside the board
+// Between the text box and the screen's edges, what it explains, and the hint.
+constexpr float kEdgeMargin = 24;
 
 // The tiles of the current pair, in the order the scene made them.
 std::vector<Tile*> PairTiles() {
@@ -38,7 +43,37 @@ std::vector<Tile*> PairTiles() {
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    return App::Component::Game::ClearSpot::Overlap(a, b);
+}
+
+// A tile's rectangle in `canvas` units: its face at the size it is drawn.
+std::optional<engine::Rect> TileRect(const Tile* tile, const engine::Canvas& canvas) {
+    if (!tile) return std::nullopt;
+    auto* face = tile->Object()->GetComponent<engine::SpriteRenderer>();
+    if (!face) return std::nullopt;
+    const engine::Vec3 world = tile->Object()->Position();
+    const engine::Vec3 scale = tile->Object()->LossyScale();
+    const engine::Vec2 half{face->size.x * std::max(scale.x, 1.0f) * 0.5f,
+                            face->size.y * std::max(scale.y, 1.0f) * 0.5f};
+    const engine::Vec2 low = canvas.WorldToCanvas({world.x - half.x, world.y - half.y, 0});
+    const engine::Vec2 high = canvas.WorldToCanvas({world.x + half.x, world.y + half.y, 0});
+    return engine::Rect{std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                        std::fabs(high.y - low.y)};
+}
+
+// An interface element's rectangle in `canvas` units, when it is on screen.
+std::optional<engine::Rect> ElementRect(const engine::SceneObject* element, const engine::Canvas& canvas) {
+    auto screen = App::Component::Game::ClearSpot::OnScreen(element);
+    if (!screen) return std::nullopt;
+    return canvas.ScreenToCanvas(*screen);
+}
+
+// The rectangle of `box` at rest (it may be growing in) where it stands now.
+engine::Rect RestRect(engine::SceneObject* box, const engine::Canvas& canvas) {
+    const engine::Rect rest = engine::UiLayout::LocalRect(box);
+    const engine::Rect now = canvas.CanvasRectOf(box);
+    const engine::Vec2 centre{now.x + now.w * 0.5f, now.y + now.h * 0.5f};
+    return {centre.x - rest.w * 0.5f, centre.y - rest.h * 0.5f, rest.w, rest.h};
 }
 
 }  // namespace
@@ -141,48 +176,80 @@ void TutorialManager::PlaceBeside(Tile* tile) {
     engine::SceneObject* box = overlay->Object();
     engine::Canvas* canvas = engine::Canvas::Of(box);
     if (!canvas) return;
-    // The box stands against the screen's edge on the side away from the
-    // tile: over the score or the booster row, which the search does not
-    // need, rather than over a row of tiles.
-    {
-        const engine::Rect rest = engine::UiLayout::LocalRect(box);
-        const engine::Rect now = canvas->CanvasRectOf(box);
-        const float offset = box->LocalPosition().y - (now.y + now.h * 0.5f);
-        const float half = rest.h * 0.5f;
-        const float height = canvas->Size().y;
-        const float centre = spot.y > 0 ? height - kEdgeMargin - half : kEdgeMargin + half;
-        if (rest.h + 2 * kEdgeMargin <= height) box->SetLocalPosition({spot.x, centre + offset, 0});
-    }
 
-    // On a board of large tiles the tile may still reach the box: the box
-    // then stands just clear of it, on the same side, or else on the other.
-    auto* face = tile->Object()->GetComponent<engine::SpriteRenderer>();
-    if (!face) return;
-    const engine::Vec3 scale = tile->Object()->LossyScale();
-    const engine::Vec2 half{face->size.x * std::max(scale.x, 1.0f) * 0.5f,
-                            face->size.y * std::max(scale.y, 1.0f) * 0.5f};
-    const engine::Vec2 low = canvas->WorldToCanvas({world.x - half.x, world.y - half.y, 0});
-    const engine::Vec2 high = canvas->WorldToCanvas({world.x + half.x, world.y + half.y, 0});
-    const engine::Rect tileRect{std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
-                                std::fabs(high.y - low.y)};
-    const engine::Rect boxRect = canvas->CanvasRectOf(box);
-    if (!Overlap(tileRect, boxRect)) return;
-
-    const engine::Vec2 size = canvas->Size();
-    const float offset =
-        box->LocalPosition().y - (boxRect.y + boxRect.h * 0.5f);  // local y of a canvas centre
-    const float above = tileRect.y + tileRect.h + kBoxMargin + boxRect.h * 0.5f;
-    const float below = tileRect.y - kBoxMargin - boxRect.h * 0.5f;
-    auto fits = [&](float centre) {
-        return centre - boxRect.h * 0.5f >= kBoxMargin && centre + boxRect.h * 0.5f <= size.y - kBoxMargin;
+    // Never over the tile explained (nor, in the search, the other tile of
+    // the pair); over as little as the screen allows of the board's other
+    // tiles and of the score, the goal and the limit, which the player
+    // watches while learning; the multiplier and the booster row count less.
+    using App::Component::Game::ClearSpot;
+    std::vector<engine::Rect> keepClear;
+    auto keep = [&](const Tile* t) {
+        if (auto r = TileRect(t, *canvas)) keepClear.push_back(*r);
     };
-    const bool preferAbove = spot.y > 0;
-    for (float centre : preferAbove ? std::vector<float>{above, below} : std::vector<float>{below, above}) {
-        if (fits(centre)) {
-            box->SetLocalPosition({spot.x, centre + offset, 0});
-            return;
-        }
+    keep(tile);
+    if (_type == TutorialType::Search)
+        for (Tile* other : PairTiles()) keep(other);
+    std::vector<ClearSpot::Area> avoid;
+    if (GameManager* manager = GameManager::instance.Get()) {
+        if (auto* board = manager->gameField.Get())
+            for (const auto& other : board->Tiles())
+                if (auto r = TileRect(other.Get(), *canvas)) avoid.push_back({*r, 3});
+        if (auto* row = manager->boosters.Get())
+            if (auto r = ElementRect(row->Object(), *canvas)) avoid.push_back({*r, 0.5f});
     }
+    if (auto r = ElementRect(top.Get(), *canvas)) avoid.push_back({*r, 2});
+    if (auto r = ElementRect(bonus.Get(), *canvas)) avoid.push_back({*r, 0.5f});
+
+    const engine::Rect rest = engine::UiLayout::LocalRect(box);
+    const engine::Vec2 size = canvas->Size();
+    const auto place =
+        ClearSpot::Find({rest.w, rest.h}, {0, 0, size.x, size.y}, kEdgeMargin, keepClear, avoid);
+    if (!place) return;  // a screen too small for it anywhere: the spot away from the tile
+    // The box's local position for a canvas point: from where it stands now.
+    const engine::Rect now = canvas->CanvasRectOf(box);
+    const engine::Vec3 local = box->LocalPosition();
+    const engine::Vec2 offset{local.x - (now.x + now.w * 0.5f), local.y - (now.y + now.h * 0.5f)};
+    box->SetLocalPosition(
+        {place->x + place->w * 0.5f + offset.x, place->y + place->h * 0.5f + offset.y, local.z});
+}
+
+void TutorialManager::PlaceHint() {
+    auto* overlay = tutorial.Get();
+    auto* backdrop = overlay ? overlay->fader.Get() : nullptr;
+    engine::SceneObject* hint = backdrop ? backdrop->continueText.Get() : nullptr;
+    engine::Canvas* canvas = hint ? engine::Canvas::Of(hint) : nullptr;
+    if (!canvas || !hint->ActiveSelf()) return;
+    if (!_hint) {
+        _hint = hint;
+        _hintPosition = hint->LocalPosition();
+    }
+    hint->SetLocalPosition(_hintPosition);
+    std::vector<engine::Rect> keepClear{RestRect(overlay->Object(), *canvas)};
+    if (auto r = ElementRect(_element.Get(), *canvas)) keepClear.push_back(*r);
+    const engine::Rect own = canvas->CanvasRectOf(hint);
+    const engine::Rect box = keepClear.front();
+    const engine::Vec2 size = canvas->Size();
+    const float gap = kEdgeMargin;
+    // Under the box, over it, or where it stands of its own.
+    const float x = box.x + box.w * 0.5f - own.w * 0.5f;
+    const engine::Rect places[] = {
+        {x, box.y - gap - own.h, own.w, own.h}, {x, box.y + box.h + gap, own.w, own.h}, own};
+    for (const engine::Rect& place : places) {
+        if (place.x < 0 || place.y < kEdgeMargin || place.x + place.w > size.x ||
+            place.y + place.h > size.y - kEdgeMargin)
+            continue;
+        if (std::any_of(keepClear.begin(), keepClear.end(),
+                        [&](const engine::Rect& r) { return Overlap(place, r); }))
+            continue;
+        hint->SetLocalPosition(
+            {_hintPosition.x + place.x - own.x, _hintPosition.y + place.y - own.y, _hintPosition.z});
+        return;
+    }
+}
+
+void TutorialManager::PutHintBack() {
+    if (engine::SceneObject* hint = _hint.Get()) hint->SetLocalPosition(_hintPosition);
+    _hint = nullptr;
 }
 
 // ---- lifting ----
@@ -249,6 +316,7 @@ void TutorialManager::PutBack() {
 
 void TutorialManager::Revert() {
     if (_type == TutorialType::Bonus) ShowBonus(false);
+    PutHintBack();
     PutBack();
     LowerTiles();
     _step = 0;
@@ -283,6 +351,7 @@ void TutorialManager::SearchTileClick(Tile* /*tile*/) {
         tutorial->CanHide(true);
         PlaceCentred();
         Show(TutorialType::Search, 3);
+        PlaceHint();
         engine::Prefs().SetInt(SearchKey, 1);
     }
 }
@@ -320,6 +389,7 @@ void TutorialManager::StartSingleStep(TutorialType type, const char* key, engine
     Show(type, 1);
     engine::Prefs().SetInt(key, 1);
     Lift(element);
+    PlaceHint();
 }
 
 void TutorialManager::StartTimeLevel() {

@@ -56,6 +56,10 @@ class TutorialManager : public engine::Component {
     // large enough for the text box, as in a landscape window, the box stands
     // there rather than over the board.
     engine::Ref<engine::SceneObject> aside;
+    // The panel of the score, the goal and the limit: the text box beside a
+    // tile keeps off it, and off the board's other tiles, as far as the
+    // screen has room.
+    engine::Ref<engine::SceneObject> top;
 
     static constexpr const char* SearchKey = "tutorial_search";
     static constexpr const char* TimeKey = "tutorial_time";
@@ -107,6 +111,10 @@ class TutorialManager : public engine::Component {
     void StartSingleStep(TutorialType type, const char* key, engine::SceneObject* element);
     void Show(TutorialType type, int step);
     void PlaceBeside(App::Component::Game::Tile* tile);
+    // The backdrop's "tap to continue" hint beside the text box, clear of
+    // the box and of what is lifted; back to its own place when it ends.
+    void PlaceHint();
+    void PutHintBack();
     void PlaceAt(engine::Vec2 position);
     // The box in the room aside when it fits there; else in the middle.
     void PlaceCentred();
@@ -130,6 +138,8 @@ class TutorialManager : public engine::Component {
     engine::RectTransform _rect;
     engine::Vec3 _localPosition{};
     std::vector<engine::Ref<App::Component::Game::Tile>> _liftedTiles;
+    engine::Ref<engine::SceneObject> _hint;  // the hint while moved, and its own place
+    engine::Vec3 _hintPosition{};
 };
 
 }  // namespace App::Managers

@@ -29,6 +29,7 @@
 #include "game/component/game/BonusTime.h"
 #include "game/component/game/BonusTurn.h"
 #include "game/component/game/CameraField.h"
+#include "game/component/game/FirstWord.h"
 #include "game/component/game/GameField.h"
 #include "game/component/game/GameTime.h"
 #include "game/component/game/GameTurn.h"
@@ -201,6 +202,7 @@ void BuildLimits(Screen& s) {
     s.manager->turn = turn;
     s.manager->timer = time;
     s.timePlate = timeValue->Parent();
+    s.turnPlate = turnValue->Parent();
 }
 
 // A star mark of the score bar: the empty mark, the glow that bursts when
@@ -387,6 +389,7 @@ void BuildBoosterRow(Screen& s) {
         boosters->x2Pool = MakePool("X2Icons", s.effects, FlyingBooster("Item/booster_x2"), 1);
     });
     s.manager->boosters = boosters;
+    s.boosterRow = panel;
 }
 
 // ---- the banners ----
@@ -669,6 +672,7 @@ void BuildTutorial(Screen& s) {
     manager->modal = modal;
     manager->timer = s.timePlate;
     manager->bonus = s.bonusPanel;
+    manager->top = s.top;
     // The room between the multiplier and the booster row, which only a
     // landscape window gives (the column beside the board): the text box
     // stands there, clear of the board.
@@ -678,6 +682,38 @@ void BuildTutorial(Screen& s) {
             aside, LandscapeLayout::Placement::Inset(kRoomSide, kBoosterRowHeight + 20, kRoomSide, kRoomTop));
         manager->aside = aside;
     }
+}
+
+// The first word on a mechanic: a small box with its line and the hint that
+// a tap goes on, over a lighter dimming. Made after the tutorial's manager,
+// so that a tutorial of the start of play comes before it.
+void BuildFirstWord(Screen& s) {
+    auto* box = Kit::Centered("FirstWordBox", s.windows, {0, 0}, {940, 290});
+    engine::LocalizedText* line = nullptr;
+    Wake(box, [&] {
+        // Taps go through the box to the backdrop, which dismisses it.
+        Kit::AddPanel(box, P::Ivory, 0.8f)->raycastTarget = false;
+        auto* bar = Kit::Node("Accent", box, {0.5f, 1}, {0.5f, 1}, {0, -22}, {180, 12});
+        Kit::AddSliced(bar, "Ui/button_pill", {384, 136}, {64, 0}, 12.0f / 136.0f, P::Accent)->raycastTarget =
+            false;
+        auto* lineObject = Kit::StretchEdges("Line", box, 48, 84, 48, 44);
+        line = Kit::AddLabel(lineObject, "", 46, P::Ink, false);
+        line->Target()->bestFit = true;
+        line->Target()->minFontSize = 40;
+        auto* hint = Kit::Node("Continue", box, {0.5f, 0}, {0.5f, 0}, {0, 22}, {860, 56});
+        Kit::AddLabel(hint, "Localization/common.tap_to_continue", 40, P::Grey, false);
+    });
+    auto* word = SceneObject::Create("FirstWord")->AddComponent<Game::FirstWord>();
+    word->box = box;
+    word->fader = s.fader;
+    word->lineText = line;
+    word->board = s.field;
+    word->top = s.top;
+    word->turnPlate = s.turnPlate;
+    word->timePlate = s.timePlate;
+    word->bonus = s.bonusPanel;
+    word->boosters = s.boosterRow;
+    box->SetActive(false);
 }
 
 void BuildWindowsSection(Screen& s) {
@@ -692,6 +728,7 @@ void BuildWindowsSection(Screen& s) {
     ShopSection::Build(s.windows, s.fader, shop);
     BuildNewAchievement(s);
     BuildTutorial(s);
+    BuildFirstWord(s);
 }
 
 }  // namespace

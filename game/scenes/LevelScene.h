@@ -72,6 +72,9 @@ class LevelScene {
         // What the tutorials lift above the dimming.
         engine::SceneObject* timePlate = nullptr;
         engine::SceneObject* bonusPanel = nullptr;
+        // What the first words on the mechanics speak of, besides those.
+        engine::SceneObject* turnPlate = nullptr;
+        engine::SceneObject* boosterRow = nullptr;
     };
 
     // The sections, in the order `Build` runs them; each needs those before it.

@@ -262,8 +262,14 @@ Common::Fader* ShopSection::MakeBackdrop(SceneObject* windows, bool continueHint
         Kit::AddImage(backdrop, "", P::Backdrop);  // a plain fill: nothing to rasterise
         backdrop->AddComponent<engine::Button>()->pressedScale = 1;
         if (continueHint) {
-            auto* hint = Kit::Node("Continue", backdrop, {0.5f, 0}, {0.5f, 0}, {0, 160}, {900, 80});
-            Kit::AddLabel(hint, "Localization/common.tap_to_continue", 48, P::Muted, false);
+            // On a dark pill, so that it reads wherever the tutorial puts it,
+            // over the dimmed board too.
+            auto* hint = Kit::Node("Continue", backdrop, {0.5f, 0}, {0.5f, 0}, {0, 160}, {760, 84});
+            Kit::AddSliced(hint, "Ui/button_pill", {384, 136}, {64, 0}, 84.0f / 136.0f,
+                           engine::Color::Hex(0x0E1533, 0.85f))
+                ->raycastTarget = false;
+            auto* hintText = Kit::StretchEdges("Text", hint, 36, 0, 36, 0);
+            Kit::OneLine(Kit::AddLabel(hintText, "Localization/common.tap_to_continue", 44, P::Muted, false));
             hint->SetActive(false);
             fader = backdrop->AddComponent<Common::Fader>();
             fader->continueText = hint;

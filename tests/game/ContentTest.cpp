@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/i18n/Localization.h"
+#include "game/component/game/FirstWord.h"
 #include "game/entity/AchievementList.h"
 #include "game/entity/LevelCheck.h"
 #include "game/managers/DataManager.h"
@@ -117,6 +118,33 @@ TEST_F(ContentTest, EachMechanicComesAloneBeforeItIsCombined) {
         std::string names;
         for (const auto& m : fresh) names += " " + m;
         EXPECT_LE(fresh.size(), 1u) << "level " << levels[i].key << " brings" << names;
+    }
+}
+
+// Every mechanic with a first word is brought by some level, and its line
+// is in both string tables, a line of its own in each language.
+TEST_F(ContentTest, EveryFirstWordIsSaidSomewhereInBothLanguages) {
+    using App::Component::Game::FirstWord;
+    const auto levels = provider.LoadLevelsData();
+    auto& localization = engine::Localization::Instance();
+    const auto& english = localization.Table(engine::Language::English);
+    const auto& russian = localization.Table(engine::Language::Russian);
+    std::set<std::string> keys;
+    for (const auto& word : FirstWord::Words()) {
+        SCOPED_TRACE(word.name);
+        EXPECT_TRUE(keys.insert(FirstWord::StoreKey(word.mechanic)).second) << "a store key twice";
+        EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [&](const Level& l) {
+            return FirstWord::Has(l, word.mechanic);
+        })) << "no level brings it";
+        const std::string key(engine::Localization::KeyOf(FirstWord::TextPath(word.mechanic)));
+        auto en = english.find(key);
+        auto ru = russian.find(key);
+        ASSERT_NE(en, english.end());
+        ASSERT_NE(ru, russian.end());
+        EXPECT_FALSE(en->second.empty());
+        EXPECT_FALSE(ru->second.empty());
+        EXPECT_NE(en->second, ru->second) << "not translated";
+        EXPECT_EQ(en->second.find('\n'), std::string::npos) << "one line";
     }
 }
 

@@ -45,6 +45,7 @@
 #include "game/component/game/BonusSlider.h"
 #include "game/component/game/BonusTime.h"
 #include "game/component/game/BonusTurn.h"
+#include "game/component/game/FirstWord.h"
 #include "game/component/game/GameField.h"
 #include "game/component/game/GameTime.h"
 #include "game/component/game/GameTurn.h"
@@ -116,10 +117,12 @@ class LevelScreen {
         : runner(engine::HeadlessRunner::Options{.seed = seed}) {
         // The level's events are read from the analytics client.
         EXPECT_TRUE(App::Testing::StartAnalytics([this] { runner.Frames(1); }).IsActive());
-        // A player who has met every tutorial: the tutorials' own tests ask for them.
+        // A player who has met every tutorial and first word: their own tests ask for them.
         for (const char* key : {"tutorial_search", "tutorial_time", "tutorial_fail", "tutorial_bonus",
                                 "tutorial_freeze", "tutorial_help", "tutorial_x2"})
             runner.Store().SetInt(key, 1);
+        for (const auto& word : App::Component::Game::FirstWord::Words())
+            runner.Store().SetInt(App::Component::Game::FirstWord::StoreKey(word.mechanic), 1);
     }
 
     engine::Engine& engine() { return runner.engine(); }

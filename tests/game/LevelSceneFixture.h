@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
+#include "game/component/game/FirstWord.h"
 #include "game/component/game/GameField.h"
 #include "game/component/game/Tile.h"
 #include "game/managers/EventManager.h"
@@ -74,6 +75,8 @@ class LevelSceneRun {
         // A player who has met every tutorial: play goes on without them
         // unless a test forgets them again.
         for (const char* key : kTutorialKeys) runner.Store().SetInt(key, 1);
+        for (const auto& word : App::Component::Game::FirstWord::Words())
+            runner.Store().SetInt(App::Component::Game::FirstWord::StoreKey(word.mechanic), 1);
     }
     // The store keys of the tutorials.
     static constexpr const char* kTutorialKeys[] = {"tutorial_search", "tutorial_time",   "tutorial_fail",
@@ -82,6 +85,11 @@ class LevelSceneRun {
     // A new installation: no tutorial seen.
     void ForgetTutorials() {
         for (const char* key : kTutorialKeys) runner.Store().DeleteKey(key);
+    }
+    // Nor any first word on a mechanic.
+    void ForgetFirstWords() {
+        for (const auto& word : App::Component::Game::FirstWord::Words())
+            runner.Store().DeleteKey(App::Component::Game::FirstWord::StoreKey(word.mechanic));
     }
     ~LevelSceneRun() { engine::Analytics::ForceStatus(std::nullopt); }
 

@@ -447,6 +447,88 @@ TEST(Tutorial, AStoredValueThatIsNotANumberCountsAsNotSeen) {
     EXPECT_EQ(run.Tutorials()->Type(), TutorialType::Search);
 }
 
+// Every tutorial in upright and landscape windows: the text box stands
+// clear of what the step explains (the tile, or the element lifted above
+// the dimming), the lifted element and the box stand clear of the "tap to
+// continue" hint, and the search on a board with room to spare keeps off
+// the score, the goal and the limit.
+TEST(Tutorial, NoBoxOrLiftedElementCoversWhatItExplainsOrTheHintToGoOn) {
+    struct Shape {
+        int width, height;
+    };
+    const Shape shapes[] = {{540, 960}, {400, 800}, {960, 540}, {1280, 720}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        TutorialRun run(shape.width, shape.height);
+        // The box, the hint (when it shows) and the lifted element, grown in.
+        auto check = [&](const std::string& what, std::vector<engine::Rect> explained) {
+            SCOPED_TRACE(what);
+            run.runner.Seconds(0.6f);
+            const engine::Rect box = run.ScreenRect(run.Overlay()->Object());
+            for (const engine::Rect& r : explained) EXPECT_FALSE(TutorialRun::Overlap(box, r)) << "the box";
+            EXPECT_GE(box.y, 0);
+            EXPECT_LE(box.y + box.h, static_cast<float>(shape.height) + 0.5f);
+            if (run.ContinueHint()) {
+                const engine::Rect hint = run.ScreenRect(run.Overlay()->fader->continueText.Get());
+                EXPECT_FALSE(TutorialRun::Overlap(hint, box)) << "the hint under the box";
+                for (const engine::Rect& r : explained)
+                    EXPECT_FALSE(TutorialRun::Overlap(hint, r)) << "the hint under what is lifted";
+                EXPECT_GE(hint.y, 0);
+                EXPECT_LE(hint.y + hint.h, static_cast<float>(shape.height) + 0.5f);
+            }
+        };
+
+        // The search, on a first level's board, with room around it.
+        run.Play(LevelJson(3, 3, 3, {{"turn", 10}, {"pair", {2, 6}}}));
+        ASSERT_TRUE(run.RunUntilShowing());
+        const auto pair = run.PairTiles();
+        ASSERT_EQ(pair.size(), 2u);
+        for (int step = 1; step <= 2; ++step) {
+            check("search " + std::to_string(step), {run.TileRect(pair[0]), run.TileRect(pair[1])});
+            const engine::Rect box = run.ScreenRect(run.Overlay()->Object());
+            for (const char* part : {"Score", "Turns"}) {
+                EXPECT_FALSE(TutorialRun::Overlap(box, run.ScreenRect(run.Find(part)))) << part;
+            }
+            run.runner.Tap(pair[static_cast<size_t>(step - 1)]);
+        }
+        ASSERT_EQ(run.Tutorials()->Step(), 3);
+        check("search 3", {});
+        run.runner.Tap(run.Overlay()->Object());
+        ASSERT_TRUE(run.RunUntilPlaying(3));
+
+        // A wrong pick.
+        const auto wrong = run.WrongPick();
+        ASSERT_EQ(wrong.size(), 2u);
+        run.runner.Tap(run.TileObject(wrong[0]));
+        ASSERT_TRUE(run.Showing());
+        check("fail", {run.TileRect(run.TileObject(wrong[0]))});
+        run.runner.Tap(run.TileObject(wrong[0]));
+
+        // The start-of-play tutorials, one level each, what they lift.
+        struct Single {
+            const char* name;
+            nlohmann::json level;
+        };
+        const Single singles[] = {
+            {"time", {{"type", 1}, {"time", 60}, {"turn", 0}}},
+            {"bonus", {{"turn", 10}, {"hasBonus", true}, {"bonusStartValue", 2}, {"bonusHoldTime", 3}}},
+            {"freeze", {{"turn", 10}, {"hasBonus", true}, {"bonusStartValue", 2}, {"booster", 2}}},
+            {"help", {{"turn", 10}, {"booster", 1}}},
+            {"x2", {{"turn", 10}, {"booster", 4}}},
+        };
+        for (const Single& single : singles) {
+            run.Play(LevelJson(4, 4, 3, single.level));
+            ASSERT_TRUE(run.RunUntilShowing()) << single.name;
+            engine::SceneObject* lifted = nullptr;
+            for (auto* child : run.Tutorials()->modal->Children()) lifted = child;
+            ASSERT_NE(lifted, nullptr) << single.name;
+            check(single.name, {run.ScreenRect(lifted)});
+            run.runner.PressKey(engine::Key::Enter);
+            ASSERT_FALSE(run.Showing()) << single.name;
+        }
+    }
+}
+
 // The overlay alone, as a scene without a backdrop or a game manager has it.
 class OverlayTest : public ::testing::Test {
   protected:
