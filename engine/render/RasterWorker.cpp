@@ -97,6 +97,11 @@ bool RasterWorker::Has(const std::string& key) const {
                        [&](const auto& q) { return q.key == key; });
 }
 
+bool RasterWorker::Busy() const {
+    std::lock_guard lock(_shared->mutex);
+    return !_shared->running.empty() || !_shared->queue.empty();
+}
+
 std::optional<RasterWorker::Result> RasterWorker::Take(const std::string& key) {
     std::lock_guard lock(_shared->mutex);
     auto it = _shared->done.find(key);

@@ -56,6 +56,8 @@ class RasterWorker {
     void Post(const std::string& key, Job job, const std::string& group = {});
     // Whether `key` is queued, running or done and not taken.
     bool Has(const std::string& key) const;
+    // Whether a job is queued or running.
+    bool Busy() const;
     // The result of `key` if its job is done (it is handed over once).
     std::optional<Result> Take(const std::string& key);
     // The result of `key`, waiting for its job to finish; a job not started

@@ -121,6 +121,7 @@ void Renderer::DrawFrame() {
     _partial = false;
     _madeCost = 0;
     _leftOut = false;
+    _stoodIn = false;
     _clips.clear();
     ApplyClip();
     _sdlClipKnown = false;
@@ -164,14 +165,16 @@ void Renderer::RenderFrame() {
     if (_inFrame) return;
     DrawFrame();
     // The first frame shown is a whole screen: until one has every picture
-    // it asked for, frames are drawn (so that what they wait for is made)
-    // but not shown.
+    // it asked for (a stand-in will do), frames are drawn (so that what they
+    // wait for is made) but not shown.
     if (!_leftOut || _presented > 0) {
         PresentFrame();
         ++_presented;
     } else {
         _shownBefore = false;
     }
+    for (const std::string& key : _retired) _sprites.Remove(key);
+    _retired.clear();
     _sprites.Trim(_frameNumber);
     _texts.Trim(_frameNumber);
     _pieces.Trim(_frameNumber);
@@ -188,7 +191,7 @@ SDL_Surface* Renderer::ReadPixels() {
     // The back buffer of a window is undefined after a present, so a window
     // draws the frame again and reads it before presenting; the off-screen
     // surface keeps the last frame.
-    bool redraw = !_platform.Headless() || !_drewFrame || _leftOut;
+    bool redraw = !_platform.Headless() || !_drewFrame || LeftOut();
     if (redraw) {
         _budget = false;
         DrawFrame();

@@ -159,7 +159,7 @@ class Renderer : public Service {
     // Whether the last frame drawn left out something for want of budget
     // (it is drawn in a later frame; a screen full of new things settles
     // over a few frames), or drew a stand-in for a raster still being made.
-    bool LeftOut() const { return _leftOut; }
+    bool LeftOut() const { return _leftOut || _stoodIn; }
 
     // Large rasters (kOffThreadArea pixels and more) made on a worker thread
     // (a full-screen background takes tens of milliseconds to rasterise):
@@ -171,7 +171,17 @@ class Renderer : public Service {
     // does every raster asked for outside a frame. Off by default (tests draw
     // on the virtual clock, which a worker does not keep); the game turns it
     // on. Builds without threads (the browser's) ignore it.
+    //
+    // A picture of kPreviewArea pixels or more that this run has at no size
+    // yet (the background of a first run) is first made at a quarter of its
+    // width and height, which takes a fraction of the time, and that preview
+    // is drawn stretched until the real raster is done; a frame drawn with
+    // stand-ins only counts as whole enough to be presented (see
+    // `RenderFrame`). Before the first frame is presented, a raster below
+    // kPreviewArea is made on the frame when the worker is busy, so that the
+    // first picture does not wait for it behind the background.
     static constexpr long kOffThreadArea = 1L << 16;
+    static constexpr long kPreviewArea = 1L << 18;
     void SetOffThreadRasters(bool on);
     // Waits until every raster being made on the worker is done.
     void FinishRasters();
@@ -219,7 +229,9 @@ class Renderer : public Service {
     // in Phase::Render. The first frame presented is whole: frames that leave
     // something out (`LeftOut`) before one that does not are drawn but not
     // presented, so a first run shows nothing rather than a screen without
-    // its background, which is still being rasterised.
+    // its background, which is still being rasterised. A frame whose only
+    // gaps are stand-ins (a preview of a large raster, a raster of another
+    // size stretched) counts as whole here: every picture is in.
     void RenderFrame();
     // How many frames have been presented.
     unsigned long long FramesPresented() const { return _presented; }
@@ -287,6 +299,8 @@ class Renderer : public Service {
                         RasterWorker::Result result);
     // What is drawn while the raster is made on the worker.
     const Texture* StandIn(SourceFile& src, std::string_view path, int widthPx, int heightPx);
+    // Posts the quick small copy of a large raster (see kPreviewArea).
+    void PostPreview(const SourceFile& src, std::string_view path, int widthPx, int heightPx);
     std::optional<std::filesystem::path> ResolveSprite(std::string_view path, std::string& why) const;
     SDL_Texture* Placeholder();
     const Texture* MakeTexture(TextureCache& cache, const std::string& key, SDL_Surface* surface);
@@ -333,6 +347,9 @@ class Renderer : public Service {
     long _madeCost = 0;
     bool _budget = true;    // off while a frame is drawn again in full
     bool _leftOut = false;  // the last frame drawn left something out
+    bool _stoodIn = false;  // ... or drew a stand-in for a raster being made
+    // Previews whose real raster came: dropped once the frame is presented.
+    std::vector<std::string> _retired;
     unsigned long long _nextTextureId = 1;
 
     // The frame being drawn and the one before, as lists of draws; the

@@ -314,6 +314,15 @@ std::string SpriteKey(std::string_view path, int w, int h) {
     return std::string(path) + '|' + std::to_string(w) + 'x' + std::to_string(h);
 }
 
+// The sprite's preview (see Renderer::kPreviewArea): one per sprite, of
+// whichever size came first.
+std::string PreviewKey(std::string_view path) {
+    return std::string(path) + "|preview";
+}
+
+// How much smaller than the real raster a preview is made, in each direction.
+constexpr int kPreviewDivisor = 4;
+
 // The rung of a ladder of sizes (16 px times powers of the fourth root of
 // two, about 19% apart) at or above v.
 int LadderSize(int v) {
@@ -425,7 +434,12 @@ const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int w
                                     raster->flat, raster->flatColor});
         if (made) return Made(src, path, widthPx, heightPx, {});
     }
-    if (offThread && static_cast<long>(widthPx) * heightPx >= kOffThreadArea) {
+    const long area = static_cast<long>(widthPx) * heightPx;
+    // Before anything is shown, a picture smaller than a screen does not
+    // wait behind another on the one worker: the frame makes it itself.
+    const bool queuedBehind = _presented == 0 && area < kPreviewArea && offThread && _worker->Busy();
+    if (offThread && area >= kOffThreadArea && !queuedBehind) {
+        if (area >= kPreviewArea && src.sizes.empty()) PostPreview(src, path, widthPx, heightPx);
         // The job holds copies of what it needs: it may outlive the renderer.
         _worker->Post(
             key,
@@ -437,7 +451,7 @@ const Texture* Renderer::Rasterise(SourceFile& src, std::string_view path, int w
             std::string(path));
         return StandIn(src, path, widthPx, heightPx);
     }
-    if (!Charge(kRasterCost + static_cast<long>(widthPx) * heightPx)) return nullptr;
+    if (!Charge(kRasterCost + area)) return nullptr;
     RasterWorker::Result result = RasteriseSvg(src.bytes, widthPx, heightPx);
     if (result.raster.surface) RasterCache::Write(kept, src.bytes, result.raster);
     return Made(src, path, widthPx, heightPx, std::move(result));
@@ -450,6 +464,12 @@ const Texture* Renderer::Made(SourceFile& src, std::string_view path, int widthP
     if (made && result.raster.surface) SDL_FreeSurface(result.raster.surface);
     if (!made && result.raster.surface) made = MakeTexture(_sprites, key, result.raster);
     if (made) {
+        // A preview has done its part once a real raster is in.
+        const std::string previewKey = PreviewKey(path);
+        if (_sprites.Find(previewKey, _frameNumber)) _retired.push_back(previewKey);
+        if (_worker)
+            if (auto unused = _worker->Take(previewKey))
+                if (unused->raster.surface) SDL_FreeSurface(unused->raster.surface);
         std::erase(src.sizes, std::make_pair(widthPx, heightPx));
         src.sizes.emplace_back(widthPx, heightPx);
         if (src.sizes.size() > 24) src.sizes.erase(src.sizes.begin());
@@ -461,15 +481,36 @@ const Texture* Renderer::Made(SourceFile& src, std::string_view path, int widthP
                         false, _frameNumber);
 }
 
+void Renderer::PostPreview(const SourceFile& src, std::string_view path, int widthPx, int heightPx) {
+    const int w = std::max(1, widthPx / kPreviewDivisor), h = std::max(1, heightPx / kPreviewDivisor);
+    // Posted first, so that it comes before the real raster; never kept on
+    // disk (the next run has the real one).
+    _worker->Post(
+        PreviewKey(path), [svg = src.bytes, w, h] { return RasteriseSvg(svg, w, h); }, PreviewKey(path));
+}
+
 const Texture* Renderer::StandIn(SourceFile& src, std::string_view path, int widthPx, int heightPx) {
-    // Counts as leaving the raster out: the frame is not the finished picture.
-    _leftOut = true;
     // The raster of this sprite made last, at whatever size (the window's
-    // size before a resize), stretched; nothing when there is none yet.
+    // size before a resize), stretched, else its preview once made; such a
+    // frame is not the finished picture, but has every picture in.
     for (auto it = src.sizes.rbegin(); it != src.sizes.rend(); ++it)
         if (it->first != widthPx || it->second != heightPx)
-            if (const Texture* t = _sprites.Find(SpriteKey(path, it->first, it->second), _frameNumber))
+            if (const Texture* t = _sprites.Find(SpriteKey(path, it->first, it->second), _frameNumber)) {
+                _stoodIn = true;
                 return t;
+            }
+    const std::string previewKey = PreviewKey(path);
+    const Texture* preview = _sprites.Find(previewKey, _frameNumber);
+    if (!preview && _worker)
+        if (auto result = _worker->Take(previewKey)) {
+            if (result->raster.surface) preview = MakeTexture(_sprites, previewKey, result->raster);
+        }
+    if (preview) {
+        _stoodIn = true;
+        return preview;
+    }
+    // Nothing to draw in its place yet: the picture is left out.
+    _leftOut = true;
     return nullptr;
 }
 

@@ -73,6 +73,15 @@ void TextureCache::Trim(unsigned long long currentFrame) {
     }
 }
 
+void TextureCache::Remove(const std::string& key) {
+    auto it = _entries.find(key);
+    if (it == _entries.end()) return;
+    Dropped();
+    Release(it->second);
+    _lru.erase(it->second.lru);
+    _entries.erase(it);
+}
+
 void TextureCache::Clear() {
     Dropped();
     for (auto& [key, e] : _entries) Release(e);

@@ -41,6 +41,8 @@ class TextureCache {
     // Drops the least recently used entries until the cache is within its
     // bounds, keeping every entry used in `currentFrame`.
     void Trim(unsigned long long currentFrame);
+    // Drops the entry for `key`, if there is one.
+    void Remove(const std::string& key);
     void Clear();
 
     size_t Size() const { return _entries.size(); }

@@ -337,6 +337,54 @@ TEST_F(RenderTest, LargeRastersAreMadeBesideTheFrames) {
     EXPECT_TRUE(screen() == whole);
 }
 
+// The first frame presented may draw stand-ins for rasters still being made
+// (another size of the same picture stretched, or a large picture's quick
+// preview), as long as every picture is in; a preview goes once the real
+// raster is.
+TEST_F(RenderTest, AFirstFrameWithStandInsIsPresented) {
+    if (!RasterWorker::Supported()) GTEST_SKIP() << "this build has no threads";
+    renderer->SetOffThreadRasters(true);
+    const Texture* large = nullptr;
+    renderer->AddPass(50, "probe", [&](Renderer& r) {
+        // Small enough to be made on the frame; then the same picture large.
+        r.DrawTexture(r.Sprite("Sprites/halves", 40, 30), {0, 0, 40, 30}, Color::White());
+        large = r.Sprite("Sprites/halves", 600, 500);
+        r.DrawTexture(large, {0, 0, 540, 450}, Color::White());
+    });
+    renderer->RenderFrame();
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(std::pair(large->w, large->h), std::pair(40, 30)) << "the small raster stands in";
+    EXPECT_TRUE(renderer->LeftOut());
+    EXPECT_EQ(renderer->FramesPresented(), 1u) << "every picture is in, if not yet at its size";
+    renderer->FinishRasters();
+    renderer->RenderFrame();
+    EXPECT_FALSE(renderer->LeftOut());
+    EXPECT_EQ(std::pair(large->w, large->h), std::pair(600, 500));
+
+    // A large picture this run has at no size: a preview comes first, and
+    // goes when the real raster is in.
+    renderer->RemovePass("probe");
+    renderer->AddPass(50, "probe", [&](Renderer& r) {
+        large = r.Sprite("Sprites/green", 540, 960);
+        r.DrawTexture(large, {0, 0, 540, 960}, Color::White());
+    });
+    const size_t before = renderer->SpriteCacheSize();
+    renderer->RenderFrame();
+    if (large) {
+        EXPECT_EQ(std::pair(large->w, large->h), std::pair(540 / 4, 960 / 4)) << "its preview";
+    }
+    renderer->FinishRasters();
+    renderer->RenderFrame();
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(std::pair(large->w, large->h), std::pair(540, 960));
+    EXPECT_FALSE(renderer->LeftOut());
+    EXPECT_EQ(renderer->SpriteCacheSize(), before + 1) << "the preview is dropped";
+    EXPECT_EQ(ScreenAt(270, 480), kGreen);
+    ASSERT_TRUE(fs::exists(root / "data" / "rasters"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "data" / "rasters"), {}), 2)
+        << "the two real rasters are kept, the preview is not";
+}
+
 TEST_F(RenderTest, SvgIsStretchedToTheShapeAskedFor) {
     const char* body =
         R"(<rect x="0" y="0" width="32" height="64" fill="#ff0000"/><rect x="32" y="0" width="32" height="64" )"

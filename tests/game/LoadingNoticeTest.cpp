@@ -20,12 +20,19 @@ engine::SceneObject* Find(const char* name) {
     return nullptr;
 }
 
+// Until the store is read: its loader goes once it has been (after the
+// loading screen's first frame is shown, which may take a few frames).
+void UntilTheDataIsRead(engine::HeadlessRunner& runner) {
+    ASSERT_TRUE(runner.RunUntil([] { return Find("DataLoader") == nullptr; }, 2));
+    ASSERT_NE(Find("DataManager"), nullptr);
+}
+
 TEST(LoadingNotice, AnUnreadableSaveIsShownAndTheGameGoesOn) {
     engine::HeadlessRunner runner;
     App::Scenes::RegisterAll(runner.engine());
     runner.Store().SetString("progress", "this is not a saved progress");
     runner.LoadScene(App::Scenes::LoadingScene::kName);
-    runner.Frames(2);
+    UntilTheDataIsRead(runner);
     auto* notice = Find("ProgressNotice");
     ASSERT_NE(notice, nullptr);
     auto* text = notice->GetComponent<engine::Text>();
@@ -46,7 +53,7 @@ TEST(LoadingNotice, NoNoticeForAGoodOrNewSave) {
     engine::HeadlessRunner runner;
     App::Scenes::RegisterAll(runner.engine());
     runner.LoadScene(App::Scenes::LoadingScene::kName);
-    runner.Frames(2);
+    UntilTheDataIsRead(runner);
     EXPECT_EQ(Find("ProgressNotice"), nullptr);
 }
 

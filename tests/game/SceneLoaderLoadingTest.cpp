@@ -10,6 +10,7 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/Slider.h"
 #include "game/component/loading/LoadSlider.h"
@@ -132,6 +133,15 @@ TEST(LoadingScene, DrawsItsFirstFrameBeforeTheDataIsRead) {
     EXPECT_EQ(named("DataManager"), nullptr);
     runner.Frames(1);  // the first frame is drawn without it
     EXPECT_EQ(named("DataManager"), nullptr);
+    EXPECT_EQ(bar->Value(), 0);
+    // Frames that wait for their pictures are not shown; the data is read
+    // in the frame after the first one shown.
+    auto& renderer = runner.engine().Get<engine::Renderer>();
+    for (int i = 0; i < 60 && renderer.FramesPresented() == 0; ++i) {
+        runner.Frames(1);
+        EXPECT_EQ(named("DataManager"), nullptr) << "frame " << i + 2 << ", none shown yet";
+    }
+    ASSERT_GT(renderer.FramesPresented(), 0u);
     EXPECT_EQ(bar->Value(), 0);
     runner.Frames(1);
     ASSERT_NE(named("DataManager"), nullptr);

@@ -1,16 +1,21 @@
 // The data store made after the first frame.
 #include "game/component/common/LoadDataWhenShown.h"
 
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 #include "game/managers/DataManager.h"
 
 namespace App::Component::Common {
 
 void LoadDataWhenShown::Update() {
-    // The first update comes before the scene's first frame is drawn.
-    if (!_shown) {
-        _shown = true;
+    // The first update comes before the scene's first frame is drawn; the
+    // store is made once a frame drawn since has been presented.
+    const unsigned long long presented = engine::Engine::Current().Get<engine::Renderer>().FramesPresented();
+    if (!_presentedAtStart) {
+        _presentedAtStart = presented;
         return;
     }
+    if (presented == *_presentedAtStart) return;
     Managers::DataManager::Instance();
     if (onLoaded) onLoaded();
     engine::SceneObject::Destroy(Object());

@@ -1,12 +1,15 @@
 // Makes the game's data store (DataManager, which reads every level, the
 // catalogues and the saved progress) once the screen it stands on has been
-// drawn: the loading screen shows at once, and its bar, which follows the
-// store's progress, then fills as the loading goes. `onLoaded` runs right
+// shown (a frame presented: the first frames of a first run wait for their
+// pictures, and the store is not read in front of them): the loading screen
+// shows at once, and its bar, which follows the store's progress, then fills
+// as the loading goes. `onLoaded` runs right
 // after (the loading screen adds its notice of an unreadable save there);
 // then the component's own object goes.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/core/SceneObject.h"
 
@@ -21,7 +24,8 @@ class LoadDataWhenShown : public engine::Component {
     void Update() override;
 
   private:
-    bool _shown = false;
+    // Frames presented when the component first updated.
+    std::optional<unsigned long long> _presentedAtStart;
 };
 
 }  // namespace App::Component::Common
