@@ -20,7 +20,8 @@ namespace {
 
 void BM_SimulatedPlays(benchmark::State& state) {
     std::vector<App::Entity::Level> levels;
-    for (const auto& level : bench::ShippedLevels(true)) levels.push_back(App::Entity::Level::FromJson(level.json));
+    for (const auto& level : bench::ShippedLevels(true))
+        levels.push_back(App::Entity::Level::FromJson(level.json));
     const std::vector<LevelSim::PlayerModel> models = {LevelSim::PlayerModel::Named("first-time"),
                                                        LevelSim::PlayerModel::Named("average"),
                                                        LevelSim::PlayerModel::Named("strong")};

@@ -124,7 +124,7 @@ LevelPlayer::Pick LevelPlayer::Plan() {
     const int ordinaryCount = _ordinaryCount;
     const int pairOnes = Board::OnesOf(pair);
     const char* alikePair = &_lookAlike[static_cast<size_t>(pairOnes * (_cells + 1))];
-    // Every tile of a count that looks like the pair's, the pair's two but.
+    // Every tile of a count that looks like the pair's, but the pair's own two.
     int alikeCount = -2;
     for (int o = 0; o <= _cells; ++o) alikeCount += alikePair[o] * hist[o];
 
