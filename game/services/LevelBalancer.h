@@ -27,8 +27,10 @@ namespace App::Services {
 
 class LevelBalancer {
   public:
-    // Plays per player model. Enough that the thresholds land within a step
-    // of where a larger sample puts them (the report's default is 200).
+    // Plays per player model: 240 a level beyond the first page, a tenth of
+    // a second for a page of nine. A chance measured on 120 plays has a
+    // standard error of at most 4.6 %, inside the 6 % margin Propose keeps
+    // from every bound (the report's default sample is 200).
     static constexpr int kPlays = 120;
 
     explicit LevelBalancer(Entity::Level level);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "game/managers/GameManager.h"
 #include "game/services/LevelGenerator.h"
 
 namespace App::Services {
@@ -86,6 +87,13 @@ void LevelCatalogue::OnPhase(engine::Phase phase) {
     _playsLastFrame = 0;
     if (_wanted.empty()) return;
     engine::Engine& engine = engine::Engine::Current();
+    // A level in play has its frames to itself: the work waits for the map,
+    // the menus, a pause, a tutorial or the result windows.
+    if (const auto* game = Managers::GameManager::instance.Get()) {
+        using Status = Managers::GameManager::StatusList;
+        const Status status = game->GetStatus();
+        if ((status == Status::Start || status == Status::Pause) && !engine.ClockHeld()) return;
+    }
     const double began = engine.RealtimeSinceStartup();
     // One play at a time, so the budget is looked at between plays (on a
     // virtual clock no time passes within a frame: the count alone stops it).

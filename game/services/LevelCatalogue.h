@@ -6,7 +6,8 @@
 // (`Want`, the pages in sight and the next one), and each frame, after the
 // frame's own work, the catalogue plays at most `playsPerFrame` plays and
 // stops sooner when `frameBudget` seconds of real time are spent, so a frame
-// never waits long for it, on one thread, in the browser too. A level whose
+// never waits long for it, on one thread, in the browser too. While a level
+// is being played (the game clock running) it does nothing. A level whose
 // balance is not done yet is not there (`Find` answers nullptr): screens
 // show it as coming, and look again when `Version` has moved on.
 //

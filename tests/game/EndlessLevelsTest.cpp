@@ -2,8 +2,9 @@
 // bytes in any order and run, pinned for a few numbers), each of the first
 // two hundred a level the content rules accept with thresholds the
 // simulator set in order and within what the level gives; balanced a few
-// plays a frame (counted on the virtual clock), shown on the map as coming
-// until then; and played, won and counted like a shipped level.
+// plays a frame (counted on the virtual clock), never while a level is
+// played, shown on the map as coming until then; and played, won and counted
+// like a shipped level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -235,6 +236,7 @@ TEST(EndlessLevels, WinningLevel46OpensLevel47AndItsStarsCountAndAreKept) {
     run.runner.Tap(run.Info()->startButton->Object());
     ASSERT_TRUE(run.RunUntilPlaying(20));
     ASSERT_EQ(run.Manager()->level.key, "46");
+    for (int id = 500; id < 509; ++id) LevelCatalogue::Current().Want(id);
     while (run.Manager()->GetStatus() != level_scene_test::Status::Stop) {
         if (!run.Playing()) {
             ASSERT_TRUE(run.runner.RunUntil(
@@ -250,11 +252,19 @@ TEST(EndlessLevels, WinningLevel46OpensLevel47AndItsStarsCountAndAreKept) {
                        run.Manager()->GetStatus() == level_scene_test::Status::Stop;
             },
             3));
+        // Levels asked for wait while the level is played.
+        if (run.Manager()->GetStatus() != level_scene_test::Status::Stop &&
+            !run.runner.engine().ClockHeld()) {
+            EXPECT_GT(LevelCatalogue::Current().Waiting(), 0u);
+            EXPECT_EQ(LevelCatalogue::Current().PlaysLastFrame(), 0);
+        }
     }
     const int score = run.Manager()->score;
     const int stars = run.Manager()->star;
     ASSERT_GE(stars, 1);
     ASSERT_TRUE(run.runner.RunUntil([&] { return !run.Manager() || run.Manager()->levelComplete; }, 5));
+    // Over: the work goes on.
+    ASSERT_TRUE(run.runner.RunUntil([&] { return LevelCatalogue::Current().PlaysLastFrame() > 0; }, 2));
     EXPECT_EQ(run.Data().GetUserLevel("46").score, score);
     EXPECT_EQ(run.Data().Progress().totalStar, starsBefore + stars);
     EXPECT_EQ(run.Data().Progress().levelStar[0], 46);
