@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "game/balance/Balance.h"
@@ -17,16 +19,32 @@ namespace {
 
 // The players the bounds speak of: the first-time player on the first page
 // only (later levels meet a player who has played the first), the average
-// and the strong player everywhere.
-const char* const kModels[] = {"first-time", "average", "strong"};
-constexpr size_t kModelCount = 3;
+// and the strong player everywhere; the first-time and the average player
+// again at the slow end of their timing (the verdicts must hold there too),
+// and the strong player on the level without its luck (three stars must come
+// without random bonuses).
+struct Player {
+    const char* name;
+    bool slow;
+    bool plain;
+};
+constexpr Player kPlayers[] = {{"first-time", false, false}, {"average", false, false},
+                               {"strong", false, false},     {"first-time", true, false},
+                               {"average", true, false},     {"strong", false, true}};
+constexpr size_t kModelCount = std::size(kPlayers);
 
 size_t IndexOf(const Entity::Level& level) {
     return static_cast<size_t>(std::max(level.Id() - 1, 0));
 }
 
 bool Plays(const Entity::Level& level, size_t model) {
-    return model != 0 || IndexOf(level) < static_cast<size_t>(LevelSim::Balance::kPage);
+    return std::string_view(kPlayers[model].name) != "first-time" ||
+           IndexOf(level) < static_cast<size_t>(LevelSim::Balance::kPage);
+}
+
+LevelSim::PlayerModel ModelOf(size_t model) {
+    const LevelSim::PlayerModel& named = LevelSim::PlayerModel::Named(kPlayers[model].name);
+    return kPlayers[model].slow ? named.AtEnd(LevelSim::PlayerModel::End::Slow) : named;
 }
 
 }  // namespace
@@ -73,7 +91,10 @@ int LevelBalancer::Step(int plays) {
             continue;
         }
         const int play = _next % kPlays;
-        _plays[model].push_back(_player->Play(_level, LevelSim::PlayerModel::Named(kModels[model]),
+        if (_models.empty())
+            for (size_t m = 0; m < kModelCount; ++m) _models.push_back(ModelOf(m));
+        if (kPlayers[model].plain && !_plain) _plain = LevelSim::Balance::Plain(_level);
+        _plays[model].push_back(_player->Play(kPlayers[model].plain ? *_plain : _level, _models[model],
                                               PlaySeed(id, static_cast<int>(model), play)));
         _top = std::max(_top, _plays[model].back().score);
         ++_next;
@@ -88,9 +109,37 @@ void LevelBalancer::Finish() {
 }
 
 void LevelBalancer::Propose() {
-    _level.stars =
-        LevelSim::Balance::Propose(_level, IndexOf(_level), _plays[0], _plays[1], _plays[2], _problem);
+    LevelSim::Balance::Plays plays;
+    plays.firstTime = std::move(_plays[0]);
+    plays.average = std::move(_plays[1]);
+    plays.strong = std::move(_plays[2]);
+    plays.firstTimeSlow = std::move(_plays[3]);
+    plays.averageSlow = std::move(_plays[4]);
+    plays.strongPlain = std::move(_plays[5]);
+    std::string problem;
+    const std::vector<int> stars = LevelSim::Balance::Propose(_level, IndexOf(_level), plays, problem);
+    if (!problem.empty() && _eased < kMostEasings) {
+        // No thresholds keep every bound for this level: it is given a little
+        // more time (or turns) and played again, as a designer would change it.
+        ++_eased;
+        if (_level.type == Entity::Level::Time)
+            _level.time += std::max(5, _level.time / 6);
+        else
+            _level.turn += std::max(1, _level.turn / 6);
+        _plays.assign(kModelCount, {});
+        _plain.reset();
+        _top = 0;
+        _next = 0;
+        while (_next < static_cast<int>(kModelCount) * kPlays &&
+               !Plays(_level, static_cast<size_t>(_next / kPlays)))
+            _next += kPlays;
+        return;
+    }
+    _problem = problem;
+    _level.stars = stars;
     _plays.clear();
+    _models.clear();
+    _plain.reset();
     _player.reset();
     _done = true;
 }

@@ -13,22 +13,25 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/balance/PlayResult.h"
+#include "game/balance/PlayerModel.h"
 #include "game/entity/Level.h"
 
 namespace LevelSim {
 class LevelPlayer;
-struct PlayResult;
-}  // namespace LevelSim
+}
 
 namespace App::Services {
 
 class LevelBalancer {
   public:
-    // Plays per player model: 240 a level beyond the first page, a tenth of
-    // a second for a page of nine. A chance measured on 120 plays has a
+    // Plays per player model: 480 a level beyond the first page (the average
+    // and the strong player, the average at its slow end, the strong on the
+    // level without luck). A chance measured on 120 plays has a
     // standard error of at most 4.6 %, inside the 6 % margin Propose keeps
     // from every bound (the report's default sample is 200).
     static constexpr int kPlays = 120;
@@ -64,10 +67,16 @@ class LevelBalancer {
     Entity::Level _level;
     std::unique_ptr<LevelSim::LevelPlayer> _player;
     std::vector<std::vector<LevelSim::PlayResult>> _plays;  // by model
+    std::vector<LevelSim::PlayerModel> _models;             // made at the first play
+    std::optional<Entity::Level> _plain;                    // the level without luck, for its player
     int _next = 0;                                          // plays played, over all models in turn
     std::string _problem;
     int _top = 0;
     bool _done = false;
+    // A level no thresholds balance is eased (more time or turns) and played
+    // again, at most this often.
+    static constexpr int kMostEasings = 2;
+    int _eased = 0;
 };
 
 }  // namespace App::Services
