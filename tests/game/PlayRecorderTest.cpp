@@ -137,6 +137,26 @@ TEST(PlayRecords, AScreenLeftBeforeTheEndKeepsItsFindsAsALeftPlay) {
     EXPECT_EQ(r.finds.size(), 1u);
 }
 
+// The first tutorial points at the pair while the clock stands still: the
+// search it cut short is marked as one the hint may have shortened.
+TEST(PlayRecords, ASearchUnderATutorialIsMarkedAsHinted) {
+    LevelScreen s;
+    s.runner.Store().SetInt("tutorial_search", 0);
+    s.runner.Store().SetString(GameManager::TestLevelKey, SmallLevel().ToJson());
+    s.Build();
+    ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() == Status::Tutorial; }, 30));
+    s.Seconds(1);
+    const auto pair = s.PairSlots();
+    s.runner.Tap(s.TileAt(pair[0])->Object());
+    s.Frames(2);
+    s.runner.Tap(s.TileAt(pair[1])->Object());
+    s.Frames(2);
+    const auto& finds = RecorderOf(s)->Record().finds;
+    ASSERT_EQ(finds.size(), 1u);
+    EXPECT_GE(finds[0].hint, 0);
+    EXPECT_LE(finds[0].hint, finds[0].first);
+}
+
 // A search that ends with a joker pair or a bomb is kept under its kind; a
 // bomb's one tap is both its first and its last.
 TEST(PlayRecords, AFindEndedByAJokerOrABombIsRecordedUnderItsKind) {
