@@ -146,6 +146,11 @@ void PlayRecorder::BoosterActivated(Booster* booster) {
 }
 
 void PlayRecorder::LateUpdate() {
+    // A tutorial over the search may show the pair (the first one does):
+    // the search is taken as lasting at least until it came, as for a hint.
+    if (const GameManager* game = manager.Get();
+        _searching && _hintSeen < 0 && game && game->GetStatus() == GameManager::StatusList::Tutorial)
+        _hintSeen = Now();
     if (!_record.finds.empty() && _record.finds.back().kind.empty()) {
         LevelSim::PlayFind& f = _record.finds.back();
         // The last tap heard is the one that ended the find.

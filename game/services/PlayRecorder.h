@@ -11,7 +11,8 @@
 // all, has no start and is not recorded. The hint wobble is due a fixed wait
 // after the last show or tap (`Board::HintWait`, shorter under the help
 // booster): a pick whose first tap came after it is marked with the time it
-// began, since the player may have followed it.
+// began, since the player may have followed it. A tutorial shown during a
+// search is marked the same way (the first one points at the pair).
 //
 // Without a data folder (a bare engine of a test) nothing is written.
 #pragma once

@@ -137,6 +137,58 @@ TEST(PlayRecords, AScreenLeftBeforeTheEndKeepsItsFindsAsALeftPlay) {
     EXPECT_EQ(r.finds.size(), 1u);
 }
 
+// The first tutorial points at the pair while the clock stands still: the
+// search it cut short is marked as one the hint may have shortened.
+TEST(PlayRecords, ASearchUnderATutorialIsMarkedAsHinted) {
+    LevelScreen s;
+    s.runner.Store().SetInt("tutorial_search", 0);
+    s.runner.Store().SetString(GameManager::TestLevelKey, SmallLevel().ToJson());
+    s.Build();
+    ASSERT_TRUE(s.RunUntil([&] { return s.manager->GetStatus() == Status::Tutorial; }, 30));
+    s.Seconds(1);
+    const auto pair = s.PairSlots();
+    s.runner.Tap(s.TileAt(pair[0])->Object());
+    s.Frames(2);
+    s.runner.Tap(s.TileAt(pair[1])->Object());
+    s.Frames(2);
+    const auto& finds = RecorderOf(s)->Record().finds;
+    ASSERT_EQ(finds.size(), 1u);
+    EXPECT_GE(finds[0].hint, 0);
+    EXPECT_LE(finds[0].hint, finds[0].first);
+}
+
+// A search that ends with a joker pair or a bomb is kept under its kind; a
+// bomb's one tap is both its first and its last.
+TEST(PlayRecords, AFindEndedByAJokerOrABombIsRecordedUnderItsKind) {
+    for (const std::string kind : {"joker", "bomb"}) {
+        SCOPED_TRACE(kind);
+        LevelScreen s;
+        Level level = SmallLevel();
+        level.turn = 1;
+        (kind == "bomb" ? level.chanceBomb : level.chanceJoker) = 1000;
+        ASSERT_TRUE(s.Play(level));
+        const auto& pieces = s.board->Pieces();
+        const auto special = std::find(pieces.begin(), pieces.end(), kind);
+        ASSERT_NE(special, pieces.end());
+        s.Seconds(1);
+        ASSERT_TRUE(s.Tap(static_cast<int>(special - pieces.begin())));
+        if (kind == "joker") {
+            s.Seconds(0.3f);
+            ASSERT_TRUE(s.Tap(s.WrongSlots().first));
+        }
+        ASSERT_TRUE(s.RunUntil([&] { return RecorderOf(s)->Written(); }, 10));
+        const auto text = ReadFile(s.runner.DataDir() / PlayRecordFile::kName);
+        ASSERT_FALSE(text.empty());
+        const PlayRecord r = PlayRecord::FromLine(text.substr(0, text.size() - 1));
+        ASSERT_EQ(r.finds.size(), 1u);
+        EXPECT_EQ(r.finds[0].kind, kind);
+        if (kind == "bomb")
+            EXPECT_EQ(r.finds[0].first, r.finds[0].find);
+        else
+            EXPECT_NEAR(r.finds[0].find - r.finds[0].first, 0.3f, 0.02f);
+    }
+}
+
 // The records are read and checked as the level is prepared, so that its
 // end only appends: a broken file is set aside then, the progress untouched.
 TEST(PlayRecords, TheLevelScreenSetsABrokenRecordFileAsideAsTheLevelIsPrepared) {

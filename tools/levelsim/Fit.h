@@ -11,8 +11,9 @@
 //   tiles, or the end of the last wrong pick) to the first tap of the pick
 //   that took the pair, against the law's mean for the board as it stood
 //   (its ordinary tiles, the look-alikes of the pair, the pair's bits). A
-//   search the hint wobble may have shortened (its first tap came after the
-//   wobble began) is taken as lasting at least until the wobble: censored.
+//   search the hint wobble (or a tutorial) may have shortened (its first tap
+//   came after the wobble began) is taken as lasting at least until the
+//   wobble: censored.
 // - the number sense (`weber`), which moves the count of look-alikes in
 //   steps: the law is fitted at each weber of a grid, and the best is given
 //   with the range of those that fit almost as well (within two units of
