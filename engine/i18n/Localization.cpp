@@ -89,9 +89,16 @@ void Localization::Load(Language language) {
         if (!mine) continue;
         any = true;
         const std::string file = res.path + ".json";
+        // A repeated key inside one file is invisible after parsing: the
+        // reader keeps one of them. The keys are counted as they are read.
+        size_t entries = 0;
         nlohmann::json doc;
         try {
-            doc = nlohmann::json::parse(res.text);
+            doc = nlohmann::json::parse(
+                res.text, [&entries](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+                    if (depth == 1 && event == nlohmann::json::parse_event_t::key) ++entries;
+                    return true;
+                });
         } catch (const nlohmann::json::parse_error& e) {
             Report(file + " is not valid JSON: " + e.what());
             continue;
@@ -100,15 +107,6 @@ void Localization::Load(Language language) {
             Report(file + " must hold one object of key → text");
             continue;
         }
-        // A repeated key inside one file is invisible after parsing: the
-        // reader keeps one of them. Count the keys in the source instead.
-        size_t entries = 0;
-        auto counted = nlohmann::json::parse(
-            res.text, [&entries](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-                if (depth == 1 && event == nlohmann::json::parse_event_t::key) ++entries;
-                return true;
-            });
-        (void)counted;
         if (entries != doc.size()) Report(file + " gives some keys more than once; one of each is kept");
         for (auto& [key, value] : doc.items()) {
             if (!value.is_string()) {

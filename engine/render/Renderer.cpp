@@ -50,6 +50,7 @@ Renderer::~Renderer() {
     for (auto& [key, font] : _fonts)
         if (font) TTF_CloseFont(font);
     _fonts.clear();
+    UnmapFonts();
     if (_ttfReady) TTF_Quit();
 }
 

@@ -337,6 +337,15 @@ class Renderer : public Service {
 
     std::map<std::pair<int, bool>, TTF_Font*> _fonts;
     std::optional<std::filesystem::path> _fontFiles[2];
+    // The font files mapped into memory, shared by each font's sizes: the
+    // font library reads its tables there instead of seeking and reading the
+    // file a few bytes at a time (hundreds of system calls for each size).
+    struct FontBytes {
+        void* data = nullptr;
+        size_t size = 0;
+    };
+    FontBytes _fontBytes[2];
+    void UnmapFonts();
     bool _fontsSearched = false;
 
     std::vector<DrawRecord>* _recorder = nullptr;

@@ -3,6 +3,13 @@
 // of Renderer (see Renderer.cpp for the others).
 #include <SDL_ttf.h>
 
+#if !defined(PAIRHUNT_WEB)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
@@ -63,6 +70,15 @@ void Renderer::FindFonts() {
                      Engine::Current().Options().assetsDir.string().c_str());
 }
 
+void Renderer::UnmapFonts() {
+    for (FontBytes& bytes : _fontBytes) {
+#if !defined(PAIRHUNT_WEB)
+        if (bytes.data) ::munmap(bytes.data, bytes.size);
+#endif
+        bytes = {};
+    }
+}
+
 TTF_Font* Renderer::Font(int sizePx, bool bold) {
     if (!_ttfReady) return nullptr;
     sizePx = std::clamp(sizePx, 1, 1000);
@@ -70,9 +86,26 @@ TTF_Font* Renderer::Font(int sizePx, bool bold) {
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
     if (!_fontsSearched) FindFonts();
     TTF_Font* font = nullptr;
-    const auto& file = (bold && _fontFiles[1]) ? _fontFiles[1] : _fontFiles[0];
+    const int which = (bold && _fontFiles[1]) ? 1 : 0;
+    const auto& file = _fontFiles[which];
     if (file) {
-        font = TTF_OpenFont(file->string().c_str(), sizePx);
+        FontBytes& bytes = _fontBytes[which];
+#if !defined(PAIRHUNT_WEB)
+        if (!bytes.data) {
+            // Read-only and private: the pages are the file's, shared with
+            // the system's cache, and only those the font library reads count.
+            const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
+            struct stat st {};
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+                void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (data != MAP_FAILED) bytes = {data, static_cast<size_t>(st.st_size)};
+            }
+            if (fd >= 0) ::close(fd);
+        }
+#endif
+        // A mapping that failed (or the browser's build) reads the file itself.
+        SDL_RWops* rw = bytes.data ? SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size)) : nullptr;
+        font = rw ? TTF_OpenFontRW(rw, 1, sizePx) : TTF_OpenFont(file->string().c_str(), sizePx);
         if (!font)
             ReportOnce("font:" + file->string(),
                        "cannot open the font " + file->string() + ": " + TTF_GetError());

@@ -3,6 +3,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 
 namespace App::Component::Common {
 
@@ -14,7 +15,9 @@ bool ActivateWhenClipsReady::Ready() const {
 }
 
 void ActivateWhenClipsReady::Update() {
-    if (!Ready()) return;
+    // Not before the screen is up: what the target does as it wakes (the
+    // music manager reads its score) does not hold up the first frame.
+    if (engine::Engine::Current().Get<engine::Renderer>().FramesPresented() == 0 || !Ready()) return;
     if (auto* object = target.Get()) object->SetActive(true);
     engine::SceneObject::Destroy(Object());
 }

@@ -2,7 +2,8 @@
 // rendered on a worker thread (Audio::PreloadAsync), so a scene can show its
 // first frame at once and start the object that plays them (the music
 // manager) a moment later, instead of holding the first frame until the
-// music is made. Its own object goes once the target has been woken.
+// music is made; the target wakes once a frame has been shown, too. Its own
+// object goes once the target has been woken.
 #pragma once
 
 #include <string>
