@@ -125,10 +125,6 @@ std::vector<FirstWord::Mechanic> FirstWord::NewAt(const Level& level, const std:
 
 // ---- lifecycle ----
 
-void FirstWord::Awake() {
-    if (auto* panel = box.Get()) panel->SetActive(false);
-}
-
 void FirstWord::OnEnable() {
     Listen(GameManager::OnSetLevel, &FirstWord::SetGameLevel);
     Listen(GameManager::OnStart, &FirstWord::StartLevel);

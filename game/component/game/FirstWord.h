@@ -20,7 +20,7 @@
 // time plate, the multiplier bar or the booster row) and of the other panels
 // where the screen has room; its "tap to continue" hint is inside it. The
 // component lives on an object of its own, which stays active while the box
-// is hidden.
+// is hidden (the scene makes the box hidden).
 #pragma once
 
 #include <string>
@@ -92,7 +92,6 @@ class FirstWord : public engine::Component {
     void Dismiss();
 
   protected:
-    void Awake() override;
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
