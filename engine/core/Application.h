@@ -3,9 +3,11 @@
 // minimised or the app going to the background as a loss, and the way back
 // as a gain; tests report them by hand. Screens that must not run on without
 // the player (a timed level) listen and pause themselves; nothing resumes by
-// itself.
+// itself. The state is the running engine's: a new engine starts focused,
+// whatever an earlier one (or one it runs inside) was told.
 #pragma once
 
+#include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 
 namespace engine {
@@ -17,16 +19,23 @@ class Application {
 
     // Raises OnFocusChanged when the state changes.
     static void SetFocus(bool hasFocus) {
-        if (hasFocus == s_hasFocus) return;
-        s_hasFocus = hasFocus;
+        Engine* engine = Engine::TryCurrent();
+        if (!engine) return;
+        Focus& focus = engine->Get<Focus>();
+        if (hasFocus == focus.hasFocus) return;
+        focus.hasFocus = hasFocus;
         OnFocusChanged(hasFocus);
     }
-    static bool HasFocus() { return s_hasFocus; }
-    // A new engine starts focused.
-    static void Reset() { s_hasFocus = true; }
+    static bool HasFocus() {
+        Engine* engine = Engine::TryCurrent();
+        const Focus* focus = engine ? engine->Find<Focus>() : nullptr;
+        return !focus || focus->hasFocus;
+    }
 
   private:
-    static inline bool s_hasFocus = true;
+    struct Focus : Service {
+        bool hasFocus = true;
+    };
 };
 
 }  // namespace engine

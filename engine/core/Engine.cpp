@@ -8,7 +8,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "engine/core/Application.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 
@@ -58,7 +57,6 @@ Engine::Engine(EngineOptions options)
     _previous = g_current;
     g_current = this;
     Random::SetGlobalSeed(_options.seed);
-    if (!_previous) Application::Reset();
 }
 
 Engine::~Engine() {

@@ -1,7 +1,7 @@
 // Two engines in one process share nothing: a second engine, started after
 // the first has ended or while it still runs (inside it), finds none of the
 // first one's listeners on the game's static events, none of its managers,
-// cameras or sprites, no board layout and no open pop-up; and an engine that
+// cameras or sprites, no board layout, no open pop-up and no lost focus; and an engine that
 // ends inside another leaves the outer one's all in place.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/render/Camera.h"
@@ -30,8 +31,8 @@ using App::Managers::MusicManager;
 using App::Services::SceneLoader;
 
 // What one engine is given: a listener on a static event, the managers, a
-// camera and a sprite, a 2 x 2 board (centred in its 3 x 3 area) and an open
-// pop-up.
+// camera and a sprite, a 2 x 2 board (centred in its 3 x 3 area), an open
+// pop-up, and the window's focus lost.
 struct World {
     std::unique_ptr<engine::Engine> engine;
     int successes = 0;
@@ -57,6 +58,7 @@ struct World {
         sprite = engine::SceneObject::Create("Sprite")->AddComponent<engine::SpriteRenderer>("Sprites/tile");
         engine::SceneObject::Create("Background")->AddComponent<TileBackground>()->SetData({{1, 1}, {1, 1}});
         popUp = ModalWindow::OpenMark::Take();
+        engine::Application::SetFocus(false);
     }
     void End() {
         popUp.Release();
@@ -75,6 +77,7 @@ struct World {
         if (!engine::SpriteRenderer::All().empty()) seen.push_back("a live sprite");
         if (TileBackground::DeltaX() != 0 || TileBackground::DeltaY() != 0) seen.push_back("a board layout");
         if (ModalWindow::AnyOpen()) seen.push_back("an open pop-up");
+        if (!engine::Application::HasFocus()) seen.push_back("the focus lost");
         return seen;
     }
     // This run's own things, as the current engine shows them.
@@ -88,6 +91,7 @@ struct World {
         EXPECT_FLOAT_EQ(TileBackground::DeltaX(), 0.5f);
         EXPECT_FLOAT_EQ(TileBackground::GetPosition(0, 0).x, 1.0f);
         EXPECT_TRUE(ModalWindow::AnyOpen());
+        EXPECT_FALSE(engine::Application::HasFocus());
         EXPECT_EQ(GameField::OnSuccess.Count(), 1u);
     }
 };
