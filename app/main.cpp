@@ -48,6 +48,17 @@ constexpr float kHeadlessStep = 1.0f / 60.0f;
 // The status of a second copy on a data folder in use.
 constexpr int kFolderInUse = 3;
 
+// What the engine is told of the program: the window's title, the data
+// folder's lock file, and whether analytics run (PAIRHUNT_ANALYTICS=off
+// switches them off: the logger then starts as switched off). The content
+// folder is the build's (PAIRHUNT_ASSETS_DIR).
+constexpr const char* kTitle = "Pair Hunt";
+constexpr const char* kLockFile = "pairhunt.lock";
+bool AnalyticsWanted() {
+    const char* analytics = std::getenv("PAIRHUNT_ANALYTICS");
+    return !(analytics && std::string(analytics) == "off");
+}
+
 // The signal that asked the run to end, or 0. The program's own: the frame
 // loop reads it, the handler writes it.
 volatile sig_atomic_t g_stopSignal = 0;
@@ -193,7 +204,7 @@ int Run(App::CommandLine cl) {
 
     // Before anything of the folder is opened: a second copy leaves it alone.
     // (In the browser two tabs on one store are the page's concern, web/.)
-    engine::DataFolderLock lock(dataDir);
+    engine::DataFolderLock lock(dataDir, kLockFile);
     if (lock.GetState() == engine::DataFolderLock::State::Taken) {
         const std::string holder =
             lock.HolderPid() > 0 ? " (process " + std::to_string(lock.HolderPid()) + ")" : std::string();
@@ -216,9 +227,12 @@ int Run(App::CommandLine cl) {
     engine::Engine engine(engine::EngineOptions{.virtualClock = cl.headless || cl.fixedStep,
                                                 .headless = cl.headless,
                                                 .dataDir = dataDir,
-                                                .seed = cl.seed});
+                                                .assetsDir = PAIRHUNT_ASSETS_DIR,
+                                                .seed = cl.seed,
+                                                .analytics = AnalyticsWanted()});
 
     engine::PlatformSettings settings;
+    settings.title = kTitle;
     if (cl.windowWidth) settings.width = *cl.windowWidth;
     if (cl.windowHeight) settings.height = *cl.windowHeight;
     engine::Platform* platform = nullptr;

@@ -2,7 +2,7 @@
 # libraries come from the cache that web/deps.sh fills (PAIRHUNT_WEB_DEPS),
 # under the same target names that the native build finds on the host, so the
 # rest of CMakeLists.txt reads the same for both. Everything here is
-# single-threaded: PAIRHUNT_WEB tells the code so (workers run inline).
+# single-threaded: ENGINE_WEB tells the engine so (workers run inline).
 set(PAIRHUNT_WEB_DEPS "${CMAKE_BINARY_DIR}/../deps/prefix" CACHE PATH "Prefix of the wasm libraries (web/deps.sh)")
 get_filename_component(PAIRHUNT_WEB_DEPS "${PAIRHUNT_WEB_DEPS}" ABSOLUTE)
 if(NOT EXISTS "${PAIRHUNT_WEB_DEPS}/lib/libSDL2.a")
@@ -18,7 +18,7 @@ set(PAIRHUNT_WEB_FLAGS -fexceptions -mtail-call)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(${PAIRHUNT_WEB_FLAGS})
 add_link_options(${PAIRHUNT_WEB_FLAGS})
-add_compile_definitions(PAIRHUNT_WEB=1)
+add_compile_definitions(ENGINE_WEB=1)
 # Standard-library pieces the toolchain's libc++ 13 lacks, and its integer
 # distribution replaced by the desktop library's (the same seed, the same game).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
@@ -62,8 +62,8 @@ set(WEB_PAGE_LINK ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=
     # Makefiles would double the '$' of their names.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
     "--shell-file=${CMAKE_SOURCE_DIR}/web/shell.html" "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
-    # The content where the engine looks for it (PAIRHUNT_ASSETS_DIR, the
-    # same path as the suites under node read), and the fonts in its Fonts/.
+    # The content where the program names it for the engine (PAIRHUNT_ASSETS_DIR,
+    # the same path as the suites under node read), and the fonts in its Fonts/.
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
     "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans.ttf"
     "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@${CMAKE_SOURCE_DIR}/assets/Fonts/DejaVuSans-Bold.ttf"

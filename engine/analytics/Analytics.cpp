@@ -26,6 +26,11 @@ std::filesystem::path CurrentDataDir() {
     return e ? e->Options().dataDir : std::filesystem::path();
 }
 
+bool CurrentSwitchesAnalyticsOff() {
+    Engine* e = Engine::TryCurrent();
+    return e && !e->Options().analytics;
+}
+
 bool CurrentClockIsVirtual() {
     Engine* e = Engine::TryCurrent();
     return e && e->Options().virtualClock;
@@ -38,7 +43,9 @@ double Now() {
 
 }  // namespace
 
-Analytics::Analytics() : Analytics(CurrentDataDir(), CurrentClockIsVirtual()) {}
+Analytics::Analytics() : Analytics(CurrentDataDir(), CurrentClockIsVirtual()) {
+    _switchedOff = CurrentSwitchesAnalyticsOff();
+}
 
 Analytics::Analytics(std::filesystem::path dataDir, bool onEngineClock)
     : _dataDir(std::move(dataDir)), _onEngineClock(onEngineClock) {
@@ -65,13 +72,13 @@ void Analytics::ForceStatus(std::optional<DependencyStatus> status) {
     g_forced = status;
 }
 
-DependencyStatus Analytics::Probe(const std::filesystem::path& dataDir, const std::filesystem::path& file) {
+DependencyStatus Analytics::Probe(const std::filesystem::path& dataDir, const std::filesystem::path& file,
+                                  bool switchedOff) {
     {
         std::lock_guard lock(g_forcedMutex);
         if (g_forced) return *g_forced;
     }
-    if (const char* off = std::getenv("PAIRHUNT_ANALYTICS"); off && std::strcmp(off, "off") == 0)
-        return DependencyStatus::UnavailableDisabled;
+    if (switchedOff) return DependencyStatus::UnavailableDisabled;
     if (dataDir.empty()) return DependencyStatus::Available;  // events stay in memory
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -90,20 +97,21 @@ DependencyStatus Analytics::Probe(const std::filesystem::path& dataDir, const st
 
 DependencyCheck Analytics::CheckDependencies() {
     DependencyCheck check;
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
     // The browser build has no threads; the probe is short.
-    check.Complete(Probe(_dataDir, _file));
+    check.Complete(Probe(_dataDir, _file, _switchedOff));
     return check;
 #endif
     if (_onEngineClock) {
-        auto deferred =
-            DependencyCheck::Deferred([dataDir = _dataDir, file = _file] { return Probe(dataDir, file); });
+        auto deferred = DependencyCheck::Deferred(
+            [dataDir = _dataDir, file = _file, off = _switchedOff] { return Probe(dataDir, file, off); });
         _waiting.push_back(deferred);
         return deferred;
     }
     std::lock_guard lock(_workersMutex);
-    _workers.emplace_back(
-        [check, dataDir = _dataDir, file = _file] { check.Complete(Probe(dataDir, file)); });
+    _workers.emplace_back([check, dataDir = _dataDir, file = _file, off = _switchedOff] {
+        check.Complete(Probe(dataDir, file, off));
+    });
     return check;
 }
 

@@ -44,7 +44,7 @@ class Analytics : public Service {
   public:
     static constexpr size_t kKeptEvents = 1000;
 
-    Analytics();  // the data folder and the clock of the current engine
+    Analytics();  // the data folder, the clock and the analytics switch of the current engine
     // `onEngineClock`: checks wait for the engine's frame instead of a worker.
     explicit Analytics(std::filesystem::path dataDir, bool onEngineClock = false);
     ~Analytics() override;  // waits for running checks, does those still waiting
@@ -67,7 +67,8 @@ class Analytics : public Service {
 
   private:
     void Append(AnalyticsEvent event);
-    static DependencyStatus Probe(const std::filesystem::path& dataDir, const std::filesystem::path& file);
+    static DependencyStatus Probe(const std::filesystem::path& dataDir, const std::filesystem::path& file,
+                                  bool switchedOff);
 
     std::filesystem::path _dataDir;
     std::filesystem::path _file;
@@ -77,6 +78,7 @@ class Analytics : public Service {
     std::mutex _workersMutex;
     std::vector<std::thread> _workers;
     bool _onEngineClock = false;
+    bool _switchedOff = false;              // by the program (EngineOptions::analytics)
     std::vector<DependencyCheck> _waiting;  // checks on the engine's clock, not done yet
 };
 

@@ -6,7 +6,7 @@ namespace engine {
 
 enum class DependencyStatus {
     Available = 0,
-    UnavailableDisabled,    // switched off (PAIRHUNT_ANALYTICS=off)
+    UnavailableDisabled,    // switched off by the program (EngineOptions::analytics)
     UnavailablePermission,  // the data folder cannot be created or written
     UnavailableOther,
 };

@@ -50,11 +50,11 @@ Audio::~Audio() {
 
 std::filesystem::path Audio::AssetsDir() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->Options().assetsDir : std::filesystem::path(PAIRHUNT_ASSETS_DIR);
+    return e ? e->Options().assetsDir : EngineOptions::DefaultAssetsDir();
 }
 
 std::filesystem::path Audio::KeepIn() const {
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
     // The browser keeps its data folder in the page's storage, which is no
     // place for megabytes of sound: clips are rendered each visit there.
     return {};
@@ -69,7 +69,7 @@ void Audio::PreloadAsync(std::vector<std::string> names) {
     // Without sound nothing is synthesised: clips are only measured when asked for.
     if (IsSilent()) return;
     std::filesystem::path assets = AssetsDir();
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
     // The browser build has no threads: one clip per frame (OnPhase).
     for (auto& name : names) _pendingPreloads.emplace_back(assets, std::move(name));
     return;

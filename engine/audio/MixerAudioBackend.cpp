@@ -37,7 +37,7 @@ struct MixerApi {
     void(SDLCALL* HookMusic)(void(SDLCALL*)(void*, Uint8*, int), void*);
 };
 
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
 // The browser build links the mixer.
 const MixerApi* Api(std::string*) {
     static const MixerApi api{

@@ -51,9 +51,15 @@ std::string NameOf(const Ref<Component>& ref) {
 }
 }  // namespace
 
+std::filesystem::path EngineOptions::DefaultAssetsDir() {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::absolute("assets", ec);
+    return ec ? std::filesystem::path("assets") : dir;
+}
+
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)), _start(std::chrono::steady_clock::now()) {
-    if (_options.assetsDir.empty()) _options.assetsDir = PAIRHUNT_ASSETS_DIR;
+    if (_options.assetsDir.empty()) _options.assetsDir = EngineOptions::DefaultAssetsDir();
     _previous = g_current;
     g_current = this;
     Random::SetGlobalSeed(_options.seed);

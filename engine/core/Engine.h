@@ -52,12 +52,16 @@ class Service {
 };
 
 struct EngineOptions {
-    bool virtualClock = false;               // tests: time moves only when advanced
-    bool headless = true;                    // no window; rendering (if any) goes off screen
-    std::filesystem::path dataDir;           // the per-user data folder (store, analytics log)
-    std::filesystem::path assetsDir;         // the content folder; defaults to the build's assets/
+    bool virtualClock = false;        // tests: time moves only when advanced
+    bool headless = true;             // no window; rendering (if any) goes off screen
+    std::filesystem::path dataDir;    // the per-user data folder (store, analytics log)
+    std::filesystem::path assetsDir;  // the content folder the program names (empty: DefaultAssetsDir())
     std::optional<unsigned long long> seed;  // reproducible randomness when set
     float maxDeltaTime = 1.0f / 3.0f;        // a long stall counts as this much time
+    bool analytics = true;                   // false: the analytics client reports itself switched off
+
+    // The content folder when none is named: `assets` in the working folder.
+    static std::filesystem::path DefaultAssetsDir();
 };
 
 // State of an asynchronous scene load.

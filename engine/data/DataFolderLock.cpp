@@ -13,7 +13,8 @@
 
 namespace engine {
 
-DataFolderLock::DataFolderLock(const std::filesystem::path& folder) : _file(folder / kFileName) {
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder, const std::string& fileName)
+    : _file(folder / fileName) {
     _fd = RegularFile::Open(_file, O_RDWR | O_CREAT, _error);
     if (_fd < 0) return;
     int rc;

@@ -1,10 +1,10 @@
-// The claim of one running copy of the game on a data folder. Two copies on
+// The claim of one running copy of a program on its data folder. Two copies on
 // one folder would each save the progress they loaded at start and quietly
 // undo the other's gains, so the program takes this lock before it opens the
 // store and holds it for the whole run; a second copy finds it taken and
 // ends without touching the folder.
 //
-// The lock is flock(2) on `pairhunt.lock` in the folder: the system drops it
+// The lock is flock(2) on a file of the folder that the program names: the system drops it
 // when the holder ends in any way (a crash, a kill), so a stale file never
 // keeps the player out. The holder writes its process id into the file, only
 // to name it in the second copy's message. The lock file is refused when it
@@ -19,16 +19,14 @@ namespace engine {
 
 class DataFolderLock {
   public:
-    static constexpr const char* kFileName = "pairhunt.lock";
-
     enum class State {
         Held,      // this run holds the folder
         Taken,     // another running program holds it
         Unusable,  // the lock file cannot be opened or locked (`Error()` says why)
     };
 
-    // Tries once, without waiting, to take the lock of `folder`.
-    explicit DataFolderLock(const std::filesystem::path& folder);
+    // Tries once, without waiting, to take the lock of `folder` on its file `fileName`.
+    DataFolderLock(const std::filesystem::path& folder, const std::string& fileName);
     ~DataFolderLock();  // lets go of the lock
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;

@@ -126,7 +126,7 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::StartWorker() {
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
     // A browser page has no threads to spare: every write is committed at
     // once, on the main loop (WriteNow).
 #else
@@ -135,7 +135,7 @@ void KeyValueStore::StartWorker() {
 }
 
 void KeyValueStore::WriteNow() {
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
     std::unique_lock lock(_mutex);
     if (!_db || (_pending.empty() && !_pendingClearAll)) return;
     auto batch = std::exchange(_pending, {});
@@ -181,7 +181,7 @@ void KeyValueStore::Settle(bool ok, bool clearAll, std::map<std::string, std::op
 }
 
 void KeyValueStore::StopWorker() {
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
     // One last attempt on the way out, as the worker makes.
     WriteNow();
 #else

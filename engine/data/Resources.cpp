@@ -63,7 +63,7 @@ std::optional<fs::path> FindText(std::string_view path) {
 fs::path Resources::Root() {
     Engine* engine = Engine::TryCurrent();
     if (engine && !engine->Options().assetsDir.empty()) return engine->Options().assetsDir;
-    return PAIRHUNT_ASSETS_DIR;
+    return EngineOptions::DefaultAssetsDir();
 }
 
 std::optional<fs::path> Resources::Resolve(std::string_view path) {

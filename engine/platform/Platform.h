@@ -1,5 +1,5 @@
 // The window and the SDL event pump. With a window: a resizable, high-DPI
-// window titled "Pair Hunt" and a hardware renderer (software when no
+// window with the title its settings give and a hardware renderer (software when no
 // hardware one can be made). Headless (EngineOptions.headless): no window and
 // no video driver at all; frames are drawn by SDL's software renderer into an
 // off-screen surface, which is what screenshots read.
@@ -28,8 +28,8 @@
 namespace engine {
 
 struct PlatformSettings {
-    std::string title = "Pair Hunt";
-    int width = 540;  // window size in points (headless: pixels)
+    std::string title;  // the window's title: the program's name
+    int width = 540;    // window size in points (headless: pixels)
     int height = 960;
     bool vsync = true;
 };

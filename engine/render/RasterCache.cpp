@@ -30,7 +30,7 @@ std::uint64_t Key(const std::string& svg, int w, int h) {
 }  // namespace
 
 std::filesystem::path RasterCache::File(const std::string& svg, int w, int h) {
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
     // The browser keeps its data folder in the page's storage, which is no
     // place for megabytes of pixels: pictures are rasterised each visit there.
     (void)svg, (void)w, (void)h;

@@ -6,7 +6,7 @@
 namespace engine {
 
 bool RasterWorker::Supported() {
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
     // The browser build runs on the page's one thread.
     return false;
 #else

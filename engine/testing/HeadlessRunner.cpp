@@ -19,7 +19,7 @@ std::filesystem::path NewTempDir() {
     std::random_device rd;
     auto base = std::filesystem::temp_directory_path();
     for (;;) {
-        auto dir = base / ("pairhunt-test-" + std::to_string(rd()) + std::to_string(rd()));
+        auto dir = base / ("headless-run-" + std::to_string(rd()) + std::to_string(rd()));
         std::error_code ec;
         if (std::filesystem::create_directories(dir, ec)) return dir;
     }

@@ -5,7 +5,13 @@
 #include <cstdlib>
 #include <random>
 
+#ifndef ENGINE_TEST_SEED_VARIABLE
+#define ENGINE_TEST_SEED_VARIABLE "ENGINE_TEST_SEED"
+#endif
+
 namespace engine {
+
+const char* const kTestSeedVariable = ENGINE_TEST_SEED_VARIABLE;
 
 unsigned long long TestSeed(const char* what) {
     unsigned long long seed;

@@ -96,7 +96,7 @@ std::uint64_t SamplesChecksum(const std::int16_t* samples, size_t count) {
 // (the checksums were taken before its echo was reworked to use less memory):
 // the game sounds the same. The values hold for the desktop's maths library.
 TEST(AudioSynth, ShippedClipsHaveTheSamplesTheyAlwaysHad) {
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
     GTEST_SKIP() << "pinned for the desktop's maths library";
 #endif
     struct Case {
@@ -419,7 +419,7 @@ TEST_F(KeptClips, LongClipsAreStreamedWithTheSamplesOfARenderIntoMemory) {
 
 // The game's music, streamed from its kept file, is the music it always was.
 TEST_F(KeptClips, TheMusicStreamsTheSamplesItAlwaysHad) {
-#if defined(PAIRHUNT_WEB)
+#if defined(ENGINE_WEB)
     GTEST_SKIP() << "pinned for the desktop's maths library";
 #endif
     std::string error;

@@ -101,23 +101,26 @@ TEST_F(DataFolder, AnAnalyticsLogThatIsAPipeTakesNoEvents) {
     EXPECT_FALSE(PipeHoldsBytes()) << "events went into the pipe";
 }
 
+// The lock file's name, as a program names it.
+constexpr const char* kLock = "program.lock";
+
 TEST_F(DataFolder, OneHolderAtATimeAndTheNextIsToldWho) {
-    auto first = std::make_unique<DataFolderLock>(dir);
+    auto first = std::make_unique<DataFolderLock>(dir, kLock);
     ASSERT_EQ(first->GetState(), DataFolderLock::State::Held) << first->Error();
-    EXPECT_EQ(first->File(), dir / "pairhunt.lock");
+    EXPECT_EQ(first->File(), dir / kLock);
     {
-        DataFolderLock second(dir);
+        DataFolderLock second(dir, kLock);
         EXPECT_EQ(second.GetState(), DataFolderLock::State::Taken);
         EXPECT_EQ(second.HolderPid(), static_cast<long>(::getpid()));
     }
     first.reset();
-    DataFolderLock again(dir);
+    DataFolderLock again(dir, kLock);
     EXPECT_EQ(again.GetState(), DataFolderLock::State::Held) << "the lock stays after its holder let go";
 }
 
 TEST_F(DataFolder, ALockFileThatIsNotAFileIsRefusedNotWaitedOn) {
-    MakePipe(dir / DataFolderLock::kFileName, false);
-    DataFolderLock lock(dir);
+    MakePipe(dir / kLock, false);
+    DataFolderLock lock(dir, kLock);
     EXPECT_EQ(lock.GetState(), DataFolderLock::State::Unusable);
     EXPECT_NE(lock.Error().find("is a pipe, not a regular file"), std::string::npos) << lock.Error();
 }
