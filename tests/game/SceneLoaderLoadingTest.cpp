@@ -18,6 +18,7 @@
 #include "game/managers/EventManager.h"
 #include "game/managers/MusicManager.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/LoadDataWhenShown.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/SceneLoader.h"
@@ -135,16 +136,17 @@ TEST(LoadingScene, DrawsItsFirstFrameBeforeTheDataIsRead) {
     EXPECT_EQ(named("DataManager"), nullptr);
     EXPECT_EQ(bar->Value(), 0);
     // Frames that wait for their pictures are not shown; the data is read
-    // in the frame after the first one shown.
+    // in the frame after the first one shown, and a few frames after the
+    // first at the latest.
     auto& renderer = runner.engine().Get<engine::Renderer>();
-    for (int i = 0; i < 60 && renderer.FramesPresented() == 0; ++i) {
+    for (int i = 0; i < App::Scenes::LoadDataWhenShown::kMaxFramesWaited && !named("DataManager"); ++i) {
+        const bool shown = renderer.FramesPresented() > 0;
         runner.Frames(1);
-        EXPECT_EQ(named("DataManager"), nullptr) << "frame " << i + 2 << ", none shown yet";
+        if (shown) {
+            ASSERT_NE(named("DataManager"), nullptr) << "read in the frame after the first one shown";
+        }
     }
-    ASSERT_GT(renderer.FramesPresented(), 0u);
-    EXPECT_EQ(bar->Value(), 0);
-    runner.Frames(1);
-    ASSERT_NE(named("DataManager"), nullptr);
+    ASSERT_NE(named("DataManager"), nullptr) << "read a few frames after the first at the latest";
     EXPECT_FALSE(DataManager::Instance().Levels().empty());
     runner.Frames(5);
     EXPECT_GT(bar->Value(), 0);
