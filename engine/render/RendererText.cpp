@@ -3,7 +3,7 @@
 // of Renderer (see Renderer.cpp for the others).
 #include <SDL_ttf.h>
 
-#if !defined(PAIRHUNT_WEB)
+#if !defined(ENGINE_WEB)
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -72,7 +72,7 @@ void Renderer::FindFonts() {
 
 void Renderer::UnmapFonts() {
     for (FontBytes& bytes : _fontBytes) {
-#if !defined(PAIRHUNT_WEB)
+#if !defined(ENGINE_WEB)
         if (bytes.data) ::munmap(bytes.data, bytes.size);
 #endif
         bytes = {};
@@ -90,7 +90,7 @@ TTF_Font* Renderer::Font(int sizePx, bool bold) {
     const auto& file = _fontFiles[which];
     if (file) {
         FontBytes& bytes = _fontBytes[which];
-#if !defined(PAIRHUNT_WEB)
+#if !defined(ENGINE_WEB)
         if (!bytes.data) {
             // Read-only and private: the pages are the file's, shared with
             // the system's cache, and only those the font library reads count.

@@ -20,7 +20,8 @@ TEST(ProgramSettings, TheAnalyticsSwitchIsWhatTheStartUpCheckReports) {
         bool analytics;
         DependencyStatus expected;
     };
-    for (const Case c : {Case{true, DependencyStatus::Available}, Case{false, DependencyStatus::UnavailableDisabled}}) {
+    for (const Case c :
+         {Case{true, DependencyStatus::Available}, Case{false, DependencyStatus::UnavailableDisabled}}) {
         SCOPED_TRACE(c.analytics ? "analytics on" : "analytics off");
         Engine engine(EngineOptions{.virtualClock = true, .analytics = c.analytics});
         DependencyCheck check = engine.Get<Analytics>().CheckDependencies();

@@ -13,12 +13,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/Slider.h"
+#include "game/component/common/LoadDataWhenShown.h"
 #include "game/component/loading/LoadSlider.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/EventManager.h"
 #include "game/managers/MusicManager.h"
 #include "game/scenes/LevelScene.h"
-#include "game/scenes/LoadDataWhenShown.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/SceneLoader.h"
@@ -139,7 +139,8 @@ TEST(LoadingScene, DrawsItsFirstFrameBeforeTheDataIsRead) {
     // in the frame after the first one shown, and a few frames after the
     // first at the latest.
     auto& renderer = runner.engine().Get<engine::Renderer>();
-    for (int i = 0; i < App::Scenes::LoadDataWhenShown::kMaxFramesWaited && !named("DataManager"); ++i) {
+    for (int i = 0; i < App::Component::Common::LoadDataWhenShown::kMaxFramesWaited && !named("DataManager");
+         ++i) {
         const bool shown = renderer.FramesPresented() > 0;
         runner.Frames(1);
         if (shown) {
