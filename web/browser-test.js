@@ -549,6 +549,10 @@ async function main() {
       soundHidden === "suspended" && soundBack === "running",
       `audio ${soundHidden} while hidden, ${soundBack} in front again`);
 
+    // A condition for waitFor: the store counts `n` sessions.
+    const sessionIs = (n) =>
+      `Module.ccall('PairHuntTest_Store', 'string', ['string'], ['session_count']) === ${JSON.stringify(String(n))}`;
+
     // A level of the catalogue won from the main menu (the fixed step keeps
     // its clock to the frames however slow the page is), then a reload: the
     // level's stars and the next level open are read back from IndexedDB.
@@ -562,6 +566,9 @@ async function main() {
     const before = {};
     for (const k of keys) before[k] = await played.store(k);
     await played.reload();
+    // The store is read a few frames after the first picture is shown: wait
+    // for the new session to be counted (or time out and report what is seen).
+    await played.waitFor(sessionIs(Number(before.session_count) + 1), WAIT_MS, "the new session").catch(() => {});
     const after = {};
     for (const k of keys) after[k] = await played.store(k);
     await tapThrough(played, "name:Play", `${SHOWN("text:2")}.length === 1`, "the main menu's Play");
@@ -618,6 +625,7 @@ async function main() {
     await second.eval("document.getElementById('busy-button').click()");
     await second.waitFor("Module.calledRun === true && Module._PairHuntTest_Frames() > 0", LOAD_MS,
       "the game in the second tab");
+    await second.waitFor(sessionIs(Number(first.session) + 1), WAIT_MS, "the second tab's session").catch(() => {});
     const taken = {session: await second.store("session_count"), progress: await second.store("progress")};
     const movedText = await played.eval("document.getElementById('status').innerText");
     const firstGone = await played.eval("getComputedStyle(document.getElementById('canvas')).display === 'none'");
@@ -633,6 +641,7 @@ async function main() {
     await played.close();
     await second.send("Page.bringToFront");
     await second.reload();
+    await second.waitFor(sessionIs(Number(taken.session) + 1), WAIT_MS, "the session after").catch(() => {});
     const later = {session: await second.store("session_count"), progress: await second.store("progress")};
     check("the tab that handed over writes nothing after",
       Number(later.session) === Number(taken.session) + 1 && later.progress === taken.progress,
