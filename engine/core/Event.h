@@ -19,10 +19,11 @@
 // Two kinds of event share that interface:
 // - `Event`, declared static on the class that raises it, is one per game: the
 //   static member is only a key (immutable), and the engine that runs keeps
-//   its listeners.
-//   A second engine (a test's, or one started inside another) hears none of
-//   the first one's listeners, and they go when their engine ends. Raised with
-//   no engine running, it has no listener.
+//   its listeners. A second engine (a test's, or one started inside another)
+//   hears none of the first one's listeners, and they go when their engine
+//   ends. Raised with no engine running, it has no listener; listening then
+//   is a clear error. An `Event` is for static members only: its key is never
+//   given again.
 // - `InstanceEvent`, a member of one object (a widget's click, a window's own
 //   closing), keeps its listeners itself.
 // A subscription is the only way to listen: there is no id to remove by hand
