@@ -139,6 +139,11 @@ class Renderer : public Service {
     // break). Null for an empty text, when no font could be opened, or while
     // the frame's budget is spent (`Deferring`).
     const Texture* Text(const TextStyle& style, const std::string& utf8, int wrapWidthPx = 0);
+    // A text asked for every frame: while `version` (which the caller
+    // changes with the text) and the style stay the same, the handle gives
+    // the last answer again without building the cache key.
+    const Texture* Text(TextHandle& handle, unsigned long long version, const TextStyle& style,
+                        const std::string& utf8, int wrapWidthPx = 0);
     // The size in pixels Text() would give, asked of the font without
     // rasterising when the text stays on one line; nullopt without a font
     // or while the frame's budget is spent (`Deferring`).
