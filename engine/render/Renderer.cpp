@@ -62,7 +62,7 @@ void Renderer::DropTextures() {
     DropComposite();
     _frameOps.clear();
     _lastOps.clear();
-    _lastHashes.clear();
+    _lastAges.clear();
     _sprites.Clear();
     _texts.Clear();
     _pieces.Clear();

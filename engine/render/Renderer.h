@@ -139,6 +139,11 @@ class Renderer : public Service {
     // break). Null for an empty text, when no font could be opened, or while
     // the frame's budget is spent (`Deferring`).
     const Texture* Text(const TextStyle& style, const std::string& utf8, int wrapWidthPx = 0);
+    // A text asked for every frame: while `version` (which the caller
+    // changes with the text) and the style stay the same, the handle gives
+    // the last answer again without building the cache key.
+    const Texture* Text(TextHandle& handle, unsigned long long version, const TextStyle& style,
+                        const std::string& utf8, int wrapWidthPx = 0);
     // The size in pixels Text() would give, asked of the font without
     // rasterising when the text stays on one line; nullopt without a font
     // or while the frame's budget is spent (`Deferring`).
@@ -408,13 +413,35 @@ class Renderer : public Service {
     bool CellSpan(const DrawBox& box, int& cx0, int& cy0, int& cx1, int& cy1) const;
     // Past this many changed draws, a draw near them is taken to overlap them.
     static constexpr size_t kMaxRankBoxes = 512;
-    std::vector<DrawBox> _rankBoxes[2];
+    // The ranks of a frame's draws: in the picture, settled, held since the
+    // last frame, new (see HoistStillDraws).
+    static constexpr unsigned char kRanks = 4;
+    std::vector<DrawBox> _rankBoxes[kRanks - 1];
     // Puts the frame's still draws first where that gives the same pixels.
     void HoistStillDraws();
-    // Hashes of this frame's draws; of last frame's and of the picture's, sorted.
-    std::vector<unsigned long long> _hashes, _lastHashes, _pictureHashes;
+    // How many frames draws that cost `area` pixels to draw hold before they
+    // are worth composing into the picture (2 to kMaxSettleFrames).
+    static constexpr size_t kMaxSettleFrames = 120;
+    // What drawing one draw costs besides its pixels, in pixels.
+    static constexpr double kDrawCost = 2048;
+    static size_t SettleFrames(double area, double composeCost);
+    // Hashes of this frame's draws and of the picture's, sorted.
+    std::vector<unsigned long long> _hashes, _pictureHashes;
+    // Each draw's hash and the frame since which it has been drawn, in the
+    // order drawn: of the last frame, and of this one as it is worked out;
+    // the last frame's sorted by hash when asked for (see Since).
+    std::vector<std::pair<unsigned long long, unsigned long long>> _lastAges, _ages, _sortedAges;
+    bool _lastAgesSorted = false;
+    // Since when the frame's draw `i` has been drawn (this frame's number when new).
+    unsigned long long Since(size_t i);
     std::vector<unsigned char> _rankOfCell, _rank;
-    size_t _stable = 0;  // draws leading the frame that it shares with the last one
+    // This frame's draws: since when each has held, its box, whether it has one.
+    std::vector<unsigned long long> _since;
+    std::vector<DrawBox> _boxes;
+    std::vector<unsigned char> _boxed;
+    // The pixels of the draws that began holding in each frame, by frame.
+    std::vector<std::pair<unsigned long long, double>> _groups;
+    size_t _settled = 0;  // draws leading the frame that the picture holds or that have settled
     std::vector<DrawRecord> _reordered;
     void ShowComposite();
     void ClearScreen();

@@ -204,44 +204,74 @@ void Renderer::MarkDirty(const DrawRecord& op) {
 void Renderer::HoistStillDraws() {
     // A draw may go before draws ahead of it when it touches none of their
     // pixels: two draws over different pixels give the same screen in
-    // either order. So the draws of a frame are put in three ranks, each in
-    // its own order: those the composed picture stands for, those made last
-    // frame too, and new ones (a tile growing amid a board at rest). A draw
-    // takes the highest rank of the draws before it whose cells it shares,
-    // so draws that overlap keep their order. The picture then stands for the
-    // first rank while it holds, and still draws it lacks are composed into
-    // it once they have held for two frames. Ranks come from a hash of each
-    // draw; a collision only misjudges what is worth composing, never the
-    // pixels, which rest on the cells each draw can touch.
+    // either order. So the draws of a frame are put in four ranks, each in
+    // its own order: those the composed picture stands for, those that have
+    // settled (held long enough to be worth composing, see SettleFrames),
+    // those made last frame too but not settled yet, and new ones (a tile
+    // growing amid a board at rest). A draw takes the highest rank of the
+    // draws before it whose cells it shares, so draws that overlap keep their
+    // order. The picture then stands for the first rank while it holds, and
+    // is made again of the first two when it no longer does. Ranks come from
+    // a hash of each draw; a collision only misjudges what is worth
+    // composing, never the pixels, which rest on the cells each draw can touch.
     const size_t n = _frameOps.size();
     _hashes.resize(n);
     for (size_t i = 0; i < n; ++i) _hashes[i] = DrawHash(_frameOps[i]);
-    _stable = 0;
-    if ((!_lastHashes.empty() || !_pictureHashes.empty()) && n > 0) {
+    _settled = 0;
+    _ages.clear();
+    const Vec2 screen = ScreenSize();
+    // What composing the picture again costs, about: a screen of pixels.
+    const double composeCost = std::max(1.0, static_cast<double>(screen.x) * screen.y);
+    if ((!_lastAges.empty() || !_pictureHashes.empty()) && n > 0) {
+        // Each draw's age and box; the pixels of the draws that began
+        // holding in the same frame are added up (a board that appeared at
+        // once settles as one, not as many small tiles).
+        _since.resize(n);
+        _boxes.resize(n);
+        _boxed.resize(n);
+        _groups.clear();
+        for (size_t i = 0; i < n; ++i) {
+            _since[i] = Since(i);
+            _ages.emplace_back(_hashes[i], _since[i]);
+            _boxed[i] = Box(_frameOps[i], _boxes[i], true);
+            const DrawBox& b = _boxes[i];
+            const double area =
+                kDrawCost + (_boxed[i] ? static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0) : 0.0);
+            // Few frames begin a hold: the groups are searched from the last one.
+            auto group = std::find_if(_groups.rbegin(), _groups.rend(),
+                                      [since = _since[i]](const auto& g) { return g.first == since; });
+            if (group != _groups.rend())
+                group->second += area;
+            else
+                _groups.emplace_back(_since[i], area);
+        }
         _rankOfCell.assign(static_cast<size_t>(_cellsX) * _cellsY, 0);
         _rank.assign(n, 0);
-        _rankBoxes[0].clear();
-        _rankBoxes[1].clear();
+        for (auto& boxes : _rankBoxes) boxes.clear();
         bool reorder = false;
         unsigned char highest = 0;
-        size_t counts[3] = {0, 0, 0};
+        size_t counts[kRanks] = {};
         for (size_t i = 0; i < n; ++i) {
-            unsigned char rank = 2;
-            if (std::binary_search(_pictureHashes.begin(), _pictureHashes.end(), _hashes[i]))
-                rank = 0;
-            else if (std::binary_search(_lastHashes.begin(), _lastHashes.end(), _hashes[i]))
-                rank = 1;
-            DrawBox box;
+            unsigned char rank = kRanks - 1;
+            const unsigned long long since = _since[i];
+            const DrawBox& box = _boxes[i];
             int cx0, cy0, cx1, cy1;
-            if (Box(_frameOps[i], box, true) && CellSpan(box, cx0, cy0, cx1, cy1)) {
+            if (std::binary_search(_pictureHashes.begin(), _pictureHashes.end(), _hashes[i])) {
+                rank = 0;
+            } else if (since < _frameNumber) {
+                auto group = std::find_if(_groups.rbegin(), _groups.rend(),
+                                          [since](const auto& g) { return g.first == since; });
+                rank = _frameNumber - since + 1 >= SettleFrames(group->second, composeCost) ? 1 : 2;
+            }
+            if (_boxed[i] && CellSpan(box, cx0, cy0, cx1, cy1)) {
                 // The cells tell at once where no draw of a higher rank
                 // lies; where one may, the boxes of those draws are asked.
                 unsigned char near = 0;
-                for (int y = cy0; y <= cy1 && rank < 2; ++y) {
+                for (int y = cy0; y <= cy1 && rank < kRanks - 1; ++y) {
                     const unsigned char* row = &_rankOfCell[static_cast<size_t>(y) * _cellsX];
                     for (int x = cx0; x <= cx1; ++x) near = std::max(near, row[x]);
                 }
-                for (unsigned char higher = 2; higher > rank && near > rank; --higher) {
+                for (unsigned char higher = kRanks - 1; higher > rank && near > rank; --higher) {
                     const auto& boxes = _rankBoxes[higher - 1];
                     const bool overlaps =
                         boxes.size() > kMaxRankBoxes ||
@@ -263,24 +293,53 @@ void Renderer::HoistStillDraws() {
             reorder = reorder || rank < highest;
             highest = std::max(highest, rank);
         }
-        _stable = counts[0] + counts[1];
+        _settled = counts[0] + counts[1];
         if (reorder) {
             _reordered.clear();
             _reordered.reserve(n);
-            size_t next[3] = {0, counts[0], counts[0] + counts[1]}, cover = SIZE_MAX;
+            size_t next[kRanks] = {}, cover = SIZE_MAX;
+            for (size_t rank = 1; rank < kRanks; ++rank) next[rank] = next[rank - 1] + counts[rank - 1];
             for (size_t i = 0; i < n; ++i) {
                 const size_t to = next[_rank[i]]++;
                 if (i == _coverAt) cover = to;
             }
-            for (unsigned char rank = 0; rank < 3; ++rank)
+            for (unsigned char rank = 0; rank < kRanks; ++rank)
                 for (size_t i = 0; i < n; ++i)
                     if (_rank[i] == rank) _reordered.push_back(std::move(_frameOps[i]));
             std::swap(_frameOps, _reordered);
             _coverAt = cover;
         }
+    } else {
+        for (size_t i = 0; i < n; ++i) _ages.emplace_back(_hashes[i], _frameNumber);
     }
-    _lastHashes = _hashes;
-    std::sort(_lastHashes.begin(), _lastHashes.end());
+    std::swap(_lastAges, _ages);
+    _lastAgesSorted = false;
+}
+
+unsigned long long Renderer::Since(size_t i) {
+    // Frames mostly repeat the draws of the last one in the same order: the
+    // draw in the same place is asked first, the others of the last frame
+    // (sorted once a frame needs them) after it.
+    const unsigned long long hash = _hashes[i];
+    if (i < _lastAges.size() && _lastAges[i].first == hash) return _lastAges[i].second;
+    if (!_lastAgesSorted) {
+        _sortedAges = _lastAges;
+        std::sort(_sortedAges.begin(), _sortedAges.end());
+        _lastAgesSorted = true;
+    }
+    auto last = std::lower_bound(_sortedAges.begin(), _sortedAges.end(), std::make_pair(hash, 0ull));
+    return last != _sortedAges.end() && last->first == hash ? last->second : _frameNumber;
+}
+
+size_t Renderer::SettleFrames(double area, double composeCost) {
+    // Composing the picture again costs about a screen of pixels
+    // (`composeCost`); drawing draws after it costs their own pixels and
+    // about kDrawCost more for each, every frame. Draws that have held for as many frames as it takes their
+    // cost to reach the picture's are likely to hold as long again, so they are worth composing; a small one
+    // that changes now and then (a clock's text, a bar that drains a pixel every few frames) is cheaper drawn
+    // each frame.
+    const double frames = composeCost / std::max(area, 1.0);
+    return static_cast<size_t>(std::clamp(frames, 2.0, static_cast<double>(kMaxSettleFrames)));
 }
 
 void Renderer::SetSdlClip(const SDL_Rect& clip) {
@@ -418,23 +477,31 @@ void Renderer::EndFrameDraws() {
     if (common == _lastPictured)
         while (pictured < held && pictured < n && SameDraw(_frameOps[pictured], _compositeOps[pictured]))
             ++pictured;
-    // A start that has held for two frames running, and that the picture
-    // does not already stand for (other draws, or the same number of draws
-    // of which some changed: a clock's text), is composed anew, before the
-    // screen is drawn, which then shows it: its draws are made once, not twice.
-    // A picture that no longer stands for the start of the frame (one of its
-    // draws changed) is made again at once of the draws that have held
-    // since the last frame, which lead the frame.
-    // A picture that still stands for the start grows only by a run of draws
-    // worth the cost of drawing it all again (an eighth of it or more); a
-    // few draws that stopped moving are drawn after it meanwhile.
+    // Without a picture, a start that has held for two frames running is
+    // composed, before the screen is drawn, which then shows it: its draws
+    // are made once, not twice. A picture that still stands for the start
+    // grows only by such a run worth the cost of drawing it all again (an
+    // eighth of it or more: a board that has just appeared); a few draws
+    // that stopped moving are drawn after it meanwhile. A picture that no
+    // longer stands for the start of the frame (one of its draws changed: a
+    // clock's text, a tile tapped) is made again at once of its draws that
+    // held and those that have settled since (see SettleFrames), which lead
+    // the frame; the draws that held only for a while are drawn after it,
+    // so that a draw that changes every few frames does not have the
+    // picture made again each time. When too little of it has settled for
+    // that, the picture is made as though there were none.
     size_t compose = 0;
     const bool shown = held > 0 && pictured == held;
-    if (common >= kMinComposed && common == _lastCommon && (common != held || !shown) &&
-        (!shown || common < held || common - held >= std::max(kMinComposed, held / 8)))
-        compose = common;
-    else if (held > 0 && pictured != held && _stable >= kMinComposed)
-        compose = _stable;
+    const bool heldTwice = common >= kMinComposed && common == _lastCommon;
+    if (held == 0) {
+        if (heldTwice) compose = common;
+    } else if (shown) {
+        if (heldTwice && common >= held + std::max(kMinComposed, held / 8)) compose = common;
+    } else if (_settled >= kMinComposed) {
+        compose = _settled;
+    } else if (heldTwice) {
+        compose = common;  // too little has settled to be worth a picture: as without one
+    }
     if (compose > 0) {
         Compose(compose);
         held = _composite ? _compositeOps.size() : 0;

@@ -116,12 +116,37 @@ TTF_Font* Renderer::Font(int sizePx, bool bold) {
     return font;
 }
 
+namespace {
+
+std::string TextKey(const TextStyle& style, const std::string& utf8, int wrapWidthPx) {
+    return std::to_string(std::clamp(style.sizePx, 1, 1000)) + (style.bold ? "b" : "r") +
+           std::to_string(static_cast<int>(style.align)) + '|' + std::to_string(wrapWidthPx) + '|' + utf8;
+}
+
+}  // namespace
+
+const Texture* Renderer::Text(TextHandle& handle, unsigned long long version, const TextStyle& style,
+                              const std::string& utf8, int wrapWidthPx) {
+    wrapWidthPx = std::max(0, wrapWidthPx);
+    const int align = static_cast<int>(style.align);
+    if (handle.version == version && handle.sizePx == style.sizePx && handle.bold == style.bold &&
+        handle.wrap == wrapWidthPx && handle.align == align)
+        if (const Texture* t = _texts.Touch(handle.held, _frameNumber)) return t;
+    const Texture* t = Text(style, utf8, wrapWidthPx);
+    handle.held = {};
+    if (t) _texts.Find(TextKey(style, utf8, wrapWidthPx), _frameNumber, &handle.held);
+    handle.version = version;
+    handle.sizePx = style.sizePx;
+    handle.bold = style.bold;
+    handle.wrap = wrapWidthPx;
+    handle.align = align;
+    return t;
+}
+
 const Texture* Renderer::Text(const TextStyle& style, const std::string& utf8, int wrapWidthPx) {
     if (utf8.empty()) return nullptr;
     wrapWidthPx = std::max(0, wrapWidthPx);
-    std::string key = std::to_string(std::clamp(style.sizePx, 1, 1000)) + (style.bold ? "b" : "r") +
-                      std::to_string(static_cast<int>(style.align)) + '|' + std::to_string(wrapWidthPx) +
-                      '|' + utf8;
+    std::string key = TextKey(style, utf8, wrapWidthPx);
     if (const Texture* t = _texts.Find(key, _frameNumber)) return t;
     // The cost is known once the text is rendered: a text goes while the
     // budget is not spent yet.

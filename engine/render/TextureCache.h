@@ -75,4 +75,16 @@ struct SpriteHandle {
     TextureCache::Handle held;
 };
 
+// What a drawer keeps of the text it asks for every frame (Renderer::Text
+// with a handle): the version of its text (which the drawer counts up when
+// the text changes), the style and wrap of the last answer, and the entry
+// holding it, so that a text that stays the same is not looked up by its
+// characters again.
+struct TextHandle {
+    unsigned long long version = 0;
+    int sizePx = 0, wrap = -1, align = -1;
+    bool bold = false;
+    TextureCache::Handle held;
+};
+
 }  // namespace engine

@@ -70,8 +70,26 @@ void Image::Draw(const UiDrawContext& ctx) {
             FillLocal(ctx, part, tint);
             return;
         }
-        const Texture* tex =
-            ctx.renderer->Sprite(sprite, Px(r.w * ctx.pixelsPerUnit), Px(r.h * ctx.pixelsPerUnit));
+        const int w = Px(r.w * ctx.pixelsPerUnit), h = Px(r.h * ctx.pixelsPerUnit);
+        const Texture* tex = ctx.renderer->Sprite(sprite, w, h);
+        const Rect screen = ctx.ScreenRect(r);
+        if (tex && tex->w == w && tex->h == h && !ctx.toScreen.HasRotation() && std::fabs(screen.w - w) < 1 &&
+            std::fabs(screen.h - h) < 1) {
+            // Drawn at its own size, the filled part is a run of whole pixels
+            // of the raster copied as they are from the whole pixel the image
+            // starts at: a part of fractional width would be stretched by a
+            // fraction of a pixel (slowly, and a little blurred) every frame
+            // the fill moves.
+            const int x0 = fromRight ? static_cast<int>(std::lround((1 - f) * w)) : 0;
+            const int x1 = fromRight ? w : static_cast<int>(std::lround(f * w));
+            if (x1 <= x0) return;
+            const float fw = static_cast<float>(w);
+            ctx.renderer->DrawTexture(tex,
+                                      {std::floor(screen.x) + static_cast<float>(x0), std::floor(screen.y),
+                                       static_cast<float>(x1 - x0), static_cast<float>(h)},
+                                      tint, ctx.ScreenAngle(), Rect{x0 / fw, 0, (x1 - x0) / fw, 1});
+            return;
+        }
         ctx.renderer->DrawTexture(tex, ctx.ScreenRect(part), tint, ctx.ScreenAngle(),
                                   Rect{fromRight ? 1 - f : 0, 0, f, 1});
         return;

@@ -39,11 +39,12 @@ float Text::FittedFontSize(const Rect& local, float ppu) {
     if (!bestFit || _text.empty()) return fontSize;
     Renderer* renderer = Engine::Current().Find<Renderer>();
     if (!renderer) return fontSize;
-    if (_fit.text == _text && _fit.w == local.w && _fit.h == local.h && _fit.ppu == ppu) return _fit.size;
+    if (_fit.version == _version && _fit.w == local.w && _fit.h == local.h && _fit.ppu == ppu)
+        return _fit.size;
     std::string plain = richText ? RichText::Strip(_text) : _text;
     float size = fontSize;
     // A search the budget stopped goes on where it was, for the same text and place.
-    if (_searching.text == _text && _searching.w == local.w && _searching.h == local.h &&
+    if (_searching.version == _version && _searching.w == local.w && _searching.h == local.h &&
         _searching.ppu == ppu)
         size = _searching.size;
     float lower = std::min(minFontSize, fontSize);
@@ -53,14 +54,14 @@ float Text::FittedFontSize(const Rect& local, float ppu) {
         // Measured by the font: only the size that fits is ever rasterised.
         auto measured = renderer->TextSize(style, plain, wrap ? int(local.w * ppu) : 0);
         if (!measured && renderer->Deferring()) {
-            _searching = {_text, local.w, local.h, ppu, size};
+            _searching = {_version, local.w, local.h, ppu, size};
             _fitPending = true;
             return size;
         }
         if (!measured || (measured->y <= local.h * ppu + 0.5f && measured->x <= local.w * ppu + 0.5f)) break;
     }
     _searching = {};
-    _fit = {_text, local.w, local.h, ppu, size};
+    _fit = {_version, local.w, local.h, ppu, size};
     return size;
 }
 
@@ -109,7 +110,10 @@ void Text::Draw(const UiDrawContext& ctx) {
     }
     TextStyle style{std::max(1, int(std::lround(size * ctx.pixelsPerUnit))), bold, Color::White(),
                     HorizontalAlign(alignment)};
-    const Texture* t = ctx.renderer->Text(style, *shownText, wrap ? int(ctx.local.w * ctx.pixelsPerUnit) : 0);
+    // The plain text or the text without its markup: two versions of one text.
+    const unsigned long long version = _version * 2 + (shownText == &_plain ? 1 : 0);
+    const Texture* t = ctx.renderer->Text(_handle, version, style, *shownText,
+                                          wrap ? int(ctx.local.w * ctx.pixelsPerUnit) : 0);
     if (!t) return;
     Vec2 frac = AnchorFractions(alignment);
     float w = t->w / ctx.pixelsPerUnit, h = t->h / ctx.pixelsPerUnit;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
@@ -37,6 +38,7 @@ class Text : public Graphic {
     void SetText(std::string text) {
         _text = std::move(text);
         _runsFresh = false;
+        ++_version;
     }
     const std::string& GetText() const { return _text; }
 
@@ -56,12 +58,16 @@ class Text : public Graphic {
     // rather than every frame, and what they say without the markup.
     const std::vector<RichText::Run>& Runs();
     std::string _text;
+    // Counts the texts set, so that drawing and fitting the same text again
+    // compare a number rather than the characters.
+    unsigned long long _version = 1;
+    TextHandle _handle;
     std::vector<RichText::Run> _runs;
     std::string _plain;
     bool _runsFresh = false, _runsBold = false;
     // Last best-fit answer, so that a text is measured again only when something changed.
     struct Fit {
-        std::string text;
+        unsigned long long version = 0;
         float w = -1, h = -1, ppu = 0, size = 0;
     } _fit;
     // A search stopped by the frame's budget: what it was for and the size

@@ -1000,6 +1000,73 @@ TEST_F(RenderTest, AChangeInTheStillPartIsComposedAgain) {
     }
 }
 
+// A filled image drawn at its own size (a draining bar) shows a run of whole
+// pixels of its raster copied as they are, not a part stretched by a
+// fraction of a pixel, at every share and from either end.
+TEST_F(RenderTest, AFilledImageAtItsOwnSizeDrawsWholePixelsUnstretched) {
+    auto* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* object = SceneObject::Create("bar", canvas);
+    object->EnsureRect().sizeDelta = {301, 40};
+    object->SetLocalPosition({0.3f, 0, 0});
+    auto* bar = object->AddComponent<Image>();
+    bar->sprite = "Sprites/green";
+    bar->fillMethod = FillMethod::Horizontal;
+    for (FillOrigin origin : {FillOrigin::Left, FillOrigin::Right})
+        for (float share : {0.37f, 0.5f, 0.913f}) {
+            SCOPED_TRACE(share);
+            bar->fillOrigin = origin;
+            bar->SetFillAmount(share);
+            std::vector<DrawRecord> records;
+            renderer->RecordDraws(&records);
+            engine->Step(1.0f / 60);
+            renderer->RecordDraws(nullptr);
+            ASSERT_EQ(records.size(), 1u);
+            const DrawRecord& d = records[0];
+            EXPECT_EQ(d.dst.w, static_cast<float>(d.src.w));
+            EXPECT_EQ(d.dst.h, static_cast<float>(d.src.h));
+            EXPECT_EQ(d.dst.x, std::floor(d.dst.x));
+            EXPECT_GT(d.src.w, 0);
+            EXPECT_EQ(d.src.x == 0, origin == FillOrigin::Left);
+        }
+}
+
+// Small draws that change every few frames (a clock's text, a draining bar
+// moving a pixel now and then) are drawn after the picture rather than
+// composed into it whenever they have held for a frame or two: otherwise
+// each change would have the whole picture made again. The still draws stay
+// in the picture and the screen stays that of the draws made one by one.
+TEST_F(RenderTest, DrawsThatChangeEveryFewFramesStayOutOfThePicture) {
+    MakeCamera();
+    for (int i = 0; i < 8; ++i)
+        MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green",
+                   {-2.0f + static_cast<float>(i % 4) * 1.3f, -4.0f + static_cast<float>(i / 4) * 1.3f, 0},
+                   {0.8f, 0.8f});
+    SpriteRenderer* clock = MakeSprite("Sprites/blue", {0, 3, 0}, {0.2f, 0.2f});
+    SpriteRenderer* bar = MakeSprite("Sprites/green", {-2, 4, 0}, {0.2f, 0.2f});
+    MakeSprite("Sprites/halves", {-1.5f, 4, 0}, {0.8f, 0.3f});  // over the bar's end, drawn after it
+    for (int frame = 1; frame <= 240; ++frame) {
+        if (frame % 5 == 0) clock->color = frame % 10 ? Color::Hex(0x8080ff) : Color::White();
+        if (frame % 4 == 0)
+            bar->Object()->SetLocalPosition({-2.0f + 0.05f * static_cast<float>(frame % 40), 4, 0});
+        engine->Step(1.0f / 60);
+        if (frame <= 60) continue;
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(renderer->ComposedDraws(), 8u);
+        ASSERT_EQ(renderer->IssuedDraws(), 3u);  // the clock, the bar and the one over it
+    }
+    SDL_Surface* s = renderer->ReadPixels();
+    const std::string shown(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+    SDL_FreeSurface(s);
+    renderer->DropTextures();
+    engine->Step(1.0f / 60);
+    ASSERT_EQ(renderer->ComposedDraws(), 0u);
+    s = renderer->ReadPixels();
+    const std::string oneByOne(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(shown == oneByOne);
+}
+
 // More new pictures than one frame makes (rasters, texts, the measuring of a
 // best-fit label): the frames leave some for later and settle into exactly
 // the picture drawn in one go, the label at the size a search without a
