@@ -213,11 +213,23 @@ std::vector<std::string> Balance::Problems(const App::Entity::Level& level, size
 }
 
 float Balance::Difficulty(size_t index) {
-    // Within a page: rising, a breather on the fifth level, the hardest last.
-    static const float place[kPage] = {0.0f, 0.15f, 0.3f, 0.45f, 0.3f, 0.5f, 0.65f, 0.8f, 1.0f};
     const size_t page = index / kPage;
-    const float d = 0.12f * static_cast<float>(page) + 0.55f * place[index % kPage];
-    return std::clamp(d, 0.0f, 1.0f);
+    const float place = static_cast<float>(kPlace[index % kPage]) / 1000.0f;
+    if (page < static_cast<size_t>(kShippedPages)) {
+        // The shipped pages, whose thresholds were set on this.
+        const float d = 0.12f * static_cast<float>(page) + 0.55f * place;
+        return std::clamp(d, 0.0f, 1.0f);
+    }
+    // A generated page starts easier than the last one ended (its start
+    // stays below 0.9, its end above) and ends a little below 1; both ends
+    // rise with the page's growth, the start more (the page's mean climbs
+    // from 0.75 towards 0.95, its span narrows), and neither reaches its
+    // ceiling. The first generated page's mean is just above the last
+    // shipped one's (0.73).
+    const float growth = static_cast<float>(Growth(static_cast<int>(page))) / 1000.0f;
+    const float start = 0.58f + 0.32f * growth;
+    const float end = 0.90f + 0.10f * growth;
+    return start + (end - start) * place;
 }
 
 Balance::Target Balance::TargetOf(size_t index) {
@@ -238,7 +250,8 @@ std::vector<int> Balance::Propose(const App::Entity::Level& level, size_t index,
 }
 
 std::vector<int> Balance::Propose(const App::Entity::Level& level, size_t index, const Plays& plays,
-                                  std::string& problem) {
+                                  std::string& problem, unsigned* missed) {
+    if (missed) *missed = 0;
     const Target target = TargetOf(index);
     const Reach first(plays.firstTime), avg(plays.average), top(plays.strong);
     const Reach firstSlow(plays.firstTimeSlow), avgSlow(plays.averageSlow), plain(plays.strongPlain);
@@ -263,6 +276,8 @@ std::vector<int> Balance::Propose(const App::Entity::Level& level, size_t index,
     std::vector<int> best;
     std::vector<int> fallback;
     float fallbackCost = 1e9f;
+    std::string fallbackWhy;
+    unsigned fallbackMissed = 0;
     const std::vector<int> all = Candidates(std::min(avg.Min(), top.Min()), top.Max() + 1);
     for (int t3 : all) {
         if (static_cast<float>(t3) > most) break;
@@ -283,6 +298,30 @@ std::vector<int> Balance::Propose(const App::Entity::Level& level, size_t index,
             // A star is earned: beyond the first page (where it is set for the
             // first-time player) the first mark does not drop so low that
             // (nearly) every play of the average model's slow end reaches it.
+            // What keeps these thresholds from the bounds' margins, in words.
+            auto misses = [&](unsigned& bits) {
+                std::string why;
+                bits = 0;
+                auto add = [&](bool kept, unsigned bit, const std::string& text) {
+                    if (kept) return;
+                    bits |= bit;
+                    why += (why.empty() ? "" : "; ") + text;
+                };
+                add(three >= kStrongThreeMin + margin && three <= kStrongThreeMax - margin, kMissStrongThree,
+                    "strong 3* " + Percent(three));
+                add(one >= kAverageOneStar + margin, kMissOneStar, "average 1* " + Percent(one));
+                add(firstPage || slowOne <= oneTarget + 0.04f, kMissOneStar,
+                    "average slow 1* too easy " + Percent(slowOne));
+                add(!slow || slowOne >= kSlowAverageWin + margin, kMissOneStar,
+                    "average slow 1* " + Percent(slowOne));
+                add(!firstPage || first.Of(t1) >= kFirstPageWin + margin / 2, kMissFirstPage,
+                    "first-time win " + Percent(first.Of(t1)));
+                add(!firstPage || firstSlow.Empty() || firstSlow.Of(t1) >= kSlowFirstPageWin + margin / 2,
+                    kMissFirstPage, "first-time slow win " + Percent(firstSlow.Of(t1)));
+                add(plain.Empty() || plain.Of(t3) >= kPlainStrongThree + margin / 2, kMissLuck,
+                    "strong 3* without luck " + Percent(plain.Of(t3)));
+                return why;
+            };
             const bool inside =
                 three >= kStrongThreeMin + margin && three <= kStrongThreeMax - margin &&
                 one >= kAverageOneStar + margin && (firstPage || slowOne <= oneTarget + 0.04f) &&
@@ -294,15 +333,21 @@ std::vector<int> Balance::Propose(const App::Entity::Level& level, size_t index,
                 bestCost = cost;
                 best = {t1, t2, t3};
             }
-            if (cost < fallbackCost) {
+            if (!inside && cost < fallbackCost) {
                 fallbackCost = cost;
                 fallback = {t1, t2, t3};
+                fallbackWhy = misses(fallbackMissed);
             }
         }
     }
     if (!best.empty()) return best;
     problem = "no thresholds keep every bound with a margin: the level must change";
-    if (!fallback.empty()) return fallback;
+    if (!fallback.empty()) {
+        if (missed) *missed = fallbackMissed;
+        problem += " (the nearest, " + std::to_string(fallback[0]) + " " + std::to_string(fallback[1]) + " " +
+                   std::to_string(fallback[2]) + ": " + fallbackWhy + ")";
+        return fallback;
+    }
     return {worst + 5, worst + 10, worst + 15};
 }
 

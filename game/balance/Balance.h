@@ -28,7 +28,12 @@
 // The designed curve (Target): every level has a difficulty from 0 to 1, by
 // its place on its page (rising, with a breather in the middle of the page,
 // the hardest last) and by its page (each page a little harder than the one
-// before, and starting easier than the last one ended). The thresholds are
+// before, and starting easier than the last one ended). Past the shipped
+// pages the page's part follows `Growth`, the same figure the level
+// generator grows its content by: it rises ever more slowly towards a
+// ceiling it never reaches, so the curve has neither a wall (no page far
+// harder than the one before) nor a plateau (no run of pages alike). The
+// thresholds are
 // set from the models' score samples so that the star chances follow the
 // curve inside the bounds: the first threshold where the average model (and,
 // on the first page, the first-time model) still reaches it easily, the
@@ -100,7 +105,22 @@ class Balance {
     // P(X <= hits) for X binomial with `plays` tries of chance `p`.
     static double AtMost(int hits, int plays, double p);
 
-    // The designed difficulty of the `index`-th level, 0 to 1.
+    // The pages the game ships (levels 1 to 45); later ones are generated.
+    static constexpr int kShippedPages = 5;
+    // The difficulty of a place on its page, in thousandths: rising, a
+    // breather on the fifth level, the hardest last.
+    static constexpr int kPlace[kPage] = {0, 150, 300, 450, 300, 500, 650, 800, 1000};
+    // How far the `page`-th page (0-based) has grown past the shipped ones,
+    // in thousandths: 0 up to the last shipped page, then
+    // 1000 - 8000 / (8 + pages past it), which rises ever more slowly and
+    // never reaches 1000. Whole numbers, so that the generator draws the
+    // same content from it everywhere.
+    static constexpr int Growth(int page) {
+        const int past = page > kShippedPages - 1 ? page - (kShippedPages - 1) : 0;
+        return 1000 - 8000 / (8 + past);
+    }
+    // The designed difficulty of the `index`-th level, 0 to 1 (1 only at the
+    // end of the last shipped page; the generated pages approach it).
     static float Difficulty(size_t index);
     struct Target {
         float averageOneStar, firstTimeWin, averageTwoStars, strongThree;
@@ -115,10 +135,20 @@ class Balance {
                                     const std::vector<PlayResult>& firstTime,
                                     const std::vector<PlayResult>& average,
                                     const std::vector<PlayResult>& strong, std::string& problem);
+    // The bounds the nearest thresholds miss when no thresholds keep them all
+    // (bits of `Propose`'s `missed`): what a level must change in.
+    enum Miss : unsigned {
+        kMissStrongThree = 1,  // the strong model's three stars
+        kMissOneStar = 2,      // the average model's star, or its slow end's win
+        kMissFirstPage = 4,    // the first-time model's win on the first page
+        kMissLuck = 8,         // three stars without random bonuses
+    };
     // The same with the plays at the slow ends and on the plain level, whose
-    // bounds are then kept too (an empty list is not checked).
+    // bounds are then kept too (an empty list is not checked). `missed`, when
+    // given, gets the Miss bits of the nearest thresholds (0 when `problem`
+    // stays empty).
     static std::vector<int> Propose(const App::Entity::Level& level, size_t index, const Plays& plays,
-                                    std::string& problem);
+                                    std::string& problem, unsigned* missed = nullptr);
 };
 
 }  // namespace LevelSim

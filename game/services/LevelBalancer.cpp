@@ -117,15 +117,27 @@ void LevelBalancer::Propose() {
     plays.averageSlow = std::move(_plays[4]);
     plays.strongPlain = std::move(_plays[5]);
     std::string problem;
-    const std::vector<int> stars = LevelSim::Balance::Propose(_level, IndexOf(_level), plays, problem);
+    unsigned missed = 0;
+    const std::vector<int> stars =
+        LevelSim::Balance::Propose(_level, IndexOf(_level), plays, problem, &missed);
     if (!problem.empty() && _eased < kMostEasings) {
-        // No thresholds keep every bound for this level: it is given a little
-        // more time (or turns) and played again, as a designer would change it.
+        // No thresholds keep every bound for this level: it is changed as a
+        // designer would change it and played again. When three stars hang
+        // on luck, more time would only give the luck longer to pay: the
+        // level loses its extra seconds or turns (the luck that lengthens a
+        // play and so feeds the multiplier), then its jokers. Otherwise it
+        // gets a little more time (or turns).
         ++_eased;
-        if (_level.type == Entity::Level::Time)
+        const bool luck = (missed & LevelSim::Balance::kMissLuck) != 0;
+        if (luck && (_level.chanceTime > 0 || _level.chanceTurn > 0)) {
+            _level.chanceTime = _level.chanceTurn = 0;
+        } else if (luck && _level.chanceJoker > 0) {
+            _level.chanceJoker = 0;
+        } else if (_level.type == Entity::Level::Time) {
             _level.time += std::max(5, _level.time / 6);
-        else
+        } else {
             _level.turn += std::max(1, _level.turn / 6);
+        }
         _plays.assign(kModelCount, {});
         _plain.reset();
         _top = 0;

@@ -73,8 +73,9 @@ class LevelBalancer {
     std::string _problem;
     int _top = 0;
     bool _done = false;
-    // A level no thresholds balance is eased (more time or turns) and played
-    // again, at most this often.
+    // A level no thresholds balance is changed and played again, at most
+    // this often: without its extra seconds or turns (then its jokers) when
+    // its three stars hang on luck, else with more time or turns.
     static constexpr int kMostEasings = 2;
     int _eased = 0;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/balance/Balance.h"
 #include "game/model/SplitMix64.h"
 
 namespace App::Services {
@@ -33,18 +34,6 @@ class Draw {
   private:
     Model::SplitMix64 _bits;
 };
-
-// The difficulty of the place on the page, in thousandths: rising, a breather
-// on the fifth level, the hardest last (as the shipped pages do).
-constexpr int kPlace[LevelGenerator::kPage] = {0, 150, 300, 450, 300, 500, 650, 800, 1000};
-
-// The page's part, in thousandths: 0 up to the last shipped page, then
-// 1000 - 8000 / (8 + pages past it), which rises ever more slowly and never
-// reaches 1000.
-int Growth(int page) {
-    const int past = std::max(0, page - 4);
-    return 1000 - 8000 / (8 + past);
-}
 
 // How many patterns of `cells` positions have `ones` ones.
 long long Patterns(int cells, int ones) {
@@ -96,9 +85,12 @@ std::vector<int> Counts(int from, int to) {
 }  // namespace
 
 int LevelGenerator::Demand(int id) {
+    // The page's growth and the place on the page are the designed curve's
+    // (Balance::Difficulty), so that the content and the thresholds' targets
+    // rise together.
     const int page = (id - 1) / kPage;
-    const int place = kPlace[(id - 1) % kPage];
-    return 350 + Growth(page) * 35 / 100 + place * 30 / 100;
+    const int place = LevelSim::Balance::kPlace[(id - 1) % kPage];
+    return 350 + LevelSim::Balance::Growth(page) * 35 / 100 + place * 30 / 100;
 }
 
 Level LevelGenerator::Make(int id) {

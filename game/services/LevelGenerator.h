@@ -14,7 +14,10 @@
 // and the hardest last, as on the shipped pages; from page to page the
 // content grows slowly towards a ceiling a person can still play (the
 // largest shipped board, the finest patterns more often, less time to
-// spare) and never reaches it, so the curve neither stops nor walls.
+// spare) and never reaches it, so the curve neither stops nor walls. The
+// page's growth and the place's rhythm are the designed curve's
+// (Balance::Growth, Balance::kPlace), so the content and the thresholds'
+// targets rise together.
 //
 // The record comes without star thresholds (three zeros): those are the
 // simulator's to set (LevelBalancer), from plays of this very record.

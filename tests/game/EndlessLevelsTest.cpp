@@ -1,5 +1,6 @@
 // The levels past the shipped list: made from their number alone (the same
-// bytes in any order and run, pinned for a few numbers), each of the first
+// bytes in any order and run, pinned for a few numbers), on a designed curve
+// that goes on rising without a wall or a plateau, each of the first
 // two hundred a level the content rules accept with thresholds the
 // simulator set in order and within what the level gives; balanced a few
 // plays a frame (counted on the virtual clock), never while a level is
@@ -96,11 +97,74 @@ TEST(EndlessLevels, AFewLevelsArePinned) {
     EXPECT_THROW(LevelGenerator::Make(0), std::invalid_argument);
 }
 
+// The page means of a figure of the curve, level by level (by index).
+template <class Figure>
+std::vector<double> PageMeans(int firstPage, int pages, Figure figure) {
+    std::vector<double> means;
+    for (int page = firstPage; page < firstPage + pages; ++page) {
+        double sum = 0;
+        for (int place = 0; place < LevelSim::Balance::kPage; ++place)
+            sum += figure(static_cast<size_t>(page * LevelSim::Balance::kPage + place));
+        means.push_back(sum / LevelSim::Balance::kPage);
+    }
+    return means;
+}
+
+TEST(EndlessLevels, TheCurveRisesPastTheShippedPagesWithoutAWallOrAPlateau) {
+    using LevelSim::Balance;
+    const int lastShipped = Balance::kShippedPages - 1;
+    // From the last shipped page over the first two hundred generated levels
+    // (levels 37 to 252), and on to level 1,000 (page 112).
+    const int pages = 23, farPages = 112 - lastShipped;
+    struct Figure {
+        const char* name;
+        double (*of)(size_t index);
+        double mostStep;  // no page is harder than the one before by more
+    };
+    const Figure figures[] = {
+        {"designed difficulty", [](size_t i) { return static_cast<double>(Balance::Difficulty(i)); }, 0.03},
+        {"content demand (thousandths)",
+         [](size_t i) { return static_cast<double>(LevelGenerator::Demand(static_cast<int>(i) + 1)); }, 40},
+        {"average two-star target falling",
+         [](size_t i) { return -static_cast<double>(Balance::TargetOf(i).averageTwoStars); }, 0.012},
+        {"strong three-star target falling",
+         [](size_t i) { return -static_cast<double>(Balance::TargetOf(i).strongThree); }, 0.012},
+    };
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(f.name);
+        const std::vector<double> near = PageMeans(lastShipped, pages, f.of);
+        for (size_t p = 1; p < near.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(lastShipped + static_cast<int>(p) + 1));
+            EXPECT_GT(near[p], near[p - 1]) << "a plateau";
+            EXPECT_LE(near[p] - near[p - 1], f.mostStep) << "a wall";
+        }
+        // Further on it rises ever more slowly (the content's whole numbers
+        // may then stand still from one page to the next), yet over any six.
+        const std::vector<double> far = PageMeans(lastShipped, farPages, f.of);
+        for (size_t p = 6; p < far.size(); ++p)
+            EXPECT_GT(far[p], far[p - 6]) << "flat from page " << lastShipped + static_cast<int>(p) - 5;
+    }
+    // The rhythm within a generated page: the fifth a breather, the last the
+    // hardest, and a page starts easier than the one before ended; no level
+    // is past the ceiling.
+    for (int page = Balance::kShippedPages; page < Balance::kShippedPages + farPages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        const size_t first = static_cast<size_t>(page * Balance::kPage);
+        std::vector<float> d;
+        for (size_t i = first; i < first + Balance::kPage; ++i) d.push_back(Balance::Difficulty(i));
+        EXPECT_LT(d[4], d[3]);
+        EXPECT_EQ(std::max_element(d.begin(), d.end()) - d.begin(), Balance::kPage - 1);
+        EXPECT_LT(d[0], Balance::Difficulty(first - 1));
+        EXPECT_LT(d.back(), 1.0f);
+    }
+}
+
 // The first two hundred generated levels, in four blocks side by side.
 class EndlessBlock : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndlessBlock, EveryLevelKeepsTheContentRulesAndItsThresholdsAreSound) {
     int problems = 0;
+    std::string unbalanced;
     for (int id = kFirstGenerated + GetParam() * 50; id < kFirstGenerated + (GetParam() + 1) * 50; ++id) {
         SCOPED_TRACE("level " + std::to_string(id));
         LevelBalancer balancer(LevelGenerator::Make(id));
@@ -124,11 +188,14 @@ TEST_P(EndlessBlock, EveryLevelKeepsTheContentRulesAndItsThresholdsAreSound) {
         EXPECT_GE(marks[2] - marks[1], LevelSim::Balance::kMarkGap - 1e-4f);
         EXPECT_GE(marks[1] - marks[0], LevelSim::Balance::kMarkGap - 1e-4f);
         EXPECT_LE(level.stars[2], balancer.TopScore());
+        if (!balancer.Problem().empty())
+            unbalanced += "level " + level.key + ": " + balancer.Problem() + "\n";
         problems += balancer.Problem().empty() ? 0 : 1;
     }
-    // The content is made to be balanced: a level now and then may miss a
-    // bound's margin, not a block.
-    EXPECT_LE(problems, 5);
+    // The content is made to be balanced, and a level whose three stars hang
+    // on luck loses the luck: a level now and then may miss a bound's
+    // margin, not two in a block.
+    EXPECT_LE(problems, 1) << unbalanced;
 }
 
 INSTANTIATE_TEST_SUITE_P(First200, EndlessBlock, ::testing::Range(0, 4),

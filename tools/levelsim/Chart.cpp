@@ -114,10 +114,23 @@ void Panel(Renderer& r, const Frame& f, const std::string& title,
         const float a = f.x0 + step * static_cast<float>(i);
         const float b = f.x0 + step * static_cast<float>(std::min(i + Balance::kPage, f.levels));
         if (page % 2 == 0) r.FillRect({a, f.y0, b - a, f.y1 - f.y0}, kBand);
-        if (stars == 1)
-            Label(r, "page " + std::to_string(page + 1), {a, f.y0 - 34, b - a, 30}, 22, kMuted,
-                  engine::Align::Center);
+        // On a long list a page is narrow: its number alone, every few pages.
+        const bool wide = b - a >= 110;
+        const size_t every = wide ? 1 : b - a >= 40 ? 1 : 3;
+        if (stars == 1 && page % every == 0)
+            Label(r, (wide ? "page " : "") + std::to_string(page + 1), {a - 20, f.y0 - 34, b - a + 40, 30},
+                  wide ? 22 : 18, kMuted, engine::Align::Center);
     }
+    // Where the shipped list ends and the generated levels begin.
+    const auto shipped = static_cast<int>(Balance::kShippedPages * Balance::kPage);
+    for (size_t i = 1; i < f.levels; ++i)
+        if (levels[i - 1].Id() <= shipped && levels[i].Id() > shipped) {
+            const float x = f.x0 + step * static_cast<float>(i);
+            Segment(r, x, f.y0 - 4, x, f.y1, 3, kInk);
+            if (stars == 3)
+                Label(r, "generated from here on", {x + 8, f.y1 - 34, 400, 28}, 20, kInk,
+                      engine::Align::Left);
+        }
     // The bounds.
     if (stars == 1) {
         const float firstPageEnd =
@@ -142,7 +155,7 @@ void Panel(Renderer& r, const Frame& f, const std::string& title,
     // Level numbers under every panel, every level when they fit.
     const size_t every = step >= 30 ? 1 : step >= 15 ? 3 : step >= 5 ? 9 : 45;
     for (size_t i = 0; i < f.levels; ++i)
-        if (i % every == 0 || i + 1 == f.levels)
+        if (i % every == 0 || (i + 1 == f.levels && i % every >= (every + 1) / 2))
             Label(r, levels[i].key, {f.X(i) - 20, f.y1 + 6, 40, 26}, 20, kMuted, engine::Align::Center);
     const auto at = static_cast<size_t>(stars);
     auto has = [](const std::vector<LevelStats>& list, size_t i) {
@@ -168,6 +181,22 @@ void Panel(Renderer& r, const Frame& f, const std::string& title,
                                {0, 1, 2, 0, 2, 3});
             }
         }
+    }
+    // Under the win panel's lines: the designed difficulty of each level
+    // (Balance::Difficulty, 0 to 1 on the same scale), the curve the
+    // thresholds are set to follow.
+    if (stars == 1) {
+        const Color c = Color::Hex(0x7f8c8d);
+        for (size_t i = 0; i < f.levels; ++i) {
+            const auto index = static_cast<size_t>(std::max(levels[i].Id() - 1, 0));
+            const float y = f.Y(Balance::Difficulty(index));
+            if (i > 0 && levels[i].Id() == levels[i - 1].Id() + 1) {
+                const auto before = static_cast<size_t>(std::max(levels[i - 1].Id() - 1, 0));
+                Segment(r, f.X(i - 1), f.Y(Balance::Difficulty(before)), f.X(i), y, 2, c);
+            }
+        }
+        Label(r, "grey: the designed difficulty (0 to 1)", {f.x1 - 460, f.y1 - 34, 450, 28}, 20, c,
+              engine::Align::Right);
     }
     // One line per model, the middle of its range.
     for (size_t m = 0; m < series.size(); ++m) {

@@ -11,12 +11,16 @@
 #include "game/balance/PlayerModel.h"
 #include "tools/levelsim/Chart.h"
 #include "tools/levelsim/Economy.h"
+#include "tools/levelsim/Generated.h"
 #include "tools/levelsim/LevelFiles.h"
 #include "tools/levelsim/Simulation.h"
 
 namespace LevelSim {
 
 namespace {
+
+// The one-sided test a generated level's sample is judged by (Balance::Problems).
+constexpr float kGeneratedAlpha = 0.005f;
 
 size_t ModelIndex(const std::vector<PlayerModel>& models, const std::string& name) {
     for (size_t i = 0; i < models.size(); ++i)
@@ -68,6 +72,24 @@ int Report::Run(const Options& options) {
     }
     std::vector<App::Entity::Level> levels;
     for (const auto& f : files) levels.push_back(f.level);
+    const size_t shippedCount = levels.size();
+    // The generated levels, balanced by the game's own balancer; the levels
+    // it could not balance with every margin are named with its reason.
+    std::vector<std::string> unbalanced;
+    if (options.generated > 0) {
+        int last = 0;
+        for (const auto& l : levels) last = std::max(last, l.Id());
+        const auto began = std::chrono::steady_clock::now();
+        const auto made = Generated::Make(last + 1, options.generated, options.jobs);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        for (const auto& m : made) {
+            levels.push_back(m.level);
+            if (!m.problem.empty()) unbalanced.push_back("level " + m.level.key + ": " + m.problem);
+        }
+        std::printf("levels %d to %d generated and balanced by the game's balancer in %.2f s (%d workers)\n",
+                    last + 1, last + options.generated, seconds, options.jobs);
+    }
 
     Simulation::Options run;
     run.plays = options.plays;
@@ -147,7 +169,7 @@ int Report::Run(const Options& options) {
     for (size_t l = 0; l < levels.size(); ++l) {
         // A level's place in the list is its key's: the curve is that of the whole list.
         const size_t index = static_cast<size_t>(std::max(levels[l].Id() - 1, 0));
-        if (!options.calibrate) {
+        if (!options.calibrate || l >= shippedCount) {
             thresholds.push_back(levels[l].stars);
             continue;
         }
@@ -167,7 +189,7 @@ int Report::Run(const Options& options) {
     std::vector<std::vector<LevelStats>> stats(levels.size());
     std::vector<LevelStats> plainStats;
     int broken = 0;
-    std::vector<std::string> problems;
+    std::vector<std::string> problems, nearBounds;
     for (size_t l = 0; l < levels.size(); ++l) {
         for (size_t m = 0; m < models.size(); ++m)
             stats[l].push_back(LevelStats::Of(results[l][m], thresholds[l]));
@@ -188,8 +210,20 @@ int Report::Run(const Options& options) {
         const size_t index = static_cast<size_t>(std::max(levels[l].Id() - 1, 0));
         const Balance::Sample sample{stats[l][first],     stats[l][average],     stats[l][strong],
                                      stats[l][firstSlow], stats[l][averageSlow], plainStats[l]};
-        for (const auto& p : Balance::Problems(levels[l], index, thresholds[l], sample)) {
-            problems.push_back("level " + levels[l].key + ": " + p);
+        if (l < shippedCount) {
+            for (const auto& p : Balance::Problems(levels[l], index, thresholds[l], sample))
+                problems.push_back("level " + levels[l].key + ": " + p);
+        } else {
+            // A generated level's thresholds come from the balancer's own
+            // plays; these are another sample of it, so a chance a little on
+            // the wrong side of a bound is out of bounds only when a level on
+            // the bound would seldom give it (as the balance test judges).
+            for (const auto& p : Balance::Problems(levels[l], index, thresholds[l], sample, kGeneratedAlpha))
+                problems.push_back("level " + levels[l].key + ": " + p);
+            const auto strict = Balance::Problems(levels[l], index, thresholds[l], sample);
+            if (strict.size() >
+                Balance::Problems(levels[l], index, thresholds[l], sample, kGeneratedAlpha).size())
+                for (const auto& p : strict) nearBounds.push_back("level " + levels[l].key + ": " + p);
         }
         std::printf("      stars %s\n", Stars(thresholds[l]).c_str());
     }
@@ -222,6 +256,28 @@ int Report::Run(const Options& options) {
     for (const auto& p : problems) std::printf("OUT OF BOUNDS  %s\n", p.c_str());
     broken = static_cast<int>(problems.size());
     if (broken == 0) std::printf("every level keeps the bounds (game/balance/Balance.h)\n");
+    for (const auto& n : nearBounds) std::printf("NEAR A BOUND  %s\n", n.c_str());
+    for (const auto& u : unbalanced) std::printf("BALANCER      %s\n", u.c_str());
+    if (options.generated > 0) {
+        // The curve page by page: the designed difficulty and what the models
+        // measure, so that a wall or a plateau shows in numbers too.
+        std::printf("\npage means: designed difficulty, average 1* and 2*, strong 3*\n");
+        for (size_t from = 0; from < levels.size(); from += Balance::kPage) {
+            const size_t to = std::min(levels.size(), from + Balance::kPage);
+            float d = 0, one = 0, two = 0, three = 0;
+            for (size_t l = from; l < to; ++l) {
+                d += Balance::Difficulty(static_cast<size_t>(std::max(levels[l].Id() - 1, 0)));
+                one += stats[l][average].atLeast[1];
+                two += stats[l][average].atLeast[2];
+                three += stats[l][strong].atLeast[3];
+            }
+            const auto n = static_cast<float>(to - from);
+            std::printf("page %-3zu levels %3s-%-4s %5.3f %5.0f%% %5.0f%% %5.0f%%%s\n",
+                        from / Balance::kPage + 1, levels[from].key.c_str(), levels[to - 1].key.c_str(),
+                        d / n, one / n * 100, two / n * 100, three / n * 100,
+                        from >= shippedCount ? "  generated" : "");
+        }
+    }
 
     if (!options.chart.empty()) {
         std::vector<Chart::Series> series = {{models[first].name, {}, {}, {}},
@@ -244,9 +300,14 @@ int Report::Run(const Options& options) {
         Chart::Write(options.chart, levels, series);
         std::printf("chart: %s\n", options.chart.string().c_str());
     }
+    // The economy of the shipped list: what clearing it gives.
     std::vector<std::vector<PlayResult>> averagePlays;
-    for (const auto& l : results) averagePlays.push_back(l[average]);
-    std::printf("\n%s", Economy::Summary(levels, thresholds, averagePlays).c_str());
+    for (size_t l = 0; l < shippedCount; ++l) averagePlays.push_back(results[l][average]);
+    const std::vector<App::Entity::Level> shipped(levels.begin(),
+                                                  levels.begin() + static_cast<long>(shippedCount));
+    const std::vector<std::vector<int>> shippedThresholds(
+        thresholds.begin(), thresholds.begin() + static_cast<long>(shippedCount));
+    std::printf("\n%s", Economy::Summary(shipped, shippedThresholds, averagePlays).c_str());
     return broken == 0 ? 0 : 1;
 }
 

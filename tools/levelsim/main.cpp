@@ -13,7 +13,12 @@
 //
 //   pairhunt_levels [--plays N] [--seed N] [--jobs N] [--levels DIR]
 //                   [--only KEY[,KEY...]] [--chart FILE] [--boosted] [--calibrate [--write]]
-//                   [--fit FILE...]
+//                   [--fit FILE...] [--generated N]
+//
+// After the shipped levels it plays the first generated ones (200, or
+// --generated N) with the thresholds the game's balancer gives them, so
+// that the table and the chart show the curve a player meets past the
+// shipped list.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -30,11 +35,17 @@
 
 namespace {
 
+// The generated levels a plain run shows after the shipped ones.
+constexpr int kGenerated = 200;
+
 int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "pairhunt_levels: %s\n"
                  "usage: pairhunt_levels [--plays N] [--seed N] [--jobs N] [--levels DIR] [--only KEY,...]\n"
                  "                       [--chart FILE] [--boosted] [--calibrate [--write]] [--fit FILE...]\n"
+                 "                       [--generated N]\n"
+                 "  --generated N  also the first N generated levels, balanced as the game balances\n"
+                 "                 them (default 200; 0 with --only, --calibrate or --fit)\n"
                  "  --fit FILE...  fit the player models to play records (the data folder's\n"
                  "                 play-records.jsonl), print the fit and propose thresholds from it\n",
                  problem.c_str());
@@ -55,6 +66,7 @@ bool Number(const char* text, long long min, long long max, long long& out) {
 int main(int argc, char** argv) {
     LevelSim::Report::Options options;
     std::vector<std::filesystem::path> records;
+    int generated = -1;  // not given
     options.levelDir = std::filesystem::path(PAIRHUNT_ASSETS_DIR) / "Levels";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -64,7 +76,11 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         long long n = 0;
-        if (arg == "--plays" || arg == "--seed" || arg == "--jobs") {
+        if (arg == "--generated") {
+            const char* v = value("--generated");
+            if (!v || !Number(v, 0, 9999 - 45, n)) return Usage("--generated needs a whole number of levels");
+            generated = static_cast<int>(n);
+        } else if (arg == "--plays" || arg == "--seed" || arg == "--jobs") {
             const char* v = value(arg.c_str());
             const long long max = arg == "--plays" ? 100000 : arg == "--jobs" ? 64 : 1LL << 62;
             if (!v || !Number(v, arg == "--seed" ? 0 : 1, max, n))
@@ -107,6 +123,10 @@ int main(int argc, char** argv) {
         }
     }
     if (!records.empty()) options.calibrate = true;
+    // The whole curve by default; a run about some levels, or one that sets
+    // thresholds, is about the shipped files.
+    options.generated =
+        generated >= 0 ? generated : (options.only.empty() && !options.calibrate ? kGenerated : 0);
     if (options.write && !options.calibrate) return Usage("--write goes with --calibrate or --fit");
     try {
         if (!records.empty()) {
