@@ -3,10 +3,12 @@
 // fails leaves the old file and no temporary; the folder's trim removes the
 // oldest files first; the checksum does not depend on how bytes are cut.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,7 +25,10 @@ class CacheFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / ("cachefile_" + std::string(info->name()));
+        // The process's own folder: a run of the test binary outside ctest
+        // (whose scratch folder is the build's) shares /tmp with every other.
+        dir = fs::path(::testing::TempDir()) /
+              ("cachefile_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (int i = 0; i < 100; ++i) payload.push_back(static_cast<char>(i * 37 + 11));
@@ -35,7 +40,11 @@ class CacheFileTest : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), {}};
     }
     static void Put(const fs::path& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        out.close();
+        ASSERT_TRUE(out) << "could not write " << file;
+        ASSERT_EQ(fs::file_size(file), bytes.size()) << file;
     }
     // Whether the file is taken at all (whatever it would hold).
     static bool Taken(const fs::path& file) {

@@ -108,7 +108,11 @@ TEST(BoardRandomRun, EveryFillKeepsOnePairAndAtMostOneSpecialTile) {
             ASSERT_EQ(live, count) << "after tap " << tap;
         }
         EXPECT_GT(fills, config.taps / 4);
-        EXPECT_GT(fails, 0);
+        // On four tiles a wrong pick needs two singles beside the pair, which a
+        // special tile leaves no room for: there the run may meet none.
+        if (static_cast<int>(level.field.size()) > 4) {
+            EXPECT_GT(fails, 0);
+        }
         EXPECT_GT(jokers + bombs, 10) << "the run met too few special tiles to mean much";
         std::printf("%s: %d fills, %d joker and %d bomb successes, %d wrong picks\n", config.name, fills,
                     jokers, bombs, fails);

@@ -115,7 +115,8 @@ std::vector<Generated::Made> Generated::Make(int first, int count, int jobs) {
                     made[index].problem = rest;
                 }
             } catch (const std::exception& e) {
-                if (failure.empty()) failure = std::string("a worker sent a level that does not read: ") + e.what();
+                if (failure.empty())
+                    failure = std::string("a worker sent a level that does not read: ") + e.what();
             }
         }
         std::free(line);
