@@ -1038,10 +1038,12 @@ TEST_F(RenderTest, AFilledImageAtItsOwnSizeDrawsWholePixelsUnstretched) {
 // in the picture and the screen stays that of the draws made one by one.
 TEST_F(RenderTest, DrawsThatChangeEveryFewFramesStayOutOfThePicture) {
     MakeCamera();
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
+        const int column = i % 4, row = i / 4;
         MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green",
-                   {-2.0f + static_cast<float>(i % 4) * 1.3f, -4.0f + static_cast<float>(i / 4) * 1.3f, 0},
+                   {-2.0f + static_cast<float>(column) * 1.3f, -4.0f + static_cast<float>(row) * 1.3f, 0},
                    {0.8f, 0.8f});
+    }
     SpriteRenderer* clock = MakeSprite("Sprites/blue", {0, 3, 0}, {0.2f, 0.2f});
     SpriteRenderer* bar = MakeSprite("Sprites/green", {-2, 4, 0}, {0.2f, 0.2f});
     MakeSprite("Sprites/halves", {-1.5f, 4, 0}, {0.8f, 0.3f});  // over the bar's end, drawn after it
