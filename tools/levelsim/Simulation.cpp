@@ -1,16 +1,11 @@
 // Running plays, here or in worker processes.
 #include "tools/levelsim/Simulation.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <stdexcept>
 #include <string>
 
 #include "game/balance/LevelPlayer.h"
+#include "tools/levelsim/WorkerProcesses.h"
 
 namespace LevelSim {
 
@@ -42,16 +37,6 @@ void PlayTasks(const std::vector<App::Entity::Level>& levels, const Simulation::
         for (int p = 0; p < options.plays; ++p)
             report(tasks[t], p,
                    player.Play(level, model, Simulation::PlaySeed(options.seed, level.key, model.name, p)));
-    }
-}
-
-void WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) _exit(3);
-        done += static_cast<size_t>(n);
     }
 }
 
@@ -88,70 +73,26 @@ Simulation::Results Simulation::Run(const std::vector<App::Entity::Level>& level
         return results;
     }
 
-    std::fflush(nullptr);
-    std::vector<pid_t> children;
-    std::vector<FILE*> pipes;
-    for (size_t w = 0; w < workers; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0)
-            throw std::runtime_error(std::string("no pipe for a worker: ") + std::strerror(errno));
-        const pid_t pid = fork();
-        if (pid < 0) throw std::runtime_error(std::string("no worker process: ") + std::strerror(errno));
-        if (pid == 0) {
-            close(fds[0]);
-            for (FILE* other : pipes) std::fclose(other);
-            int status = 0;
-            try {
-                PlayTasks(levels, options, tasks, w, workers, [&](const Task& t, int p, const PlayResult& r) {
-                    WriteAll(fds[1], std::to_string(t.level) + ' ' + std::to_string(t.model) + ' ' +
-                                         std::to_string(p) + ' ' + r.ToLine() + '\n');
-                });
-            } catch (const std::exception& e) {
-                std::string why = e.what();
-                for (char& c : why)
-                    if (c == '\n') c = ' ';
-                WriteAll(fds[1], "error " + why + '\n');
-                status = 1;
-            }
-            close(fds[1]);
-            _exit(status);
-        }
-        close(fds[1]);
-        children.push_back(pid);
-        pipes.push_back(fdopen(fds[0], "r"));
-    }
-
-    std::string failure;
-    for (FILE* in : pipes) {
-        char* line = nullptr;
-        size_t capacity = 0;
-        while (getline(&line, &capacity, in) > 0) {
-            std::string text(line);
-            if (!text.empty() && text.back() == '\n') text.pop_back();
-            if (text.rfind("error ", 0) == 0) {
-                if (failure.empty()) failure = text.substr(6);
-                continue;
-            }
+    WorkerProcesses::Run(
+        static_cast<int>(workers),
+        [&](int w, const WorkerProcesses::Send& send) {
+            PlayTasks(levels, options, tasks, static_cast<size_t>(w), workers,
+                      [&](const Task& t, int p, const PlayResult& r) {
+                          send(std::to_string(t.level) + ' ' + std::to_string(t.model) + ' ' +
+                               std::to_string(p) + ' ' + r.ToLine());
+                      });
+        },
+        [&](const std::string& text) -> std::string {
             size_t l = 0, m = 0;
             int p = 0, used = 0;
             if (std::sscanf(text.c_str(), "%zu %zu %d %n", &l, &m, &p, &used) < 3 || l >= results.size() ||
-                m >= results[l].size() || p < 0 || static_cast<size_t>(p) >= results[l][m].size()) {
-                if (failure.empty()) failure = "a worker sent a line that is not a play: \"" + text + "\"";
-                continue;
-            }
+                m >= results[l].size() || p < 0 || static_cast<size_t>(p) >= results[l][m].size())
+                return "a worker sent a line that is not a play: \"" + text + "\"";
             results[l][m][static_cast<size_t>(p)] =
                 PlayResult::FromLine(text.substr(static_cast<size_t>(used)));
-        }
-        std::free(line);
-        std::fclose(in);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (failure.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            failure = "a worker process ended without finishing its plays";
-    }
-    if (!failure.empty()) throw std::runtime_error(failure);
+            return "";
+        },
+        "its plays");
     return results;
 }
 
