@@ -1,6 +1,7 @@
 // The first word on each mechanic in the real level scene: the first level of
 // the shipped list that brings a mechanic says its line once per
-// installation (a second play does not), the keyboard alone dismisses it
+// installation (a second play does not; a line on the joker or the bomb
+// waits for such a tile to come in), the keyboard alone dismisses it
 // without pausing, it comes after the tutorial of the start of play and
 // holds the clock, the first level of a new installation runs no clock, and
 // the box stands clear of what its line speaks of in windows of every shape.
@@ -62,6 +63,20 @@ class WordRun : public LevelSceneRun {
         return read;
     }
     bool SaidOnce(Mechanic m) { return runner.Store().GetInt(FirstWord::StoreKey(m)) == 1; }
+    // Takes pairs until a line shows (false if none does in `pairs` of them).
+    bool PlayUntilShown(int pairs = 40) {
+        for (int i = 0; i < pairs; ++i) {
+            if (!runner.RunUntil([this] { return Shown() || Playing(); }, 10)) return false;
+            // A frame for a line that waits on this turn's tiles to come.
+            runner.Frames(1);
+            if (Shown()) return true;
+            if (!Playing()) continue;
+            TapPair();
+        }
+        return runner.RunUntil([this] { return Shown(); }, 3);
+    }
+    // The value of the tile a line on a tile speaks of.
+    static std::string TileOf(Mechanic m) { return m == Mechanic::Joker ? "joker" : "bomb"; }
 };
 
 std::string ShippedLevelJson(const App::Entity::Level& level) {
@@ -98,7 +113,16 @@ TEST(FirstWord, TheFirstLevelOfEachMechanicSaysItsLineOnce) {
             }
 
         run.Play(ShippedLevelJson(*first));
-        ASSERT_TRUE(run.RunUntilShown());
+        if (word.mechanic == Mechanic::Joker || word.mechanic == Mechanic::Bomb) {
+            // The first board holds no such tile: the line waits for one.
+            ASSERT_TRUE(run.RunUntilPlaying(15)) << "no line on a tile that is not there";
+            ASSERT_TRUE(run.SlotsOf(WordRun::TileOf(word.mechanic)).empty());
+            ASSERT_TRUE(run.PlayUntilShown());
+            EXPECT_FALSE(run.SlotsOf(WordRun::TileOf(word.mechanic)).empty())
+                << "it speaks with its tile in sight";
+        } else {
+            ASSERT_TRUE(run.RunUntilShown());
+        }
         const float clock = run.runner.engine().GameTime();
         run.runner.Seconds(2);
         EXPECT_EQ(run.runner.engine().GameTime(), clock) << "the clock stands still";
@@ -123,9 +147,9 @@ TEST(FirstWord, TheKeyboardAloneDismissesEachLine) {
         SCOPED_TRACE(static_cast<int>(key));
         WordRun run;
         // Numbered 1, so that no level comes before it: everything it has is new.
-        run.Play(LevelJson(4, 4, 3, {{"turn", 5}, {"chanceBomb", 20}}));
+        run.Play(LevelJson(4, 4, 4, {{"turn", 5}}));
         ASSERT_TRUE(run.RunUntilShown());
-        EXPECT_EQ(run.ReadAll(key), (std::vector<Mechanic>{Mechanic::Turns, Mechanic::Bomb}));
+        EXPECT_EQ(run.ReadAll(key), (std::vector<Mechanic>{Mechanic::Turns, Mechanic::Tiles4}));
         EXPECT_FALSE(run.Shown());
         ASSERT_TRUE(run.RunUntilPlaying(2));
         run.runner.Seconds(0.5f);
@@ -204,62 +228,69 @@ TEST(FirstWord, TheBoxStandsClearOfWhatItSpeaksOf) {
     gaps[22] = -1;
     const std::string levels[] = {
         LevelJson(5, 6, 4,
-                  {{"turn", 8},
+                  {{"turn", 30},
                    {"field", gaps},
-                   {"chanceJoker", 20},
-                   {"chanceBomb", 20},
+                   {"chanceJoker", 500},
                    {"chanceTurn", 20},
                    {"booster", 1},
                    {"chanceHelp", 20}}),
-        LevelJson(4, 4, 5, {{"type", 1}, {"time", 40}, {"turn", 0}, {"chanceTime", 20}}),
+        LevelJson(4, 4, 5, {{"type", 1}, {"time", 40}, {"turn", 0}, {"chanceTime", 20}, {"chanceBomb", 500}}),
     };
+    // The line on a tile each level brings: a board holds one such tile at a time.
+    const Mechanic onATile[] = {Mechanic::Joker, Mechanic::Bomb};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
         WordRun run(shape.width, shape.height);
         std::vector<Mechanic> said;
-        for (const std::string& level : levels) {
+        for (size_t l = 0; l < std::size(levels); ++l) {
+            const std::string& level = levels[l];
             run.Play(level);
             ASSERT_TRUE(run.RunUntilShown());
-            while (run.Shown()) {
-                FirstWord* word = run.Word();
-                const Mechanic m = word->Showing();
-                SCOPED_TRACE(FirstWord::WordOf(m).name);
-                said.push_back(m);
-                engine::SceneObject* subject = nullptr;
-                switch (FirstWord::WordOf(m).subject) {
-                    case FirstWord::Subject::Board:
-                        subject = word->board.Get();
-                        break;
-                    case FirstWord::Subject::TurnPlate:
-                        subject = word->turnPlate.Get();
-                        break;
-                    case FirstWord::Subject::TimePlate:
-                        subject = word->timePlate.Get();
-                        break;
-                    case FirstWord::Subject::Multiplier:
-                        subject = word->bonus.Get();
-                        break;
-                    case FirstWord::Subject::Boosters:
-                        subject = word->boosters.Get();
-                        break;
+            // The lines on a tile come with their tiles, after pairs taken.
+            for (int rounds = 0; rounds < 3 && run.Shown(); ++rounds) {
+                while (run.Shown()) {
+                    FirstWord* word = run.Word();
+                    const Mechanic m = word->Showing();
+                    SCOPED_TRACE(FirstWord::WordOf(m).name);
+                    said.push_back(m);
+                    engine::SceneObject* subject = nullptr;
+                    switch (FirstWord::WordOf(m).subject) {
+                        case FirstWord::Subject::Board:
+                            subject = word->board.Get();
+                            break;
+                        case FirstWord::Subject::TurnPlate:
+                            subject = word->turnPlate.Get();
+                            break;
+                        case FirstWord::Subject::TimePlate:
+                            subject = word->timePlate.Get();
+                            break;
+                        case FirstWord::Subject::Multiplier:
+                            subject = word->bonus.Get();
+                            break;
+                        case FirstWord::Subject::Boosters:
+                            subject = word->boosters.Get();
+                            break;
+                    }
+                    ASSERT_NE(subject, nullptr);
+                    const engine::Rect box = run.ScreenRect(word->box.Get());
+                    const engine::Rect what = run.ScreenRect(subject);
+                    EXPECT_FALSE(ClearSpot::Overlap(box, what));
+                    // Inside the window.
+                    EXPECT_GE(box.x, 0);
+                    EXPECT_GE(box.y, 0);
+                    EXPECT_LE(box.x + box.w, static_cast<float>(shape.width) + 0.5f);
+                    EXPECT_LE(box.y + box.h, static_cast<float>(shape.height) + 0.5f);
+                    // Its hint to go on is in the box.
+                    const engine::Rect hint = run.ScreenRect(run.FindUnder("FirstWordBox", "Continue"));
+                    EXPECT_GE(hint.y, box.y);
+                    EXPECT_LE(hint.y + hint.h, box.y + box.h + 0.5f);
+                    run.runner.PressKey(engine::Key::Space);
+                    run.runner.Frames(2);
                 }
-                ASSERT_NE(subject, nullptr);
-                const engine::Rect box = run.ScreenRect(word->box.Get());
-                const engine::Rect what = run.ScreenRect(subject);
-                EXPECT_FALSE(ClearSpot::Overlap(box, what));
-                // Inside the window.
-                EXPECT_GE(box.x, 0);
-                EXPECT_GE(box.y, 0);
-                EXPECT_LE(box.x + box.w, static_cast<float>(shape.width) + 0.5f);
-                EXPECT_LE(box.y + box.h, static_cast<float>(shape.height) + 0.5f);
-                // Its hint to go on is in the box.
-                const engine::Rect hint = run.ScreenRect(run.FindUnder("FirstWordBox", "Continue"));
-                EXPECT_GE(hint.y, box.y);
-                EXPECT_LE(hint.y + hint.h, box.y + box.h + 0.5f);
-                run.runner.PressKey(engine::Key::Space);
-                run.runner.Frames(2);
+                ASSERT_TRUE(run.RunUntilPlaying(3));
+                if (Contains(said, onATile[l])) break;
+                ASSERT_TRUE(run.PlayUntilShown());
             }
-            ASSERT_TRUE(run.RunUntilPlaying(3));
         }
         for (const auto& word : FirstWord::Words())
             if (!word.tutorialKey) {

@@ -18,9 +18,11 @@
 #include "game/component/common/ModalWindow.h"
 #include "game/component/game/BonusSlider.h"
 #include "game/component/game/ClearSpot.h"
+#include "game/component/game/GameField.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/TutorialManager.h"
+#include "game/model/Board.h"
 
 namespace App::Component::Game {
 
@@ -138,6 +140,7 @@ void FirstWord::OnDisable() {
 
 void FirstWord::SetGameLevel(const Level& level) {
     _level = level;
+    _later.clear();
     _queue = NewAt(level, App::Managers::DataManager::Instance().Levels());
 }
 
@@ -169,15 +172,38 @@ void FirstWord::Update() {
         Dismiss();
         return;
     }
-    if (!_waiting) return;
+    if (!_waiting && _later.empty()) return;
     if (GameManager* manager = GameManager::instance.Get();
         manager && manager->GetStatus() == GameManager::StatusList::Stop) {
         _waiting = false;  // the level is over: nothing more to say in it
+        _later.clear();
         return;
     }
     if (!ScreenFree()) return;
+    if (!_waiting) {
+        // A line kept for its tile speaks once that tile has come in.
+        const auto ready =
+            std::find_if(_later.begin(), _later.end(), [this](Mechanic m) { return TileInSight(m); });
+        if (ready == _later.end()) return;
+        _queue.insert(_queue.begin(), *ready);
+        _later.erase(ready);
+    }
     _waiting = false;
     ShowNext();
+}
+
+bool FirstWord::OnATile(Mechanic mechanic) {
+    return mechanic == Mechanic::Joker || mechanic == Mechanic::Bomb;
+}
+
+bool FirstWord::TileInSight(Mechanic mechanic) const {
+    const std::string& value =
+        mechanic == Mechanic::Joker ? App::Model::Board::Joker : App::Model::Board::Bomb;
+    GameManager* manager = GameManager::instance.Get();
+    const GameField* field = manager ? manager->gameField.Get() : nullptr;
+    if (!field) return false;
+    const auto& pieces = field->Pieces();
+    return std::find(pieces.begin(), pieces.end(), value) != pieces.end();
 }
 
 // ---- showing ----
@@ -189,6 +215,11 @@ bool FirstWord::ShowNext() {
         const Word& word = WordOf(mechanic);
         // Said before, or explained by its tutorial by now.
         if (Seen(StoreKey(mechanic)) || (word.tutorialKey && Seen(word.tutorialKey))) continue;
+        // "Tap it" with no such tile to tap: the line waits for its tile.
+        if (OnATile(mechanic) && !TileInSight(mechanic)) {
+            _later.push_back(mechanic);
+            continue;
+        }
         engine::SceneObject* panel = box.Get();
         if (!panel) break;
         if (!_shown) {

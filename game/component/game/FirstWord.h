@@ -9,7 +9,9 @@
 //
 // The line comes once the level has begun and no tutorial, pop-up or pair
 // under way holds the screen: the board's opening first, then any tutorial
-// of the start of play, then the line. While it shows, the backdrop dims the
+// of the start of play, then the line. A line on a tile (the joker, the
+// bomb), which the first board never holds, waits until such a tile has
+// come in. While it shows, the backdrop dims the
 // screen lightly and takes taps, the game clock stands still and the game
 // manager is in its tutorial status. A tap (on the box or the backdrop),
 // Enter, Space or Escape dismisses it; a level that brings two mechanics
@@ -102,6 +104,10 @@ class FirstWord : public engine::Component {
     // Whether anything else holds the screen: a tutorial, a pop-up, a pair.
     bool ScreenFree() const;
     bool ShowNext();
+    // The mechanics whose line speaks of a tile (the joker, the bomb): it
+    // shows once such a tile is on the board, not before.
+    static bool OnATile(Mechanic mechanic);
+    bool TileInSight(Mechanic mechanic) const;
     void Place(Subject subject);
     engine::SceneObject* SubjectObject(Subject subject) const;
     void ExplainBonus(bool explained);
@@ -109,6 +115,7 @@ class FirstWord : public engine::Component {
 
     App::Entity::Level _level;
     std::vector<Mechanic> _queue;
+    std::vector<Mechanic> _later;  // lines waiting for their tile to come in
     bool _waiting = false;
     bool _shown = false;
     Mechanic _showing = Mechanic::Turns;
