@@ -371,6 +371,9 @@ class Renderer : public Service {
     std::vector<DrawRecord> _frameOps, _lastOps;
     size_t _lastCommon = 0;
     size_t _lastPictured = 0;  // draws at the start of the last frame that the picture stands for
+    // Frames in a row that the picture held with the same number of settled
+    // draws after it (see EndFrameDraws).
+    size_t _settledAfter = 0, _settledAfterFrames = 0;
     SDL_Texture* _composite = nullptr;
     std::vector<DrawRecord> _compositeOps;
     int _compositeW = 0, _compositeH = 0;
@@ -425,6 +428,9 @@ class Renderer : public Service {
     // What drawing one draw costs besides its pixels, in pixels.
     static constexpr double kDrawCost = 2048;
     static size_t SettleFrames(double area, double composeCost);
+    // Whether the settled draws that follow a picture that still holds have
+    // stayed so long enough to join it.
+    bool SettledAfterPicture(size_t held);
     // Hashes of this frame's draws and of the picture's, sorted.
     std::vector<unsigned long long> _hashes, _pictureHashes;
     // Each draw's hash and the frame since which it has been drawn, in the

@@ -496,7 +496,10 @@ void Renderer::EndFrameDraws() {
     if (held == 0) {
         if (heldTwice) compose = common;
     } else if (shown) {
-        if (heldTwice && common >= held + std::max(kMinComposed, held / 8)) compose = common;
+        if (heldTwice && common >= held + std::max(kMinComposed, held / 8))
+            compose = common;
+        else if (SettledAfterPicture(held))
+            compose = _settled;
     } else if (_settled >= kMinComposed) {
         compose = _settled;
     } else if (heldTwice) {
@@ -529,6 +532,37 @@ void Renderer::EndFrameDraws() {
     _lastPictured = pictured;
     std::swap(_lastOps, _frameOps);
     _frameOps.clear();
+}
+
+bool Renderer::SettledAfterPicture(size_t held) {
+    // Draws that settled after a picture that still holds (tiles grown in
+    // after a pair, a label that stopped moving) would be blended after it
+    // for as long as it lasts. They join it once they have stayed settled,
+    // and so hoisted to just after it, for as many frames running as their
+    // pixels take to cost a screen's: a draw that a moving one passes over
+    // now and then is settled only between its passes, and joining it each
+    // time would have the picture made again each pass.
+    if (_settled <= held) {
+        _settledAfter = _settledAfterFrames = 0;
+        return false;
+    }
+    if (_settled != _settledAfter) {
+        _settledAfter = _settled;
+        _settledAfterFrames = 0;
+    }
+    ++_settledAfterFrames;
+    double area = 0;
+    for (size_t i = held; i < _settled; ++i) {
+        DrawBox box;
+        area +=
+            kDrawCost +
+            (Box(_frameOps[i], box, true) ? static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0) : 0.0);
+    }
+    const Vec2 screen = ScreenSize();
+    const double composeCost = std::max(1.0, static_cast<double>(screen.x) * screen.y);
+    if (_settledAfterFrames < SettleFrames(area, composeCost)) return false;
+    _settledAfter = _settledAfterFrames = 0;
+    return true;
 }
 
 bool Renderer::KeepsLastFrame() const {

@@ -1069,6 +1069,42 @@ TEST_F(RenderTest, DrawsThatChangeEveryFewFramesStayOutOfThePicture) {
     EXPECT_TRUE(shown == oneByOne);
 }
 
+// Still draws that come after a picture that still holds (tiles grown in
+// after a pair, a bar's frame, a label that stopped moving) join it once
+// they have settled, even when they are too few to have the picture made
+// again for them at once: otherwise they would be blended after it every
+// frame for as long as the picture lasts. A draw that keeps changing (the
+// bar's fill) is still drawn after it, and the screen stays that of the
+// draws made one by one.
+TEST_F(RenderTest, StillDrawsAfterAPictureThatHoldsJoinItOnceSettled) {
+    MakeCamera();
+    for (int i = 0; i < 16; ++i)
+        MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green",
+                   {-2.0f + static_cast<float>(i % 4) * 1.3f, -4.0f + static_cast<float>(i / 4) * 1.3f, 0},
+                   {0.8f, 0.8f});
+    for (int frame = 0; frame < 10; ++frame) engine->Step(1.0f / 60);
+    ASSERT_EQ(renderer->ComposedDraws(), 16u);
+    // Fewer than an eighth of the picture's draws more: not worth a new picture at once.
+    MakeSprite("Sprites/blue", {-2, 3, 0}, {0.5f, 0.5f});
+    SpriteRenderer* bar = MakeSprite("Sprites/green", {0, 3, 0}, {0.2f, 0.2f});
+    for (int frame = 1; frame <= 300; ++frame) {
+        if (frame % 4 == 0) bar->Object()->SetLocalPosition({0.05f * static_cast<float>(frame % 40), 3, 0});
+        engine->Step(1.0f / 60);
+    }
+    EXPECT_EQ(renderer->ComposedDraws(), 17u);
+    EXPECT_EQ(renderer->IssuedDraws(), 1u);  // the bar
+    SDL_Surface* s = renderer->ReadPixels();
+    const std::string shown(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+    SDL_FreeSurface(s);
+    renderer->DropTextures();
+    engine->Step(1.0f / 60);
+    ASSERT_EQ(renderer->ComposedDraws(), 0u);
+    s = renderer->ReadPixels();
+    const std::string oneByOne(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(shown == oneByOne);
+}
+
 // More new pictures than one frame makes (rasters, texts, the measuring of a
 // best-fit label): the frames leave some for later and settle into exactly
 // the picture drawn in one go, the label at the size a search without a
