@@ -1078,10 +1078,12 @@ TEST_F(RenderTest, DrawsThatChangeEveryFewFramesStayOutOfThePicture) {
 // draws made one by one.
 TEST_F(RenderTest, StillDrawsAfterAPictureThatHoldsJoinItOnceSettled) {
     MakeCamera();
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
+        const int column = i % 4, row = i / 4;
         MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green",
-                   {-2.0f + static_cast<float>(i % 4) * 1.3f, -4.0f + static_cast<float>(i / 4) * 1.3f, 0},
+                   {-2.0f + static_cast<float>(column) * 1.3f, -4.0f + static_cast<float>(row) * 1.3f, 0},
                    {0.8f, 0.8f});
+    }
     for (int frame = 0; frame < 10; ++frame) engine->Step(1.0f / 60);
     ASSERT_EQ(renderer->ComposedDraws(), 16u);
     // Fewer than an eighth of the picture's draws more: not worth a new picture at once.
