@@ -1,11 +1,7 @@
 // The seeded random source of the model.
 #include "game/model/Chance.h"
 
-#include <algorithm>
-#include <climits>
-#include <unordered_set>
-#include <utility>
-
+#include "game/model/KeyOrder.h"
 #include "game/model/SplitMix64.h"
 
 namespace App::Model {
@@ -22,28 +18,7 @@ std::size_t SeededChance::IndexFrom(std::uint64_t seed, std::size_t count) {
 
 std::vector<std::size_t> SeededChance::OrderFrom(std::uint64_t seed, std::size_t count) {
     SplitMix64 generator(seed);
-    std::uniform_int_distribution<int> keys(0, INT_MAX - 1);
-    std::vector<std::pair<int, std::size_t>> byKey;
-    byKey.reserve(count);
-    std::unordered_set<int> drawn;
-    const bool useSet = count > 64;
-    for (std::size_t i = 0; i < count; ++i) {
-        int key;
-        bool again;
-        do {
-            key = keys(generator);
-            again = useSet
-                        ? !drawn.insert(key).second
-                        : std::any_of(byKey.begin(), byKey.end(),
-                                      [key](const std::pair<int, std::size_t>& k) { return k.first == key; });
-        } while (again);
-        byKey.emplace_back(key, i);
-    }
-    std::sort(byKey.begin(), byKey.end());
-    std::vector<std::size_t> order;
-    order.reserve(count);
-    for (const auto& entry : byKey) order.push_back(entry.second);
-    return order;
+    return KeyOrder(count, generator);
 }
 
 std::size_t SeededChance::Index(std::size_t count) {

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "game/model/KeyOrder.h"
 #include "game/model/SplitMix64.h"
 
 namespace App::Tools {
@@ -248,32 +249,11 @@ class ArrayTools {
     static Array<T> Shuffle(const Array<T>& array, int start, int end) {
         CheckRange(start, end - start + 1, Size(array), "Shuffle");
         ArrayToolsDetail::Generator generator = NewGenerator();
-        std::uniform_int_distribution<int> keys(0, INT_MAX - 1);
-        // (key, place in the range), sorted by key; a key drawn before is
-        // drawn again. A key repeats so seldom that a look through the keys
-        // drawn so far costs next to nothing for the short ranges a board
-        // shuffles; long ranges look in a set.
         const size_t count = static_cast<size_t>(end - start + 1);
-        std::vector<std::pair<int, size_t>> byKey;
-        byKey.reserve(count);
-        std::unordered_set<int> drawn;
-        const bool useSet = count > 64;
-        for (size_t i = 0; i < count; ++i) {
-            int key;
-            bool again;
-            do {
-                key = keys(generator);
-                again = useSet
-                            ? !drawn.insert(key).second
-                            : std::any_of(byKey.begin(), byKey.end(),
-                                          [key](const std::pair<int, size_t>& k) { return k.first == key; });
-            } while (again);
-            byKey.emplace_back(key, i);
-        }
-        std::sort(byKey.begin(), byKey.end());
         Array<T> result = array;
         size_t at = static_cast<size_t>(start);
-        for (const auto& entry : byKey) result[at++] = array[static_cast<size_t>(start) + entry.second];
+        for (size_t place : App::Model::KeyOrder(count, generator))
+            result[at++] = array[static_cast<size_t>(start) + place];
         return result;
     }
 
