@@ -94,6 +94,30 @@ class RenderTest : public ::testing::Test {
         o->SetLocalPosition(pos);
         return o->AddComponent<SpriteRenderer>(path, size);
     }
+    // `count` tiles in rows of four, two pictures in turn.
+    void MakeGrid(int count) {
+        for (int i = 0; i < count; ++i) {
+            const int column = i % 4, row = i / 4;
+            MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green",
+                       {-2.0f + static_cast<float>(column) * 1.3f, -4.0f + static_cast<float>(row) * 1.3f, 0},
+                       {0.8f, 0.8f});
+        }
+    }
+    std::string ScreenBytes() {
+        SDL_Surface* s = renderer->ReadPixels();
+        std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+        SDL_FreeSurface(s);
+        return bytes;
+    }
+    // The screen as it is equals the same draws made one by one, with no
+    // composed picture.
+    void ExpectTheScreenOfTheDrawsMadeOneByOne() {
+        const std::string shown = ScreenBytes();
+        renderer->DropTextures();
+        engine->Step(1.0f / 60);
+        ASSERT_EQ(renderer->ComposedDraws(), 0u);
+        EXPECT_TRUE(shown == ScreenBytes());
+    }
 
     Rgb PixelAt(SDL_Surface* s, int x, int y) {
         const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
@@ -1038,12 +1062,7 @@ TEST_F(RenderTest, AFilledImageAtItsOwnSizeDrawsWholePixelsUnstretched) {
 // in the picture and the screen stays that of the draws made one by one.
 TEST_F(RenderTest, DrawsThatChangeEveryFewFramesStayOutOfThePicture) {
     MakeCamera();
-    for (int i = 0; i < 8; ++i) {
-        const int column = i % 4, row = i / 4;
-        MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green",
-                   {-2.0f + static_cast<float>(column) * 1.3f, -4.0f + static_cast<float>(row) * 1.3f, 0},
-                   {0.8f, 0.8f});
-    }
+    MakeGrid(8);
     SpriteRenderer* clock = MakeSprite("Sprites/blue", {0, 3, 0}, {0.2f, 0.2f});
     SpriteRenderer* bar = MakeSprite("Sprites/green", {-2, 4, 0}, {0.2f, 0.2f});
     MakeSprite("Sprites/halves", {-1.5f, 4, 0}, {0.8f, 0.3f});  // over the bar's end, drawn after it
@@ -1057,16 +1076,7 @@ TEST_F(RenderTest, DrawsThatChangeEveryFewFramesStayOutOfThePicture) {
         ASSERT_EQ(renderer->ComposedDraws(), 8u);
         ASSERT_EQ(renderer->IssuedDraws(), 3u);  // the clock, the bar and the one over it
     }
-    SDL_Surface* s = renderer->ReadPixels();
-    const std::string shown(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
-    SDL_FreeSurface(s);
-    renderer->DropTextures();
-    engine->Step(1.0f / 60);
-    ASSERT_EQ(renderer->ComposedDraws(), 0u);
-    s = renderer->ReadPixels();
-    const std::string oneByOne(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
-    SDL_FreeSurface(s);
-    EXPECT_TRUE(shown == oneByOne);
+    ExpectTheScreenOfTheDrawsMadeOneByOne();
 }
 
 // Still draws that come after a picture that still holds (tiles grown in
@@ -1078,12 +1088,7 @@ TEST_F(RenderTest, DrawsThatChangeEveryFewFramesStayOutOfThePicture) {
 // draws made one by one.
 TEST_F(RenderTest, StillDrawsAfterAPictureThatHoldsJoinItOnceSettled) {
     MakeCamera();
-    for (int i = 0; i < 16; ++i) {
-        const int column = i % 4, row = i / 4;
-        MakeSprite(i % 2 ? "Sprites/halves" : "Sprites/green",
-                   {-2.0f + static_cast<float>(column) * 1.3f, -4.0f + static_cast<float>(row) * 1.3f, 0},
-                   {0.8f, 0.8f});
-    }
+    MakeGrid(16);
     for (int frame = 0; frame < 10; ++frame) engine->Step(1.0f / 60);
     ASSERT_EQ(renderer->ComposedDraws(), 16u);
     // Fewer than an eighth of the picture's draws more: not worth a new picture at once.
@@ -1095,16 +1100,7 @@ TEST_F(RenderTest, StillDrawsAfterAPictureThatHoldsJoinItOnceSettled) {
     }
     EXPECT_EQ(renderer->ComposedDraws(), 17u);
     EXPECT_EQ(renderer->IssuedDraws(), 1u);  // the bar
-    SDL_Surface* s = renderer->ReadPixels();
-    const std::string shown(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
-    SDL_FreeSurface(s);
-    renderer->DropTextures();
-    engine->Step(1.0f / 60);
-    ASSERT_EQ(renderer->ComposedDraws(), 0u);
-    s = renderer->ReadPixels();
-    const std::string oneByOne(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
-    SDL_FreeSurface(s);
-    EXPECT_TRUE(shown == oneByOne);
+    ExpectTheScreenOfTheDrawsMadeOneByOne();
 }
 
 // More new pictures than one frame makes (rasters, texts, the measuring of a
