@@ -29,9 +29,10 @@ std::vector<std::size_t> KeyOrder(std::size_t count, Generator& generator) {
         bool again;
         do {
             key = keys(generator);
-            again = useSet ? !drawn.insert(key).second
-                           : std::any_of(byKey.begin(), byKey.end(),
-                                         [key](const std::pair<int, std::size_t>& k) { return k.first == key; });
+            again = useSet
+                        ? !drawn.insert(key).second
+                        : std::any_of(byKey.begin(), byKey.end(),
+                                      [key](const std::pair<int, std::size_t>& k) { return k.first == key; });
         } while (again);
         byKey.emplace_back(key, i);
     }
